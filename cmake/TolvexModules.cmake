@@ -1,0 +1,47 @@
+# tolvex_add_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
+#                       [LIBRARIES ...] [IMPORTS ...])
+#
+# One feature or core area: a static library with its QML module. The module's static plug-in is
+# recorded so that the App library links it and imports it (see src/CMakeLists.txt), and tests
+# that load QML can do the same with tolvex_link_qml_modules().
+function(tolvex_add_qml_module target)
+    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES;IMPORTS" ${ARGN})
+    string(REPLACE "." "_" class_name "${ARG_URI}")
+    set(class_name "${class_name}Plugin")
+    string(REPLACE "." "/" uri_path "${ARG_URI}")
+
+    qt_add_library(${target} STATIC)
+    qt_add_qml_module(${target}
+        URI ${ARG_URI}
+        VERSION 1.0
+        RESOURCE_PREFIX /qt/qml
+        OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
+        PLUGIN_TARGET ${target}_plugin
+        CLASS_NAME ${class_name}
+        SOURCES ${ARG_SOURCES}
+        QML_FILES ${ARG_QML_FILES}
+        RESOURCES ${ARG_RESOURCES}
+        IMPORTS ${ARG_IMPORTS}
+    )
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
+    tolvex_warnings(${target})
+
+    set_property(GLOBAL APPEND PROPERTY TOLVEX_QML_PLUGIN_TARGETS ${target}_plugin)
+    set_property(GLOBAL APPEND PROPERTY TOLVEX_QML_PLUGIN_CLASSES ${class_name})
+endfunction()
+
+# Writes a source file that imports every recorded QML plug-in and adds it, with the plug-in
+# libraries, to <target>.
+function(tolvex_link_qml_modules target)
+    get_property(plugins GLOBAL PROPERTY TOLVEX_QML_PLUGIN_TARGETS)
+    get_property(classes GLOBAL PROPERTY TOLVEX_QML_PLUGIN_CLASSES)
+    set(lines "// Generated: imports the static QML plug-ins of the application's modules.\n#include <QtQml/qqmlextensionplugin.h>\n")
+    foreach(class_name IN LISTS classes)
+        string(APPEND lines "Q_IMPORT_QML_PLUGIN(${class_name})\n")
+    endforeach()
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_plugins.cpp")
+    file(GENERATE OUTPUT "${file}" CONTENT "${lines}")
+    target_sources(${target} PRIVATE "${file}")
+    target_link_libraries(${target} PRIVATE ${plugins})
+endfunction()

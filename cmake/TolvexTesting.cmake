@@ -1,0 +1,69 @@
+# Test helpers. Every test executable is one CTest test.
+set(TOLVEX_LSAN_SUPPRESSIONS "${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+set(TOLVEX_XVFB_COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
+
+# Registers the executable <target> as a CTest test, under its own X server (XVFB) or the
+# offscreen platform, optionally inside a private D-Bus session (DBUS).
+function(tolvex_register_test target)
+    cmake_parse_arguments(ARG "XVFB;DBUS" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+    set(command $<TARGET_FILE:${target}>)
+    set(platform offscreen)
+    if(ARG_DBUS)
+        list(PREPEND command dbus-run-session --)
+    endif()
+    if(ARG_XVFB)
+        list(PREPEND command ${TOLVEX_XVFB_COMMAND})
+        set(platform xcb)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${target} COMMAND ${command})
+    set_tests_properties(${target} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT
+            "QT_QPA_PLATFORM=${platform};QT_QUICK_CONTROLS_STYLE=Basic;ASAN_OPTIONS=detect_odr_violation=0;LSAN_OPTIONS=suppressions=${TOLVEX_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+    )
+endfunction()
+
+# tolvex_add_test(<name> SOURCES ... [LIBRARIES ...] [GUI] [QML] [XVFB] [DBUS]
+#                 [TIMEOUT <seconds>] [ENVIRONMENT VAR=value ...])
+#   A GoogleTest executable. GUI: its main creates a QApplication instead of a
+#   QCoreApplication. QML: every QML module of the application is linked and importable.
+function(tolvex_add_test name)
+    cmake_parse_arguments(ARG "GUI;QML;XVFB;DBUS" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(ARG_GUI OR ARG_QML OR ARG_XVFB)
+        target_link_libraries(${name} PRIVATE tolvex_test_main_gui)
+    else()
+        target_link_libraries(${name} PRIVATE tolvex_test_main_core)
+    endif()
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBRARIES})
+    tolvex_warnings(${name})
+    if(ARG_QML)
+        tolvex_link_qml_modules(${name})
+    endif()
+    set(flags)
+    if(ARG_XVFB)
+        list(APPEND flags XVFB)
+    endif()
+    if(ARG_DBUS)
+        list(APPEND flags DBUS)
+    endif()
+    tolvex_register_test(${name} ${flags} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${ARG_ENVIRONMENT})
+endfunction()
+
+# tolvex_add_qml_test(<name> DIRECTORY <folder of tst_*.qml> [XVFB] [LIBRARIES ...])
+#   Qt Quick Test files, with every QML module of the application importable.
+function(tolvex_add_qml_test name)
+    cmake_parse_arguments(ARG "XVFB" "DIRECTORY;TIMEOUT" "LIBRARIES" ${ARGN})
+    add_executable(${name} "${PROJECT_SOURCE_DIR}/tests/support/quick_test_main.cpp")
+    target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick ${ARG_LIBRARIES})
+    target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_DIRECTORY}")
+    tolvex_link_qml_modules(${name})
+    set(flags)
+    if(ARG_XVFB)
+        list(APPEND flags XVFB)
+    endif()
+    tolvex_register_test(${name} ${flags} TIMEOUT ${ARG_TIMEOUT})
+endfunction()

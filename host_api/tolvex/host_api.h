@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QQuickView;
+
+namespace tolvex {
+
+/// The native plug-ins that the host program registered, by name.
+///
+/// The host owns the plug-ins; the App library looks them up through this interface and casts
+/// them to the plug-in interfaces it knows (qobject_cast with Q_DECLARE_INTERFACE).
+class PluginRegistry
+{
+public:
+    virtual ~PluginRegistry() = default;
+    /// The plug-in registered under name, or null when there is none.
+    virtual QObject *plugin(const QString &name) const = 0;
+    /// Every registered name, in registration order.
+    virtual QStringList names() const = 0;
+};
+
+/// Signature of the App library's one exported entry function. It is called once, on the UI
+/// thread, with the host's hidden main window and its plug-in registry, after the application
+/// object exists and before the event loop runs. It answers 0 when start-up may go on; any
+/// other value is the exit status the host ends with.
+using AppEntryFunction = int (*)(QQuickView *window, PluginRegistry *registry);
+
+/// The exported name of the entry function.
+inline constexpr char kAppEntrySymbol[] = "tolvexAppMain";
+
+/// The App library's base name; the host looks for it beside its own executable.
+inline constexpr char kAppLibraryName[] = "App";
+
+} // namespace tolvex
