@@ -1,0 +1,76 @@
+#include "core/constant/localization/generated/messages_all.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+
+namespace {
+
+nlohmann::ordered_json readCatalogueFile(const char *fileName)
+{
+    QFile file(QStringLiteral(":/qt/qml/Tolvex/Core/Localization/generated/") + QString::fromUtf8(fileName));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName;
+    const QByteArray data = file.readAll();
+    return nlohmann::ordered_json::parse(data.begin(), data.end());
+}
+
+const MessageLookup &english()
+{
+    return *l10n::findExact(QStringLiteral("en_US"));
+}
+
+TEST(CatalogueParityTest, englishCatalogue_counts_matchEveryKind)
+{
+    std::map<Message::Kind, int> counts;
+    for (const Message &message : english().messages())
+        ++counts[message.kind()];
+    EXPECT_EQ(english().messages().size(), 285);
+    EXPECT_EQ(counts[Message::Kind::Text], 264);
+    EXPECT_EQ(counts[Message::Kind::Argument], 16);
+    EXPECT_EQ(counts[Message::Kind::Select], 5);
+}
+
+class CatalogueFileTest : public ::testing::TestWithParam<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(CatalogueFileTest, file_keys_ascendingAndNoTextEmpty)
+{
+    const auto document = readCatalogueFile(GetParam().second);
+    std::string previous;
+    for (const auto &[key, value] : document.items()) {
+        EXPECT_LT(previous, key) << GetParam().second;
+        previous = key;
+        if (value.is_string()) {
+            EXPECT_FALSE(value.get<std::string>().empty()) << key;
+            continue;
+        }
+        for (const auto &[name, text] : value.items())
+            EXPECT_FALSE(text.get<std::string>().empty()) << key << "." << name;
+    }
+}
+
+TEST_P(CatalogueFileTest, catalogue_everyKey_sameKindArgumentsAndCasesAsEnglish)
+{
+    const MessageLookup *catalogue = l10n::findExact(QString::fromUtf8(GetParam().first));
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->messages().size(), english().messages().size());
+    for (auto it = english().messages().begin(); it != english().messages().end(); ++it) {
+        const Message *message = catalogue->find(it.key());
+        ASSERT_TRUE(message) << qPrintable(it.key());
+        EXPECT_EQ(message->kind(), it->kind()) << qPrintable(it.key());
+        EXPECT_EQ(message->argumentNames(), it->argumentNames()) << qPrintable(it.key());
+        EXPECT_EQ(message->caseNames(), it->caseNames()) << qPrintable(it.key());
+        if (it->kind() == Message::Kind::Select) {
+            EXPECT_EQ(message->caseNames().last(), QStringLiteral("other")) << qPrintable(it.key());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, CatalogueFileTest,
+                         ::testing::Values(std::pair{"en_US", "messages_en-US.json"},
+                                           std::pair{"tr", "messages_tr.json"},
+                                           std::pair{"zh_CN", "messages_zh-CN.json"}));
+
+} // namespace
