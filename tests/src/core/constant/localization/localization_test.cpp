@@ -141,21 +141,25 @@ TEST(EnglishTextTest, getters_specialCharacters_answerExactText)
     EXPECT_EQ(s->authFieldRequired(), QStringLiteral("This field cannot be empty."));
 }
 
+/// One call of a method with its answer in English, Turkish and Chinese.
 struct MethodCase
 {
-    LocaleId locale;
     std::function<QString(S &)> call;
-    QString expected;
+    QString english;
+    QString turkish;
+    QString chinese;
 };
 
 class MethodTest : public ::testing::TestWithParam<MethodCase>
 {
 };
 
-TEST_P(MethodTest, method_locale_answersFilledText)
+TEST_P(MethodTest, method_eachLocale_answersFilledText)
 {
-    S *s = S::load(GetParam().locale);
-    EXPECT_EQ(GetParam().call(*s), GetParam().expected);
+    const MethodCase &c = GetParam();
+    EXPECT_EQ(c.call(*S::load(kEnglish)), c.english);
+    EXPECT_EQ(c.call(*S::load(kTurkish)), c.turkish);
+    EXPECT_EQ(c.call(*S::load(kChinese)), c.chinese);
 }
 
 QString welcome(S &s) { return s.splashWelcomeTo(s.appName()); }
@@ -178,54 +182,33 @@ QString wifi(S &s) { return s.deviceLocationLabel(QStringLiteral("wifi")); }
 QString substream(S &s) { return s.liveStreamSourceLabel(QStringLiteral("substream")); }
 
 INSTANTIATE_TEST_SUITE_P(
-    English, MethodTest,
+    Methods, MethodTest,
     ::testing::Values(
-        MethodCase{kEnglish, welcome, "Welcome to TolvexIoT"}, MethodCase{kEnglish, exitApp, "Exit TolvexIoT APP"},
-        MethodCase{kEnglish, showWindow, "Open TolvexIoT APP"},
-        MethodCase{kEnglish, languageDescription, "Choose the language you want TolvexIoT to display."},
-        MethodCase{kEnglish, eraseHint, "Drag on the grid to erase mosaic areas."},
-        MethodCase{kEnglish, localTime, "Convert to local time ()"},
-        MethodCase{kEnglish, progress, "Downloading: 42%"},
-        MethodCase{kEnglish, initLog, "ReplayPlayerController initialize for IMEI 860000000000001 CH2 from 10:00 to 10:05 node"},
-        MethodCase{kEnglish, disposeLog, "ReplayPlayerController onDispose for IMEI 860000000000001 CH2 from 10:00 to 10:05 noden1"},
-        MethodCase{kEnglish, errorLabel, "Error: %1 {error}"}, MethodCase{kEnglish, uploadUnknown, "Unknown"},
-        MethodCase{kEnglish, uploadPending, "Pending Reply"}, MethodCase{kEnglish, customerUnknown, "Other"},
-        MethodCase{kEnglish, standby, "Standby"}, MethodCase{kEnglish, gpsHistory, "Not Located"},
-        MethodCase{kEnglish, wifi, "Wi-Fi"}, MethodCase{kEnglish, substream, "Substream"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Turkish, MethodTest,
-    ::testing::Values(
-        MethodCase{kTurkish, welcome, "TolvexIoT'a Hoş Geldiniz"},
-        MethodCase{kTurkish, exitApp, "TolvexIoT uygulamasından Çık"},
-        MethodCase{kTurkish, showWindow, "TolvexIoT uygulamasını Aç"},
-        MethodCase{kTurkish, languageDescription, "TolvexIoT uygulamasının görüntülenmesini istediğiniz dili seçin."},
-        MethodCase{kTurkish, eraseHint, "Mozaik alanlarını silmek için ızgara üzerinde sürükleyin."},
-        MethodCase{kTurkish, paintHint, "Mozaik alanlarını boyamak için ızgara üzerinde sürükleyin."},
-        MethodCase{kTurkish, localTime, "Yerel saate dönüştür ()"},
-        MethodCase{kTurkish, progress, "İndiriliyor: 42%"},
-        MethodCase{kTurkish, initLog, "ReplayPlayerController 860000000000001 IMEI, 2 Kanal için 10:00 - 10:05 arası  düğümünde başlatılıyor"},
-        MethodCase{kTurkish, disposeLog, "ReplayPlayerController 860000000000001 IMEI, 2 Kanal için 10:00 - 10:05 arası n1 düğümünde sonlandırılıyor"},
-        MethodCase{kTurkish, errorLabel, "Hata: %1 {error}"}, MethodCase{kTurkish, uploadUnknown, "Bilinmiyor"},
-        MethodCase{kTurkish, uploadPending, "Cevap Bekleniyor"}, MethodCase{kTurkish, customerUnknown, "Diğer"},
-        MethodCase{kTurkish, standby, "Beklemede"}, MethodCase{kTurkish, gpsHistory, "Konumlandırılmadı"},
-        MethodCase{kTurkish, wifi, "Wi-Fi"}, MethodCase{kTurkish, substream, "Alt Yayın"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Chinese, MethodTest,
-    ::testing::Values(
-        MethodCase{kChinese, welcome, "欢迎使用 TolvexIoT"}, MethodCase{kChinese, exitApp, "退出 TolvexIoT"},
-        MethodCase{kChinese, showWindow, "打开 TolvexIoT"},
-        MethodCase{kChinese, languageDescription, "选择 TolvexIoT 的显示语言。"},
-        MethodCase{kChinese, eraseHint, "在网格上拖动以擦除打码区域。"},
-        MethodCase{kChinese, paintHint, "在网格上拖动以绘制打码区域。"},
-        MethodCase{kChinese, localTime, "切换到本地时间 ()"}, MethodCase{kChinese, progress, "下载中: 42%"},
-        MethodCase{kChinese, initLog, "ReplayPlayerController 正在为 IMEI 860000000000001 通道 2 初始化，时间从 10:00 到 10:05 节点 "},
-        MethodCase{kChinese, disposeLog, "ReplayPlayerController 正在为 IMEI 860000000000001 通道 2 释放，时间从 10:00 到 10:05 节点 n1"},
-        MethodCase{kChinese, errorLabel, "错误: %1 {error}"}, MethodCase{kChinese, uploadUnknown, "未知"},
-        MethodCase{kChinese, uploadPending, "等待回复"}, MethodCase{kChinese, customerUnknown, "其他"},
-        MethodCase{kChinese, standby, "待机"}, MethodCase{kChinese, gpsHistory, "未定位"},
-        MethodCase{kChinese, wifi, "Wi-Fi"}, MethodCase{kChinese, substream, "子码流"}));
+        MethodCase{welcome, "Welcome to TolvexIoT", "TolvexIoT'a Hoş Geldiniz", "欢迎使用 TolvexIoT"},
+        MethodCase{exitApp, "Exit TolvexIoT APP", "TolvexIoT uygulamasından Çık", "退出 TolvexIoT"},
+        MethodCase{showWindow, "Open TolvexIoT APP", "TolvexIoT uygulamasını Aç", "打开 TolvexIoT"},
+        MethodCase{languageDescription, "Choose the language you want TolvexIoT to display.",
+                   "TolvexIoT uygulamasının görüntülenmesini istediğiniz dili seçin.", "选择 TolvexIoT 的显示语言。"},
+        MethodCase{eraseHint, "Drag on the grid to erase mosaic areas.",
+                   "Mozaik alanlarını silmek için ızgara üzerinde sürükleyin.", "在网格上拖动以擦除打码区域。"},
+        MethodCase{paintHint, "Drag on the grid to paint mosaic areas.",
+                   "Mozaik alanlarını boyamak için ızgara üzerinde sürükleyin.", "在网格上拖动以绘制打码区域。"},
+        MethodCase{localTime, "Convert to local time ()", "Yerel saate dönüştür ()", "切换到本地时间 ()"},
+        MethodCase{progress, "Downloading: 42%", "İndiriliyor: 42%", "下载中: 42%"},
+        MethodCase{initLog, "ReplayPlayerController initialize for IMEI 860000000000001 CH2 from 10:00 to 10:05 node",
+                   "ReplayPlayerController 860000000000001 IMEI, 2 Kanal için 10:00 - 10:05 arası  düğümünde başlatılıyor",
+                   "ReplayPlayerController 正在为 IMEI 860000000000001 通道 2 初始化，时间从 10:00 到 10:05 节点 "},
+        MethodCase{disposeLog, "ReplayPlayerController onDispose for IMEI 860000000000001 CH2 from 10:00 to 10:05 noden1",
+                   "ReplayPlayerController 860000000000001 IMEI, 2 Kanal için 10:00 - 10:05 arası n1 düğümünde sonlandırılıyor",
+                   "ReplayPlayerController 正在为 IMEI 860000000000001 通道 2 释放，时间从 10:00 到 10:05 节点 n1"},
+        MethodCase{errorLabel, "Error: %1 {error}", "Hata: %1 {error}", "错误: %1 {error}"},
+        MethodCase{uploadUnknown, "Unknown", "Bilinmiyor", "未知"},
+        MethodCase{uploadPending, "Pending Reply", "Cevap Bekleniyor", "等待回复"},
+        MethodCase{customerUnknown, "Other", "Diğer", "其他"},
+        MethodCase{standby, "Standby", "Beklemede", "待机"},
+        MethodCase{gpsHistory, "Not Located", "Konumlandırılmadı", "未定位"},
+        MethodCase{wifi, "Wi-Fi", "Wi-Fi", "Wi-Fi"},
+        MethodCase{substream, "Substream", "Alt Yayın", "子码流"}));
 
 TEST(AppLocalizationDelegateTest, supportedLocales_order_englishTurkishChinese)
 {
