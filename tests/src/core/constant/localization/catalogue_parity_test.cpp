@@ -55,6 +55,7 @@ TEST_P(CatalogueFileTest, catalogue_everyKey_sameKindArgumentsAndCasesAsEnglish)
 {
     const MessageLookup *catalogue = l10n::findExact(QString::fromUtf8(GetParam().first));
     ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->localeName(), QString::fromUtf8(GetParam().first));
     EXPECT_EQ(catalogue->messages().size(), english().messages().size());
     for (auto it = english().messages().begin(); it != english().messages().end(); ++it) {
         const Message *message = catalogue->find(it.key());
