@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <map>
+#include <set>
+
 namespace {
 
 nlohmann::ordered_json readCatalogueFile(const char *fileName)
@@ -73,5 +76,34 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, CatalogueFileTest,
                          ::testing::Values(std::pair{"en_US", "messages_en-US.json"},
                                            std::pair{"tr", "messages_tr.json"},
                                            std::pair{"zh_CN", "messages_zh-CN.json"}));
+
+// Turkish and Chinese never fall back to the English text, except for names and technical words
+// that read the same in every language.
+TEST(CatalogueTranslationTest, translatedCatalogues_everyText_differsFromEnglishUnlessUniversal)
+{
+    const auto englishDocument = readCatalogueFile("messages_en-US.json");
+    const std::set<std::string> universal = {"appName", "commonImei", "commonSplitSymbol", "deviceAcc",
+                                             "deviceLocationLabel.gps", "deviceLocationLabel.lbs",
+                                             "deviceLocationLabel.wifi"};
+    const std::map<const char *, std::set<std::string>> sameInLanguage = {
+        {"messages_tr.json", {"commonModel", "commonNotAvailable"}},
+        {"messages_zh-CN.json", {}},
+    };
+    for (const auto &[fileName, alsoSame] : sameInLanguage) {
+        const auto document = readCatalogueFile(fileName);
+        for (const auto &[key, value] : englishDocument.items()) {
+            const auto &translated = document.at(key);
+            if (value.is_string()) {
+                const bool allowed = universal.contains(key) || alsoSame.contains(key);
+                EXPECT_EQ(translated == value, allowed) << fileName << " " << key;
+                continue;
+            }
+            for (const auto &[name, text] : value.items()) {
+                const std::string path = key + "." + name;
+                EXPECT_EQ(translated.at(name) == text, universal.contains(path)) << fileName << " " << path;
+            }
+        }
+    }
+}
 
 } // namespace
