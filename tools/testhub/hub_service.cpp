@@ -131,12 +131,15 @@ HubService::HubService(const Json &fixture, QByteArray passwordKey)
     setRecordingsDate(QDate::currentDate());
 }
 
-Json HubService::builtInFixture()
+const Json &HubService::builtInFixture()
 {
-    QFile file(QStringLiteral(":/testhub/fixture.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the fixture resource is missing");
-    return Json::parse(file.readAll().toStdString());
+    static const Json fixture = [] {
+        QFile file(QStringLiteral(":/testhub/fixture.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the fixture resource is missing");
+        return Json::parse(file.readAll().toStdString());
+    }();
+    return fixture;
 }
 
 bool HubService::isOperation(const QString &path)

@@ -30,8 +30,8 @@ public:
     /// `fixture` is the JSON document of tools/testhub/fixture/fixture.json.
     HubService(const nlohmann::ordered_json &fixture, QByteArray passwordKey);
 
-    /// The fixture compiled into the library.
-    static nlohmann::ordered_json builtInFixture();
+    /// The fixture compiled into the library, parsed once.
+    static const nlohmann::ordered_json &builtInFixture();
 
     /// Whether `path` (below the base path, such as "/v2/system/login") is an operation.
     static bool isOperation(const QString &path);
