@@ -1,6 +1,7 @@
 #include "testhub/failure_rule.h"
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 namespace testhub {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using Json = nlohmann::ordered_json;
 using testhub::FailureRule;
 using testhub::TestHub;

@@ -42,6 +42,13 @@ struct FixtureFacts
     }
 };
 
+/// A sign-in operation with its command.
+struct SignInCase
+{
+    const char *path;
+    Json command;
+};
+
 class TestHubTest : public ::testing::Test
 {
 protected:
@@ -57,6 +64,12 @@ protected:
     HubReply call(const std::string &operation, const Json &body)
     {
         return client->post(QString::fromStdString("/gps" + operation), QByteArray::fromStdString(body.dump()), token);
+    }
+
+    HubReply signIn(const SignInCase &signIn)
+    {
+        return client->post(QString::fromLatin1("/gps") + QLatin1String(signIn.path),
+                            QByteArray::fromStdString(signIn.command.dump()));
     }
 
     TestHub hub;
@@ -251,19 +264,13 @@ TEST_F(TestHubTest, uploadTasks_createStopDelete_showInTheDaysTaskPage)
 
 TEST_F(TestHubTest, signIn_knownCredentials_giveATokenThatOpensOperations)
 {
-    struct Case
-    {
-        const char *path;
-        Json command;
-    };
-    const std::vector<Case> cases{
+    const std::vector<SignInCase> cases{
         {"/v2/system/login", {{"userNo", "operator"}, {"password", encryptPassword("Güvenli-Şifre1").toStdString()}}},
         {"/v2/openapi/system/createToken", {{"apiKey", "tvx-demo-key"}, {"apiSecret", "demo secret 2026"}}},
     };
-    for (const Case &c : cases) {
+    for (const SignInCase &c : cases) {
         SCOPED_TRACE(c.path);
-        const HubReply reply = client->post(QString::fromLatin1("/gps") + QLatin1String(c.path),
-                                            QByteArray::fromStdString(c.command.dump()));
+        const HubReply reply = signIn(c);
         ASSERT_TRUE(isSuccessEnvelope(reply));
         const QByteArray newToken = QByteArray::fromStdString(reply.json()["data"].get<std::string>());
         EXPECT_TRUE(isSuccessEnvelope(
@@ -273,12 +280,7 @@ TEST_F(TestHubTest, signIn_knownCredentials_giveATokenThatOpensOperations)
 
 TEST_F(TestHubTest, signIn_wrongCredentials_answerCode10000)
 {
-    struct Case
-    {
-        const char *path;
-        Json command;
-    };
-    const std::vector<Case> cases{
+    const std::vector<SignInCase> cases{
         {"/v2/system/login", {{"userNo", "demo"}, {"password", encryptPassword("demo12345").toStdString()}}},
         {"/v2/system/login", {{"userNo", "demo"}, {"password", "demo1234"}}},
         {"/v2/system/login", {{"userNo", "nobody"}, {"password", encryptPassword("demo1234").toStdString()}}},
@@ -286,10 +288,9 @@ TEST_F(TestHubTest, signIn_wrongCredentials_answerCode10000)
         {"/v2/openapi/system/createToken", {{"apiKey", "tvx-demo-key"}, {"apiSecret", "demo secret2026"}}},
         {"/v2/openapi/system/createToken", {{"apiKey", " tvx-demo-key"}, {"apiSecret", "demo secret 2026"}}},
     };
-    for (const Case &c : cases) {
+    for (const SignInCase &c : cases) {
         SCOPED_TRACE(c.command.dump());
-        const HubReply reply = client->post(QString::fromLatin1("/gps") + QLatin1String(c.path),
-                                            QByteArray::fromStdString(c.command.dump()));
+        const HubReply reply = signIn(c);
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.json()["code"], 10000);
         EXPECT_TRUE(reply.json()["data"].is_null());
