@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::pair<const char *, FailureMode>, 6> kModeNames{{
+constexpr std::array<std::pair<const char *, FailureMode>, 6> kModeNames {{
     {"status", FailureMode::Status},
     {"code", FailureMode::BodyCode},
     {"malformed", FailureMode::Malformed},
@@ -28,8 +28,7 @@ std::optional<FailureMode> modeNamed(const std::string &name)
     return std::nullopt;
 }
 
-template<typename T>
-bool readOptional(const Json &json, const char *key, T &target)
+template<typename T> bool readOptional(const Json &json, const char *key, T &target)
 {
     const auto it = json.find(key);
     if (it == json.end() || it->is_null())
@@ -65,8 +64,8 @@ std::optional<FailureRule> FailureRule::fromJson(const Json &json, QString *erro
         return fail(QStringLiteral("\"path\" must be a request path"));
     const auto modeName = json.find("mode");
     const auto mode = modeName != json.end() && modeName->is_string()
-                          ? modeNamed(modeName->get<std::string>())
-                          : std::nullopt;
+        ? modeNamed(modeName->get<std::string>())
+        : std::nullopt;
     if (!mode)
         return fail(QStringLiteral("\"mode\" must be one of status, code, malformed, delay, hang, redirect"));
 

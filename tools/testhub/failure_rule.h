@@ -13,12 +13,12 @@ namespace testhub {
 
 /// How the hub answers a request that a failure rule matches.
 enum class FailureMode {
-    Status,    ///< the HTTP status `status` with the text `body`
-    BodyCode,  ///< HTTP 200 with an envelope whose `code` is `code` and `msg` is `message`
+    Status, ///< the HTTP status `status` with the text `body`
+    BodyCode, ///< HTTP 200 with an envelope whose `code` is `code` and `msg` is `message`
     Malformed, ///< HTTP 200, JSON content type, a body that is not JSON
-    Delay,     ///< the normal answer after `delayMs`
-    Hang,      ///< no answer at all: the connection stays open until the client gives up
-    Redirect,  ///< HTTP 307 to `location` (another origin by default)
+    Delay, ///< the normal answer after `delayMs`
+    Hang, ///< no answer at all: the connection stays open until the client gives up
+    Redirect, ///< HTTP 307 to `location` (another origin by default)
 };
 
 /// One way in which the hub fails the requests to one path.

@@ -27,7 +27,7 @@ constexpr int kRefused = 1;
 
 Json envelope(int code, Json data, const char *message)
 {
-    return Json{{"code", code}, {"data", std::move(data)}, {"msg", message}};
+    return Json {{"code", code}, {"data", std::move(data)}, {"msg", message}};
 }
 
 OperationAnswer success(Json data = nullptr)
@@ -84,7 +84,7 @@ QDateTime onDay(QDate day, qint64 daysAgo, const Json &clock)
 
 const std::vector<HubService::Operation> &HubService::operations()
 {
-    static const std::vector<Operation> table{
+    static const std::vector<Operation> table {
         {kLoginPath, &HubService::login},
         {kCreateTokenPath, &HubService::createToken},
         {"/v2/openapi/customer/tree", &HubService::customerTree},
@@ -109,15 +109,15 @@ const std::vector<HubService::Operation> &HubService::operations()
 }
 
 HubService::HubService(const Json &fixture, QByteArray passwordKey)
-    : m_cipher(std::move(passwordKey))
-    , m_fixtureSegments(fixture.at("recordings"))
-    , m_fixtureTasks(fixture.at("uploadTasks"))
-    , m_apiKeys(fixture.at("apiKeys"))
-    , m_videoNodes(fixture.at("videoNodes"))
+    : m_cipher(std::move(passwordKey)),
+      m_fixtureSegments(fixture.at("recordings")),
+      m_fixtureTasks(fixture.at("uploadTasks")),
+      m_apiKeys(fixture.at("apiKeys")),
+      m_videoNodes(fixture.at("videoNodes"))
 {
     for (const Json &user : fixture.at("users")) {
-        m_users.append({str(user.at("userNo")), str(user.at("password")).toUtf8(),
-                        str(user.at("customerId")), user.at("settings")});
+        m_users.append({str(user.at("userNo")), str(user.at("password")).toUtf8(), str(user.at("customerId")),
+            user.at("settings")});
     }
     for (const Json &customer : fixture.at("customers")) {
         m_customerIndex.insert(str(customer.at("id")), qsizetype(m_customers.size()));
@@ -125,8 +125,8 @@ HubService::HubService(const Json &fixture, QByteArray passwordKey)
     }
     for (const Json &device : fixture.at("devices")) {
         m_deviceIndex.insert(str(device.at("info").at("id")), qsizetype(m_devices.size()));
-        m_devices.push_back({str(device.at("customerId")), device.at("info"), device.at("shadow"),
-                             device.at("expand")});
+        m_devices.push_back(
+            {str(device.at("customerId")), device.at("info"), device.at("shadow"), device.at("expand")});
     }
     setRecordingsDate(QDate::currentDate());
 }
@@ -145,7 +145,7 @@ const Json &HubService::builtInFixture()
 bool HubService::isOperation(const QString &path)
 {
     return std::any_of(operations().begin(), operations().end(),
-                       [&path](const Operation &operation) { return path == QLatin1String(operation.path); });
+        [&path](const Operation &operation) { return path == QLatin1String(operation.path); });
 }
 
 void HubService::setOrigin(const QUrl &origin)
@@ -159,27 +159,23 @@ void HubService::setRecordingsDate(QDate day)
     for (const Json &segment : m_fixtureSegments) {
         const qint64 daysAgo = segment.at("daysAgo").get<qint64>();
         m_segments.push_back({str(segment.at("deviceId")), segment.at("deviceName"),
-                              segment.at("channelId").get<qint64>(),
-                              onDay(day, daysAgo, segment.at("startTime")),
-                              onDay(day, daysAgo, segment.at("endTime")),
-                              segment.at("fileSize").get<double>()});
+            segment.at("channelId").get<qint64>(), onDay(day, daysAgo, segment.at("startTime")),
+            onDay(day, daysAgo, segment.at("endTime")), segment.at("fileSize").get<double>()});
     }
     m_tasks.clear();
     for (const Json &task : m_fixtureTasks) {
         const qint64 daysAgo = task.at("daysAgo").get<qint64>();
-        m_tasks.push_back({str(task.at("id")), str(task.at("deviceId")),
-                           task.at("channelId").get<qint64>(), task.at("status").get<int>(),
-                           onDay(day, daysAgo, task.at("fileStartTime")),
-                           onDay(day, daysAgo, task.at("fileEndTime")),
-                           task.at("fileSize").get<double>(), task.at("fileUploadSize").get<double>()});
+        m_tasks.push_back({str(task.at("id")), str(task.at("deviceId")), task.at("channelId").get<qint64>(),
+            task.at("status").get<int>(), onDay(day, daysAgo, task.at("fileStartTime")),
+            onDay(day, daysAgo, task.at("fileEndTime")), task.at("fileSize").get<double>(),
+            task.at("fileUploadSize").get<double>()});
     }
 }
 
 OperationAnswer HubService::answer(const QString &path, const QByteArray &token, const QByteArray &body)
 {
-    const auto operation = std::find_if(operations().begin(), operations().end(), [&path](const Operation &op) {
-        return path == QLatin1String(op.path);
-    });
+    const auto operation = std::find_if(operations().begin(), operations().end(),
+        [&path](const Operation &op) { return path == QLatin1String(op.path); });
     if (operation == operations().end())
         return {404, envelope(404, nullptr, "No such operation")};
 
@@ -187,9 +183,8 @@ OperationAnswer HubService::answer(const QString &path, const QByteArray &token,
     const auto session = m_sessions.constFind(token);
     if (!signIn && (token.isEmpty() || session == m_sessions.cend()))
         return {401, envelope(401, nullptr, "Unauthorized")};
-    const auto user = std::find_if(m_users.cbegin(), m_users.cend(), [&](const User &candidate) {
-        return !signIn && candidate.userNo == *session;
-    });
+    const auto user = std::find_if(m_users.cbegin(), m_users.cend(),
+        [&](const User &candidate) { return !signIn && candidate.userNo == *session; });
     static const User noUser;
 
     // The video-nodes operation takes no body; every other one takes a JSON object.
@@ -204,8 +199,8 @@ OperationAnswer HubService::answer(const QString &path, const QByteArray &token,
 
 OperationAnswer HubService::openSession(const QString &userNo)
 {
-    const QByteArray token = QUuid::createUuid().toByteArray(QUuid::Id128)
-                             + QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray token
+        = QUuid::createUuid().toByteArray(QUuid::Id128) + QUuid::createUuid().toByteArray(QUuid::Id128);
     m_sessions.insert(token, userNo);
     return success(token.toStdString());
 }
@@ -214,8 +209,8 @@ OperationAnswer HubService::login(const Json &body, const User &)
 {
     const auto userNo = textOf(body, "userNo");
     const auto password = textOf(body, "password");
-    const auto user = std::find_if(m_users.cbegin(), m_users.cend(),
-                                   [&](const User &candidate) { return userNo == candidate.userNo; });
+    const auto user = std::find_if(
+        m_users.cbegin(), m_users.cend(), [&](const User &candidate) { return userNo == candidate.userNo; });
     if (user == m_users.cend() || !password || m_cipher.decrypt(password->toUtf8()) != user->password)
         return {200, envelope(kWrongCredentials, nullptr, "Wrong user name or password")};
     return openSession(user->userNo);
@@ -263,7 +258,8 @@ OperationAnswer HubService::customerTree(const Json &body, const User &user)
     return success(std::move(children));
 }
 
-std::optional<QList<const HubService::Device *>> HubService::devicesOf(const Json &body, const User &user) const
+std::optional<QList<const HubService::Device *>> HubService::devicesOf(
+    const Json &body, const User &user) const
 {
     const auto customerId = textOf(body, "customerId");
     if (!customerId || !isWithin(*customerId, user.customerId))
@@ -285,10 +281,8 @@ Json HubService::page(const Json &records, const Json &body) const
     const qint64 total = qint64(records.size());
     const qint64 first = std::min(total, (current - 1) * size);
     const qint64 last = std::min(total, first + size);
-    return Json{{"records", Json(records.begin() + first, records.begin() + last)},
-                {"total", total},
-                {"size", size},
-                {"current", current}};
+    return Json {{"records", Json(records.begin() + first, records.begin() + last)}, {"total", total},
+        {"size", size}, {"current", current}};
 }
 
 OperationAnswer HubService::devicePage(const Json &body, const User &user)
@@ -341,7 +335,8 @@ HubService::Device *HubService::visibleDevice(const Json &body, const User &user
 HubService::UploadTask *HubService::visibleTask(const Json &body, const char *key, const User &user)
 {
     const auto id = textOf(body, key);
-    const auto task = std::find_if(m_tasks.begin(), m_tasks.end(), [&id](const UploadTask &t) { return id == t.id; });
+    const auto task
+        = std::find_if(m_tasks.begin(), m_tasks.end(), [&id](const UploadTask &t) { return id == t.id; });
     return task != m_tasks.end() && visibleDevice(task->deviceId, user) ? &*task : nullptr;
 }
 
@@ -409,10 +404,11 @@ OperationAnswer HubService::liveVideo(const Json &body, const User &user)
     if (!device || !channelId || !camCount || *channelId < 1 || *channelId > *camCount)
         return refused("Device channel not found");
     const QString node = textOf(body, "nodeValue").value_or(QStringLiteral("default"));
-    const QString address = mediaAddress(QStringLiteral("ws"), QStringLiteral("/live/%1/%2_%3_%4.flv")
-                                                                   .arg(node, str(device->info.at("id")))
-                                                                   .arg(*channelId)
-                                                                   .arg(integerOf(body, "bitstreamType").value_or(1)));
+    const QString address = mediaAddress(QStringLiteral("ws"),
+        QStringLiteral("/live/%1/%2_%3_%4.flv")
+            .arg(node, str(device->info.at("id")))
+            .arg(*channelId)
+            .arg(integerOf(body, "bitstreamType").value_or(1)));
     return success(address.toStdString());
 }
 
@@ -429,12 +425,9 @@ OperationAnswer HubService::historyList(const Json &body, const User &user)
     for (const Segment &segment : m_segments) {
         if (segment.deviceId == deviceId && segment.channelId == *channelId && segment.start >= *start
             && segment.start <= *end) {
-            segments.push_back(Json{{"deviceName", segment.deviceName},
-                                    {"channelId", segment.channelId},
-                                    {"fileSize", segment.fileSize},
-                                    {"startTime", timeJson(segment.start)},
-                                    {"endTime", timeJson(segment.end)},
-                                    {"fileUrl", nullptr}});
+            segments.push_back(Json {{"deviceName", segment.deviceName}, {"channelId", segment.channelId},
+                {"fileSize", segment.fileSize}, {"startTime", timeJson(segment.start)},
+                {"endTime", timeJson(segment.end)}, {"fileUrl", nullptr}});
         }
     }
     return success(std::move(segments));
@@ -455,11 +448,17 @@ OperationAnswer HubService::replayM3u8(const Json &body, const User &user)
     if (!device || !channelId || !start || !timeOf(body, "endTime"))
         return refused("Invalid replay request");
     const QString node = textOf(body, "nodeValue").value_or(QStringLiteral("default"));
-    const QString stream = QStringLiteral("%1_%2_%3").arg(str(device->info.at("id"))).arg(*channelId)
+    const QString stream = QStringLiteral("%1_%2_%3")
+                               .arg(str(device->info.at("id")))
+                               .arg(*channelId)
                                .arg(start->toString(QStringLiteral("yyyyMMddHHmmss")));
-    return success(Json{
-        {"m3u8Url", mediaAddress(m_origin.scheme(), QStringLiteral("/replay/%1/%2.m3u8").arg(node, stream)).toStdString()},
-        {"websocketUrl", mediaAddress(QStringLiteral("ws"), QStringLiteral("/replay/%1/%2/keepalive").arg(node, stream)).toStdString()},
+    return success(Json {
+        {"m3u8Url",
+            mediaAddress(m_origin.scheme(), QStringLiteral("/replay/%1/%2.m3u8").arg(node, stream))
+                .toStdString()},
+        {"websocketUrl",
+            mediaAddress(QStringLiteral("ws"), QStringLiteral("/replay/%1/%2/keepalive").arg(node, stream))
+                .toStdString()},
     });
 }
 
@@ -474,7 +473,7 @@ OperationAnswer HubService::historyUpload(const Json &body, const User &user)
         return refused("Invalid upload request");
     const QString id = QStringLiteral("U%1").arg(m_nextTaskNumber++, 5, 10, QLatin1Char('0'));
     m_tasks.push_back({id, str(device->info.at("id")), *channelId, kTaskPendingReply, *start, *end,
-                       fileSize->get<double>(), 0.0});
+        fileSize->get<double>(), 0.0});
     return success(id.toStdString());
 }
 
@@ -482,18 +481,16 @@ Json HubService::taskJson(const UploadTask &task) const
 {
     const bool uploaded = task.status == kTaskSuccess;
     const QDateTime created = task.end.addSecs(600);
-    return Json{{"id", task.id.toStdString()},
-                {"deviceId", task.deviceId.toStdString()},
-                {"channelId", task.channelId},
-                {"status", task.status},
-                {"fileUrl", uploaded ? Json(mediaAddress(m_origin.scheme(), QStringLiteral("/files/%1.mp4").arg(task.id)).toStdString())
-                                     : Json(nullptr)},
-                {"fileStartTime", timeJson(task.start)},
-                {"fileEndTime", timeJson(task.end)},
-                {"fileSize", task.fileSize},
-                {"fileUploadSize", task.fileUploadSize},
-                {"createTime", timeJson(created)},
-                {"uploadTime", uploaded ? timeJson(created.addSecs(300)) : Json(nullptr)}};
+    return Json {{"id", task.id.toStdString()}, {"deviceId", task.deviceId.toStdString()},
+        {"channelId", task.channelId}, {"status", task.status},
+        {"fileUrl",
+            uploaded ? Json(
+                mediaAddress(m_origin.scheme(), QStringLiteral("/files/%1.mp4").arg(task.id)).toStdString())
+                     : Json(nullptr)},
+        {"fileStartTime", timeJson(task.start)}, {"fileEndTime", timeJson(task.end)},
+        {"fileSize", task.fileSize}, {"fileUploadSize", task.fileUploadSize},
+        {"createTime", timeJson(created)},
+        {"uploadTime", uploaded ? timeJson(created.addSecs(300)) : Json(nullptr)}};
 }
 
 OperationAnswer HubService::uploadTaskPage(const Json &body, const User &user)

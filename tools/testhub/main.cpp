@@ -15,14 +15,14 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local stand-in for the TolvexIoT service."));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1, 0 for any free port."),
-                                  QStringLiteral("N"), QStringLiteral("18080"));
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("Port on 127.0.0.1, 0 for any free port."), QStringLiteral("N"),
+        QStringLiteral("18080"));
     const QCommandLineOption requiredVersion(QStringLiteral("required-version"),
-                                             QStringLiteral("required_version of the update manifest."),
-                                             QStringLiteral("VERSION"), QStringLiteral("1.0.0"));
+        QStringLiteral("required_version of the update manifest."), QStringLiteral("VERSION"),
+        QStringLiteral("1.0.0"));
     const QCommandLineOption recordingsDate(QStringLiteral("recordings-date"),
-                                            QStringLiteral("Last day of the recordings (yyyy-MM-dd), default today."),
-                                            QStringLiteral("DATE"));
+        QStringLiteral("Last day of the recordings (yyyy-MM-dd), default today."), QStringLiteral("DATE"));
     parser.addOptions({port, requiredVersion, recordingsDate});
     parser.process(app);
 

@@ -6,10 +6,7 @@
 
 namespace testhub {
 
-PasswordCipher::PasswordCipher(QByteArray keyText)
-    : m_key(std::move(keyText))
-{
-}
+PasswordCipher::PasswordCipher(QByteArray keyText) : m_key(std::move(keyText)) { }
 
 std::optional<QByteArray> PasswordCipher::decrypt(const QByteArray &base64) const
 {
@@ -18,8 +15,8 @@ std::optional<QByteArray> PasswordCipher::decrypt(const QByteArray &base64) cons
         return std::nullopt;
     const QByteArray &cipherText = decoded.decoded;
 
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                            EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(
+        EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     const auto *key = reinterpret_cast<const unsigned char *>(m_key.constData());
     if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, key) != 1)
         return std::nullopt;
@@ -29,8 +26,7 @@ std::optional<QByteArray> PasswordCipher::decrypt(const QByteArray &base64) cons
     int written = 0;
     int finalWritten = 0;
     if (EVP_DecryptUpdate(context.get(), out, &written,
-                          reinterpret_cast<const unsigned char *>(cipherText.constData()),
-                          int(cipherText.size()))
+            reinterpret_cast<const unsigned char *>(cipherText.constData()), int(cipherText.size()))
             != 1
         || EVP_DecryptFinal_ex(context.get(), out + written, &finalWritten) != 1) {
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace testhub {
 struct RecordedRequest
 {
     QByteArray method; ///< "POST", "GET", ...
-    QString path;      ///< the path without query, such as "/gps/v2/system/login"
+    QString path; ///< the path without query, such as "/gps/v2/system/login"
     QList<QPair<QByteArray, QByteArray>> headers; ///< in the order received, names as sent
     QByteArray body;
 

@@ -27,8 +27,8 @@ const QRegularExpression kManifestPath(QStringLiteral("^/ftp/ota/desktop/([a-z0-
 
 void write(QHttpServerResponder &responder, int status, const QByteArray &contentType, const QByteArray &body)
 {
-    responder.write(body, {{QByteArrayLiteral("Content-Type"), contentType}},
-                    QHttpServerResponder::StatusCode(status));
+    responder.write(
+        body, {{QByteArrayLiteral("Content-Type"), contentType}}, QHttpServerResponder::StatusCode(status));
 }
 
 void writeJson(QHttpServerResponder &responder, int status, const Json &json)
@@ -41,32 +41,29 @@ RecordedRequest recordOf(const QHttpServerRequest &request)
 {
     const QMetaEnum methods = QMetaEnum::fromType<QHttpServerRequest::Method>();
     return {QByteArray(methods.valueToKey(int(request.method()))).toUpper(), request.url().path(),
-            request.headers(), request.body()};
+        request.headers(), request.body()};
 }
 
 Json toJson(const RecordedRequest &request)
 {
     Json headers = Json::array();
     for (const auto &[name, value] : request.headers)
-        headers.push_back(Json{{"name", name.toStdString()}, {"value", value.toStdString()}});
-    return Json{{"method", request.method.toStdString()},
-                {"path", request.path.toStdString()},
-                {"headers", std::move(headers)},
-                {"body", request.body.toStdString()}};
+        headers.push_back(Json {{"name", name.toStdString()}, {"value", value.toStdString()}});
+    return Json {{"method", request.method.toStdString()}, {"path", request.path.toStdString()},
+        {"headers", std::move(headers)}, {"body", request.body.toStdString()}};
 }
 
 } // namespace
 
 TestHub::TestHub(QObject *parent)
-    : QObject(parent)
-    , m_server(std::make_unique<QHttpServer>())
-    , m_service(HubService::builtInFixture(), QByteArray(env::kPasswordKey))
+    : QObject(parent),
+      m_server(std::make_unique<QHttpServer>()),
+      m_service(HubService::builtInFixture(), QByteArray(env::kPasswordKey))
 {
     // Every request reaches one handler; the generic parameter takes the responder in the
     // form that the installed Qt version passes it.
-    m_server->setMissingHandler([this](const QHttpServerRequest &request, auto &&responder) {
-        handle(request, responder);
-    });
+    m_server->setMissingHandler(
+        [this](const QHttpServerRequest &request, auto &&responder) { handle(request, responder); });
 }
 
 TestHub::~TestHub() = default;
@@ -150,10 +147,11 @@ void TestHub::fail(const FailureRule &rule, const RecordedRequest &request, QHtt
         return;
     case FailureMode::BodyCode:
         writeJson(responder, 200,
-                  Json{{"code", rule.code}, {"data", nullptr}, {"msg", rule.message.toStdString()}});
+            Json {{"code", rule.code}, {"data", nullptr}, {"msg", rule.message.toStdString()}});
         return;
     case FailureMode::Malformed:
-        write(responder, 200, QByteArrayLiteral("application/json"), QByteArrayLiteral("{\"code\": 0, \"data\": "));
+        write(responder, 200, QByteArrayLiteral("application/json"),
+            QByteArrayLiteral("{\"code\": 0, \"data\": "));
         return;
     case FailureMode::Redirect: {
         QUrl location = rule.location;
@@ -163,7 +161,7 @@ void TestHub::fail(const FailureRule &rule, const RecordedRequest &request, QHtt
             location.setPath(request.path);
         }
         responder.write({{QByteArrayLiteral("Location"), location.toEncoded()}},
-                        QHttpServerResponder::StatusCode::TemporaryRedirect);
+            QHttpServerResponder::StatusCode::TemporaryRedirect);
         return;
     }
     case FailureMode::Hang:
@@ -191,8 +189,8 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
         } else if (request.method != "POST") {
             write(responder, 405, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Method Not Allowed"));
         } else {
-            const OperationAnswer reply = m_service.answer(
-                operation, request.header(QByteArrayLiteral("authorization")).value_or(QByteArray()), request.body);
+            const OperationAnswer reply = m_service.answer(operation,
+                request.header(QByteArrayLiteral("authorization")).value_or(QByteArray()), request.body);
             writeJson(responder, reply.status, reply.envelope);
         }
         return;
@@ -200,10 +198,11 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
     const auto manifest = kManifestPath.match(request.path);
     if (manifest.hasMatch() && request.method == "GET") {
         QUrl download = origin();
-        download.setPath(QStringLiteral("/ftp/ota/desktop/%1/TolvexIoT-%2.zip").arg(manifest.captured(1), m_requiredVersion));
+        download.setPath(QStringLiteral("/ftp/ota/desktop/%1/TolvexIoT-%2.zip")
+                             .arg(manifest.captured(1), m_requiredVersion));
         writeJson(responder, 200,
-                  Json{{"required_version", m_requiredVersion.toStdString()},
-                       {"download_url", download.toString().toStdString()}});
+            Json {{"required_version", m_requiredVersion.toStdString()},
+                {"download_url", download.toString().toStdString()}});
         return;
     }
     write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));
@@ -211,9 +210,9 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
 
 void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder &responder)
 {
-    const auto done = [&responder] { writeJson(responder, 200, Json{{"ok", true}}); };
+    const auto done = [&responder] { writeJson(responder, 200, Json {{"ok", true}}); };
     const auto refuse = [&responder](const QString &reason) {
-        writeJson(responder, 400, Json{{"ok", false}, {"error", reason.toStdString()}});
+        writeJson(responder, 400, Json {{"ok", false}, {"error", reason.toStdString()}});
     };
     const QString command = request.path.mid(kControlPath.size());
     if (command == QLatin1String("/requests") && request.method == "GET") {
@@ -226,7 +225,8 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
         done();
     } else if (command.isEmpty() && request.method == "POST") {
         QString error;
-        if (auto rule = FailureRule::fromJson(Json::parse(request.body.toStdString(), nullptr, false), &error)) {
+        if (auto rule
+            = FailureRule::fromJson(Json::parse(request.body.toStdString(), nullptr, false), &error)) {
             addFailure(std::move(*rule));
             done();
         } else {

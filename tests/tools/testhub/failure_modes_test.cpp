@@ -30,7 +30,9 @@ protected:
     {
         rule["path"] = kNodes.toStdString();
         if (throughEndpoint) {
-            ASSERT_EQ(client->post(QStringLiteral("/__control"), QByteArray::fromStdString(rule.dump())).status, 200);
+            ASSERT_EQ(
+                client->post(QStringLiteral("/__control"), QByteArray::fromStdString(rule.dump())).status,
+                200);
             return;
         }
         QString error;
@@ -58,31 +60,34 @@ struct FailureCase
 
 TEST_F(FailureModesTest, oneShotRule_eachMode_failsOneRequestThenAnswersNormally)
 {
-    const std::vector<FailureCase> cases{
+    const std::vector<FailureCase> cases {
         {"500 with body", {{"mode", "status"}, {"status", 500}, {"body", "service down"}}, 500,
-         [](const HubReply &r, const TestHub &) { EXPECT_EQ(r.body, "service down"); }},
+            [](const HubReply &r, const TestHub &) { EXPECT_EQ(r.body, "service down"); }},
         {"401", {{"mode", "status"}, {"status", 401}, {"body", ""}}, 401,
-         [](const HubReply &r, const TestHub &) { EXPECT_TRUE(r.body.isEmpty()); }},
+            [](const HubReply &r, const TestHub &) { EXPECT_TRUE(r.body.isEmpty()); }},
         {"other body code", {{"mode", "code"}, {"code", 7}, {"msg", "busy"}}, 200,
-         [](const HubReply &r, const TestHub &) {
-             EXPECT_EQ(r.json(), Json({{"code", 7}, {"data", nullptr}, {"msg", "busy"}}));
-         }},
+            [](const HubReply &r, const TestHub &) {
+                EXPECT_EQ(r.json(), Json({{"code", 7}, {"data", nullptr}, {"msg", "busy"}}));
+            }},
         {"body code 401", {{"mode", "code"}, {"code", 401}}, 200,
-         [](const HubReply &r, const TestHub &) { EXPECT_EQ(r.json()["code"], 401); }},
+            [](const HubReply &r, const TestHub &) { EXPECT_EQ(r.json()["code"], 401); }},
         {"malformed", {{"mode", "malformed"}}, 200,
-         [](const HubReply &r, const TestHub &) {
-             EXPECT_TRUE(r.header("content-type").startsWith("application/json"));
-             EXPECT_TRUE(r.json().is_discarded());
-         }},
+            [](const HubReply &r, const TestHub &) {
+                EXPECT_TRUE(r.header("content-type").startsWith("application/json"));
+                EXPECT_TRUE(r.json().is_discarded());
+            }},
         {"redirect to another origin", {{"mode", "redirect"}}, 307,
-         [](const HubReply &r, const TestHub &hub) {
-             const QUrl location(QString::fromLatin1(r.header("location")));
-             EXPECT_EQ(location.host(), "localhost");
-             EXPECT_EQ(location.port(), hub.port());
-             EXPECT_EQ(location.path(), kNodes);
-         }},
-        {"redirect to a given address", {{"mode", "redirect"}, {"location", "http://127.0.0.2:9/elsewhere"}}, 307,
-         [](const HubReply &r, const TestHub &) { EXPECT_EQ(r.header("location"), "http://127.0.0.2:9/elsewhere"); }},
+            [](const HubReply &r, const TestHub &hub) {
+                const QUrl location(QString::fromLatin1(r.header("location")));
+                EXPECT_EQ(location.host(), "localhost");
+                EXPECT_EQ(location.port(), hub.port());
+                EXPECT_EQ(location.path(), kNodes);
+            }},
+        {"redirect to a given address", {{"mode", "redirect"}, {"location", "http://127.0.0.2:9/elsewhere"}},
+            307,
+            [](const HubReply &r, const TestHub &) {
+                EXPECT_EQ(r.header("location"), "http://127.0.0.2:9/elsewhere");
+            }},
     };
     for (const bool throughEndpoint : {false, true}) {
         for (const FailureCase &c : cases) {
@@ -104,8 +109,10 @@ TEST_F(FailureModesTest, persistentRule_failsEveryRequestUntilReset)
     install({{"mode", "status"}, {"status", 503}, {"persistent", true}}, true);
     EXPECT_EQ(nodes().status, 503);
     EXPECT_EQ(nodes().status, 503);
-    EXPECT_EQ(client->post(QStringLiteral("/gps/v2/openapi/user/setting/info"), QByteArrayLiteral("{}"), token).status,
-              200);
+    EXPECT_EQ(
+        client->post(QStringLiteral("/gps/v2/openapi/user/setting/info"), QByteArrayLiteral("{}"), token)
+            .status,
+        200);
 
     ASSERT_EQ(client->post(QStringLiteral("/__control/reset"), QByteArrayLiteral("{}")).status, 200);
     EXPECT_EQ(nodes().status, 200);
@@ -135,7 +142,7 @@ TEST_F(FailureModesTest, delayRule_answersNormallyOnlyAfterTheDelay)
 
 TEST_F(FailureModesTest, controlEndpoint_invalidRule_isRefused)
 {
-    const std::vector<Json> rules{
+    const std::vector<Json> rules {
         {{"path", kNodes.toStdString()}, {"mode", "explode"}},
         {{"mode", "hang"}},
         {{"path", kNodes.toStdString()}, {"mode", "delay"}, {"delayMs", "long"}},
@@ -143,7 +150,8 @@ TEST_F(FailureModesTest, controlEndpoint_invalidRule_isRefused)
     };
     for (const Json &rule : rules) {
         SCOPED_TRACE(rule.dump());
-        const HubReply reply = client->post(QStringLiteral("/__control"), QByteArray::fromStdString(rule.dump()));
+        const HubReply reply
+            = client->post(QStringLiteral("/__control"), QByteArray::fromStdString(rule.dump()));
         EXPECT_EQ(reply.status, 400);
         EXPECT_TRUE(reply.json()["error"].is_string());
     }

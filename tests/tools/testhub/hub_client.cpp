@@ -24,14 +24,13 @@ nlohmann::ordered_json HubReply::json() const
     return nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
 }
 
-HubClient::HubClient(QUrl origin)
-    : m_origin(std::move(origin))
+HubClient::HubClient(QUrl origin) : m_origin(std::move(origin))
 {
     m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 HubReply HubClient::post(const QString &path, const std::optional<QByteArray> &body,
-                         const std::optional<QByteArray> &authorization, int waitMs)
+    const std::optional<QByteArray> &authorization, int waitMs)
 {
     QUrl url = m_origin;
     url.setPath(path);
@@ -52,12 +51,14 @@ HubReply HubClient::get(const QString &path, int waitMs)
 
 QByteArray HubClient::signIn()
 {
-    const nlohmann::ordered_json command{{"userNo", "demo"}, {"password", encryptPassword("demo1234").toStdString()}};
-    const HubReply reply = post(QStringLiteral("/gps/v2/system/login"), QByteArray::fromStdString(command.dump()));
+    const nlohmann::ordered_json command {
+        {"userNo", "demo"}, {"password", encryptPassword("demo1234").toStdString()}};
+    const HubReply reply
+        = post(QStringLiteral("/gps/v2/system/login"), QByteArray::fromStdString(command.dump()));
     const auto envelope = reply.json();
     return envelope.is_object() && envelope["data"].is_string()
-               ? QByteArray::fromStdString(envelope["data"].get<std::string>())
-               : QByteArray();
+        ? QByteArray::fromStdString(envelope["data"].get<std::string>())
+        : QByteArray();
 }
 
 HubReply HubClient::wait(QNetworkReply *reply, int waitMs)
@@ -83,16 +84,16 @@ HubReply HubClient::wait(QNetworkReply *reply, int waitMs)
 
 QByteArray encryptPassword(const QByteArray &password)
 {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                            EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(
+        EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     const auto *key = reinterpret_cast<const unsigned char *>(env::kPasswordKey);
     EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, key);
     QByteArray cipherText(password.size() + EVP_MAX_BLOCK_LENGTH, Qt::Uninitialized);
     auto *out = reinterpret_cast<unsigned char *>(cipherText.data());
     int written = 0;
     int finalWritten = 0;
-    EVP_EncryptUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char *>(password.constData()),
-                      int(password.size()));
+    EVP_EncryptUpdate(context.get(), out, &written,
+        reinterpret_cast<const unsigned char *>(password.constData()), int(password.size()));
     EVP_EncryptFinal_ex(context.get(), out + written, &finalWritten);
     cipherText.truncate(written + finalWritten);
     return cipherText.toBase64();

@@ -31,7 +31,7 @@ public:
 
     /// POSTs to `path`; `body` nothing sends no body and no content type.
     HubReply post(const QString &path, const std::optional<QByteArray> &body,
-                  const std::optional<QByteArray> &authorization = std::nullopt, int waitMs = 5000);
+        const std::optional<QByteArray> &authorization = std::nullopt, int waitMs = 5000);
     HubReply get(const QString &path, int waitMs = 5000);
     /// Signs in as the fixture's user "demo" and gives the token.
     QByteArray signIn();

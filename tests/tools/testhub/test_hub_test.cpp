@@ -35,7 +35,8 @@ struct FixtureFacts
         FixtureFacts facts;
         facts.imei = segment["deviceId"];
         facts.channel = segment["channelId"];
-        facts.day = kRecordingsDay.addDays(-segment["daysAgo"].get<int>()).toString(Qt::ISODate).toStdString();
+        facts.day
+            = kRecordingsDay.addDays(-segment["daysAgo"].get<int>()).toString(Qt::ISODate).toStdString();
         facts.taskToStop = fixture["uploadTasks"][0]["id"];
         facts.taskToDelete = fixture["uploadTasks"][1]["id"];
         return facts;
@@ -63,13 +64,14 @@ protected:
 
     HubReply call(const std::string &operation, const Json &body)
     {
-        return client->post(QString::fromStdString("/gps" + operation), QByteArray::fromStdString(body.dump()), token);
+        return client->post(
+            QString::fromStdString("/gps" + operation), QByteArray::fromStdString(body.dump()), token);
     }
 
     HubReply signIn(const SignInCase &signIn)
     {
         return client->post(QString::fromLatin1("/gps") + QLatin1String(signIn.path),
-                            QByteArray::fromStdString(signIn.command.dump()));
+            QByteArray::fromStdString(signIn.command.dump()));
     }
 
     TestHub hub;
@@ -89,7 +91,7 @@ protected:
     std::vector<std::string> keys;
     for (const auto &item : envelope.items())
         keys.push_back(item.key());
-    if (keys != std::vector<std::string>{"code", "data", "msg"})
+    if (keys != std::vector<std::string> {"code", "data", "msg"})
         return ::testing::AssertionFailure() << "envelope " << reply.body.toStdString();
     if (envelope["code"] != 0 || !envelope["msg"].is_string())
         return ::testing::AssertionFailure() << "envelope " << reply.body.toStdString();
@@ -107,30 +109,29 @@ std::vector<std::string> keysOf(const Json &object)
 struct OperationCase
 {
     std::string path;
-    Json body;                      // discarded: the operation is sent without body
-    Json::value_t dataKind;         // kind of `data`
-    std::vector<std::string> keys;  // keys of `data`, or of its first entry when it is a list
+    Json body; // discarded: the operation is sent without body
+    Json::value_t dataKind; // kind of `data`
+    std::vector<std::string> keys; // keys of `data`, or of its first entry when it is a list
 };
 
-const std::vector<std::string> kCustomerKeys{"id", "pid", "customerName", "customerType", "contactName",
-                                             "contactTel", "contactMail", "contactAddress", "leaf",
-                                             "parentCustomerName"};
-const std::vector<std::string> kDeviceKeys{"id", "customerName", "deviceName", "deviceType", "deviceTypeNickName",
-                                           "camCount", "timezone", "activeTime", "expirationTime", "iccid",
-                                           "tripType", "tripValue", "createTime"};
-const std::vector<std::string> kPageKeys{"records", "total", "size", "current"};
+const std::vector<std::string> kCustomerKeys {"id", "pid", "customerName", "customerType", "contactName",
+    "contactTel", "contactMail", "contactAddress", "leaf", "parentCustomerName"};
+const std::vector<std::string> kDeviceKeys {"id", "customerName", "deviceName", "deviceType",
+    "deviceTypeNickName", "camCount", "timezone", "activeTime", "expirationTime", "iccid", "tripType",
+    "tripValue", "createTime"};
+const std::vector<std::string> kPageKeys {"records", "total", "size", "current"};
 
 std::vector<OperationCase> operationCases(const FixtureFacts &f)
 {
-    const Json listFilters{{"deviceIds", nullptr}, {"deviceName", nullptr}, {"deviceType", nullptr},
-                           {"activeTimeStart", nullptr}, {"activeTimeEnd", nullptr}, {"subsumption", false}};
-    Json pageQuery{{"pageSize", 50}, {"pageIndex", 0}, {"customerId", "C0003"}};
+    const Json listFilters {{"deviceIds", nullptr}, {"deviceName", nullptr}, {"deviceType", nullptr},
+        {"activeTimeStart", nullptr}, {"activeTimeEnd", nullptr}, {"subsumption", false}};
+    Json pageQuery {{"pageSize", 50}, {"pageIndex", 0}, {"customerId", "C0003"}};
     pageQuery.update(listFilters);
-    Json listQuery{{"customerId", "C0003"}};
+    Json listQuery {{"customerId", "C0003"}};
     listQuery.update(listFilters);
     const std::string start = f.day + " 00:00:00";
     const std::string end = f.day + " 23:59:59";
-    const Json channel{{"deviceId", f.imei}, {"channelId", f.channel}};
+    const Json channel {{"deviceId", f.imei}, {"channelId", f.channel}};
     const auto with = [&channel](Json extra) {
         Json body = channel;
         body.update(extra);
@@ -138,32 +139,40 @@ std::vector<OperationCase> operationCases(const FixtureFacts &f)
     };
     using K = Json::value_t;
     return {
-        {"/v2/system/login", {{"userNo", "demo"}, {"password", encryptPassword("demo1234").toStdString()}}, K::string, {}},
-        {"/v2/openapi/system/createToken", {{"apiKey", "tvx-demo-key"}, {"apiSecret", "demo secret 2026"}}, K::string, {}},
+        {"/v2/system/login", {{"userNo", "demo"}, {"password", encryptPassword("demo1234").toStdString()}},
+            K::string, {}},
+        {"/v2/openapi/system/createToken", {{"apiKey", "tvx-demo-key"}, {"apiSecret", "demo secret 2026"}},
+            K::string, {}},
         {"/v2/openapi/customer/tree", {{"customerId", nullptr}}, K::array, kCustomerKeys},
         {"/v2/openapi/device/page", pageQuery, K::object, kPageKeys},
         {"/v2/openapi/device/list", listQuery, K::array, kDeviceKeys},
         {"/v2/openapi/device/shadow/customer", {{"customerId", "C0003"}}, K::array, {"deviceData", "expand"}},
-        {"/v2/openapi/device/expand/info", {{"deviceId", f.imei}}, K::object, {"id", "channelName", "channelMosaic"}},
-        {"/v2/openapi/device/expand/save/channel/mosaic", {{"deviceId", f.imei}, {"channelMosaic", {1, 1, 128}}}, K::null, {}},
+        {"/v2/openapi/device/expand/info", {{"deviceId", f.imei}}, K::object,
+            {"id", "channelName", "channelMosaic"}},
+        {"/v2/openapi/device/expand/save/channel/mosaic",
+            {{"deviceId", f.imei}, {"channelMosaic", {1, 1, 128}}}, K::null, {}},
         {"/v2/openapi/device/expand/sync/channel/mosaic", {{"deviceId", f.imei}}, K::null, {}},
         {"/v2/openapi/user/setting/info", Json::object(), K::object,
-         {"timezone", "language", "defaultMediaNode", "defaultTalkNode", "defaultReplayNode"}},
-        {"/v2/openapi/video/nodes", Json(Json::value_t::discarded), K::object, {"liveNodes", "talkNodes", "replayNodes"}},
+            {"timezone", "language", "defaultMediaNode", "defaultTalkNode", "defaultReplayNode"}},
+        {"/v2/openapi/video/nodes", Json(Json::value_t::discarded), K::object,
+            {"liveNodes", "talkNodes", "replayNodes"}},
         {"/v2/openapi/video/live", with({{"bitstreamType", 1}, {"nodeValue", nullptr}}), K::string, {}},
         {"/v2/openapi/video/history/list", with({{"startTime", start}, {"endTime", end}}), K::array,
-         {"deviceName", "channelId", "fileSize", "startTime", "endTime", "fileUrl"}},
-        {"/v2/openapi/video/history/replaySet", with({{"playbackControl", 2}, {"fastForwardOrBackward", 1}}), K::null, {}},
+            {"deviceName", "channelId", "fileSize", "startTime", "endTime", "fileUrl"}},
+        {"/v2/openapi/video/history/replaySet", with({{"playbackControl", 2}, {"fastForwardOrBackward", 1}}),
+            K::null, {}},
         {"/v2/openapi/video/history/replay/m3u8",
-         with({{"playbackType", 0}, {"fastForwardOrBackward", 1}, {"startTime", f.day + " 08:00:00"},
-               {"endTime", f.day + " 08:10:00"}, {"nodeValue", "ist-replay-1"}}),
-         K::object, {"m3u8Url", "websocketUrl"}},
+            with({{"playbackType", 0}, {"fastForwardOrBackward", 1}, {"startTime", f.day + " 08:00:00"},
+                {"endTime", f.day + " 08:10:00"}, {"nodeValue", "ist-replay-1"}}),
+            K::object, {"m3u8Url", "websocketUrl"}},
         {"/v2/openapi/video/history/upload",
-         with({{"startTime", f.day + " 08:00:00"}, {"endTime", f.day + " 08:10:00"}, {"fileSize", 12.5}}), K::string, {}},
+            with({{"startTime", f.day + " 08:00:00"}, {"endTime", f.day + " 08:10:00"}, {"fileSize", 12.5}}),
+            K::string, {}},
         {"/v2/openapi/video/history/upload/task",
-         {{"pageSize", 65535}, {"pageIndex", 1}, {"deviceIds", f.imei}, {"status", nullptr}, {"startTime", nullptr},
-          {"endTime", nullptr}, {"fileStartTime", start}, {"fileEndTime", end}, {"taskId", nullptr}},
-         K::object, kPageKeys},
+            {{"pageSize", 65535}, {"pageIndex", 1}, {"deviceIds", f.imei}, {"status", nullptr},
+                {"startTime", nullptr}, {"endTime", nullptr}, {"fileStartTime", start}, {"fileEndTime", end},
+                {"taskId", nullptr}},
+            K::object, kPageKeys},
         {"/v2/openapi/video/history/upload/stop", {{"uploadId", f.taskToStop}}, K::null, {}},
         {"/v2/openapi/video/history/task/delete", {{"id", f.taskToDelete}}, K::null, {}},
     };
@@ -178,8 +187,8 @@ TEST_F(TestHubTest, everyOperation_validRequest_answersSuccessEnvelopeWithItsDat
     for (const OperationCase &c : cases) {
         SCOPED_TRACE(c.path);
         const HubReply reply = c.body.is_discarded()
-                                   ? client->post(QString::fromStdString("/gps" + c.path), std::nullopt, token)
-                                   : call(c.path, c.body);
+            ? client->post(QString::fromStdString("/gps" + c.path), std::nullopt, token)
+            : call(c.path, c.body);
         ASSERT_TRUE(isSuccessEnvelope(reply));
         const Json data = reply.json()["data"];
         ASSERT_EQ(data.type(), c.dataKind) << data.dump();
@@ -211,9 +220,10 @@ TEST_F(TestHubTest, customerTree_rootAndChildren_walkThreeLevels)
 
 TEST_F(TestHubTest, devicePage_firstPageOfFifty_holdsFiftyOfTheFullList)
 {
-    const Json query{{"pageSize", 50}, {"pageIndex", 0}, {"customerId", "C0003"}, {"subsumption", false}};
+    const Json query {{"pageSize", 50}, {"pageIndex", 0}, {"customerId", "C0003"}, {"subsumption", false}};
     const Json page = call("/v2/openapi/device/page", query).json()["data"];
-    const Json list = call("/v2/openapi/device/list", {{"customerId", "C0003"}, {"subsumption", false}}).json()["data"];
+    const Json list
+        = call("/v2/openapi/device/list", {{"customerId", "C0003"}, {"subsumption", false}}).json()["data"];
     ASSERT_GT(list.size(), 50u);
     EXPECT_EQ(page["records"].size(), 50u);
     EXPECT_EQ(page["total"], list.size());
@@ -226,10 +236,11 @@ TEST_F(TestHubTest, saveMosaic_thenExpandInfo_givesTheSavedBytesAsBase64)
     for (int i = 0; i < 288; ++i)
         bytes.push_back(i == 0 ? 0x80 : 0);
     ASSERT_TRUE(isSuccessEnvelope(call("/v2/openapi/device/expand/save/channel/mosaic",
-                                       {{"deviceId", facts.imei}, {"channelMosaic", bytes}})));
+        {{"deviceId", facts.imei}, {"channelMosaic", bytes}})));
 
     const Json expand = call("/v2/openapi/device/expand/info", {{"deviceId", facts.imei}}).json()["data"];
-    const QByteArray stored = QByteArray::fromBase64(QByteArray::fromStdString(expand["channelMosaic"].get<std::string>()));
+    const QByteArray stored
+        = QByteArray::fromBase64(QByteArray::fromStdString(expand["channelMosaic"].get<std::string>()));
     ASSERT_EQ(stored.size(), 290);
     EXPECT_EQ(stored.at(0), 1);
     EXPECT_EQ(stored.at(1), 2);
@@ -238,8 +249,8 @@ TEST_F(TestHubTest, saveMosaic_thenExpandInfo_givesTheSavedBytesAsBase64)
 
 TEST_F(TestHubTest, uploadTasks_createStopDelete_showInTheDaysTaskPage)
 {
-    const Json taskQuery{{"pageSize", 65535}, {"pageIndex", 1}, {"deviceIds", facts.imei},
-                         {"fileStartTime", facts.day + " 00:00:00"}, {"fileEndTime", facts.day + " 23:59:59"}};
+    const Json taskQuery {{"pageSize", 65535}, {"pageIndex", 1}, {"deviceIds", facts.imei},
+        {"fileStartTime", facts.day + " 00:00:00"}, {"fileEndTime", facts.day + " 23:59:59"}};
     const auto taskIds = [&] {
         std::vector<std::string> ids;
         const Json page = call("/v2/openapi/video/history/upload/task", taskQuery).json()["data"];
@@ -248,8 +259,8 @@ TEST_F(TestHubTest, uploadTasks_createStopDelete_showInTheDaysTaskPage)
         return ids;
     };
     const Json created = call("/v2/openapi/video/history/upload",
-                              {{"deviceId", facts.imei}, {"channelId", facts.channel}, {"startTime", facts.day + " 10:00:00"},
-                               {"endTime", facts.day + " 10:15:00"}, {"fileSize", 40.0}})
+        {{"deviceId", facts.imei}, {"channelId", facts.channel}, {"startTime", facts.day + " 10:00:00"},
+            {"endTime", facts.day + " 10:15:00"}, {"fileSize", 40.0}})
                              .json()["data"]
                              .get<std::string>();
     const auto listed = taskIds();
@@ -264,8 +275,9 @@ TEST_F(TestHubTest, uploadTasks_createStopDelete_showInTheDaysTaskPage)
 
 TEST_F(TestHubTest, signIn_knownCredentials_giveATokenThatOpensOperations)
 {
-    const std::vector<SignInCase> cases{
-        {"/v2/system/login", {{"userNo", "operator"}, {"password", encryptPassword("Güvenli-Şifre1").toStdString()}}},
+    const std::vector<SignInCase> cases {
+        {"/v2/system/login",
+            {{"userNo", "operator"}, {"password", encryptPassword("Güvenli-Şifre1").toStdString()}}},
         {"/v2/openapi/system/createToken", {{"apiKey", "tvx-demo-key"}, {"apiSecret", "demo secret 2026"}}},
     };
     for (const SignInCase &c : cases) {
@@ -273,14 +285,14 @@ TEST_F(TestHubTest, signIn_knownCredentials_giveATokenThatOpensOperations)
         const HubReply reply = signIn(c);
         ASSERT_TRUE(isSuccessEnvelope(reply));
         const QByteArray newToken = QByteArray::fromStdString(reply.json()["data"].get<std::string>());
-        EXPECT_TRUE(isSuccessEnvelope(
-            client->post(QStringLiteral("/gps/v2/openapi/user/setting/info"), QByteArrayLiteral("{}"), newToken)));
+        EXPECT_TRUE(isSuccessEnvelope(client->post(
+            QStringLiteral("/gps/v2/openapi/user/setting/info"), QByteArrayLiteral("{}"), newToken)));
     }
 }
 
 TEST_F(TestHubTest, signIn_wrongCredentials_answerCode10000)
 {
-    const std::vector<SignInCase> cases{
+    const std::vector<SignInCase> cases {
         {"/v2/system/login", {{"userNo", "demo"}, {"password", encryptPassword("demo12345").toStdString()}}},
         {"/v2/system/login", {{"userNo", "demo"}, {"password", "demo1234"}}},
         {"/v2/system/login", {{"userNo", "nobody"}, {"password", encryptPassword("demo1234").toStdString()}}},
@@ -299,16 +311,15 @@ TEST_F(TestHubTest, signIn_wrongCredentials_answerCode10000)
 
 TEST_F(TestHubTest, operations_withoutValidToken_answerHttp401)
 {
-    const std::vector<std::optional<QByteArray>> authorizations{
-        std::nullopt, QByteArray(), QByteArrayLiteral("Bearer ") + token, token + 'x', QByteArrayLiteral("unknown")};
+    const std::vector<std::optional<QByteArray>> authorizations {std::nullopt, QByteArray(),
+        QByteArrayLiteral("Bearer ") + token, token + 'x', QByteArrayLiteral("unknown")};
     for (const OperationCase &c : operationCases(facts)) {
         if (c.path == "/v2/system/login" || c.path == "/v2/openapi/system/createToken")
             continue;
         for (const auto &authorization : authorizations) {
             SCOPED_TRACE(c.path + " with " + authorization.value_or("no header").toStdString());
             const HubReply reply = client->post(QString::fromStdString("/gps" + c.path),
-                                                QByteArray::fromStdString(c.body.is_discarded() ? "" : c.body.dump()),
-                                                authorization);
+                QByteArray::fromStdString(c.body.is_discarded() ? "" : c.body.dump()), authorization);
             EXPECT_EQ(reply.status, 401);
             EXPECT_EQ(reply.json()["code"], 401);
         }
@@ -344,9 +355,12 @@ TEST_F(TestHubTest, updateManifest_requiredVersionSet_servesItForEveryPlatform)
     EXPECT_TRUE(initial.json()["download_url"].is_string());
 
     hub.setRequiredVersion(QStringLiteral("1.10.0"));
-    EXPECT_EQ(client->get(QStringLiteral("/ftp/ota/desktop/linux/version.json")).json()["required_version"], "1.10.0");
+    EXPECT_EQ(client->get(QStringLiteral("/ftp/ota/desktop/linux/version.json")).json()["required_version"],
+        "1.10.0");
 
-    const HubReply set = client->post(QStringLiteral("/__control/manifest"), QByteArrayLiteral(R"({"required_version": "2.0.0-beta"})"));
+    const HubReply set = client->post(
+        QStringLiteral("/__control/manifest"), QByteArrayLiteral(R"({"required_version": "2.0.0-beta"})"));
     ASSERT_EQ(set.status, 200);
-    EXPECT_EQ(client->get(QStringLiteral("/ftp/ota/desktop/macos/version.json")).json()["required_version"], "2.0.0-beta");
+    EXPECT_EQ(client->get(QStringLiteral("/ftp/ota/desktop/macos/version.json")).json()["required_version"],
+        "2.0.0-beta");
 }
