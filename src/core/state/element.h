@@ -185,8 +185,6 @@ public:
 protected:
     void compute(LoadReason reason) override
     {
-        if (!std::exchange(m_retrying, false))
-            m_retries = 0;
         beginComputation();
         m_reason = reason;
         update(m_state.toLoading(reason));
@@ -206,7 +204,6 @@ protected:
     void onInvalidated() override
     {
         m_retries = 0;
-        m_retrying = false;
         m_retryTimer = {};
     }
     void stopWork() override
@@ -237,12 +234,12 @@ private:
             invalidateForRetry();
         });
     }
+    /// Recomputes like an invalidation, but the retry count goes on.
     void invalidateForRetry()
     {
         const int retries = m_retries;
         invalidate(m_reason);
         m_retries = retries;
-        m_retrying = true;
     }
 
     AsyncValue<T> m_state;
@@ -250,7 +247,6 @@ private:
     TimerHandle m_retryTimer;
     LoadReason m_reason = LoadReason::First;
     int m_retries = 0;
-    bool m_retrying = false;
 };
 
 template<class T>

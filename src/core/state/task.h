@@ -73,7 +73,8 @@ struct Promise<void> : PromiseBase
 
 /// A coroutine ("wait for X, then Y") that starts when awaited (co_await task) or started by its
 /// owner. Destroying the task destroys its frame, and with it whatever the frame awaits, so it is
-/// never resumed afterwards. Coroutine lambdas must not capture: pass what they need as parameters.
+/// never resumed afterwards. A coroutine lambda's captures live in its closure, not in the frame:
+/// capture only what outlives the frame (a provider's closure lives as long as its holders do).
 template<class T>
 class Task
 {

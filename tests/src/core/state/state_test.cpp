@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHttpServer>
 #include <QNetworkAccessManager>
 
 #include <stdexcept>
@@ -439,12 +440,17 @@ TEST_F(StateTest, controllerAction_completesWhileMountedAndIsDestroyedWithItsHol
     EXPECT_EQ(clock->pendingCount(), 0u);
 }
 
-TEST(StateNetworkTest, finished_reply_resumesComputationWithItsBody)
+TEST(StateNetworkTest, finished_pendingReply_resumesComputationWithItsBody)
 {
+    QHttpServer server;
+    server.route(QStringLiteral("/hello"), [] { return QStringLiteral("hello"); });
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    ASSERT_NE(port, 0);
     Container container(std::make_shared<SystemClock>());
     QNetworkAccessManager network;
-    AsyncProvider<QByteArray> body([&network](Ref &) -> Task<QByteArray> {
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(QStringLiteral("data:,hello")))));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/hello").arg(port));
+    AsyncProvider<QByteArray> body([&network, url](Ref &) -> Task<QByteArray> {
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
         co_await finished(reply.get());
         co_return reply->readAll();
     });
@@ -452,10 +458,10 @@ TEST(StateNetworkTest, finished_reply_resumesComputationWithItsBody)
     Subscription watch = container.listen(body, [&received](const AsyncValue<QByteArray> &value) {
         if (value.isData())
             received = value.value();
-    }, true);
+    });
     QElapsedTimer waited;
     waited.start();
-    while (!received && waited.elapsed() < 5000)
+    while (!received && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(received, QByteArray("hello"));
 }
