@@ -1,5 +1,6 @@
 #include "core/state/view_model.h"
 
+#include <QDebug>
 #include <QQmlEngine>
 
 namespace tolvex::state {
@@ -68,9 +69,12 @@ void ViewModel::componentComplete()
 {
     if (m_container)
         return;
+    // Never throw into the QML engine: an unattached view model stays empty and says why.
     Container *container = installedContainer(qmlEngine(this));
-    if (!container)
-        throw ProgrammingError("view model created by an engine without a state container");
+    if (!container) {
+        qWarning() << "ViewModel: no state container installed on the QML engine of" << this;
+        return;
+    }
     attach(*container);
 }
 

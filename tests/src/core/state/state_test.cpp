@@ -1,4 +1,5 @@
 #include "core/state/container.h"
+#include "input_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@ using namespace std::chrono_literals;
 using namespace tolvex::state;
 
 namespace {
-
-/// A value that tests set from outside; its assignment always notifies.
-class InputNotifier : public Notifier<int>
-{
-public:
-    int build(Ref &) override { return 0; }
-    void set(int value) { setState(value); }
-};
 
 /// Counts computations and clean-ups of the holders a test declares.
 struct Counters

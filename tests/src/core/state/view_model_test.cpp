@@ -1,4 +1,5 @@
 #include "core/state/view_model.h"
+#include "input_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,7 @@ using namespace tolvex::state;
 
 namespace {
 
-class CountNotifier : public Notifier<int>
-{
-public:
-    int build(Ref &) override { return 0; }
-    void set(int value) { setState(value); }
-};
-
-const NotifierProvider<CountNotifier> countProvider;
+const NotifierProvider<InputNotifier> countProvider;
 const Provider<int> doubledProvider([](Ref &ref) { return ref.watch(countProvider) * 2; });
 
 class DoubledModel : public ViewModel
