@@ -3,7 +3,6 @@
 #include "core/state/clock.h"
 
 #include <QNetworkReply>
-#include <QPointer>
 
 #include <coroutine>
 

@@ -294,6 +294,56 @@ TEST_F(StateTest, family_equalKeys_shareOneElement)
     EXPECT_EQ(computed, 2);
 }
 
+/// A countdown per key: each key's controller keeps its own state.
+class CountdownNotifier : public Notifier<int>
+{
+public:
+    explicit CountdownNotifier(int start)
+        : m_start(start)
+    {
+    }
+    int build(Ref &) override { return m_start; }
+    void tick() { setState(state() - 1); }
+
+private:
+    int m_start;
+};
+
+TEST_F(StateTest, family_controllersPerKey_keepTheirOwnState)
+{
+    const Family<NotifierProvider<CountdownNotifier>, int> countdown;
+    Subscription a = container.listen(countdown(10), [](const int &) {});
+    Subscription b = container.listen(countdown(20), [](const int &) {});
+    container.notifier(countdown(10)).tick();
+    container.notifier(countdown(10)).tick();
+    container.notifier(countdown(20)).tick();
+    EXPECT_EQ(container.read(countdown(10)), 8);
+    EXPECT_EQ(container.read(countdown(20)), 19);
+}
+
+TEST(StateTeardownTest, containerDestroyed_whileComputationsAwait_endsThemWithoutResuming)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    int resumed = 0;
+    AsyncProvider<int> slow([](Ref &ref) -> Task<int> {
+        co_await ref.delay(1s);
+        co_return 1;
+    });
+    AsyncProvider<int> waiter([&](Ref &ref) -> Task<int> {
+        const int value = co_await ref.future(slow);
+        ++resumed;
+        co_return value;
+    });
+    {
+        Container container(clock);
+        Subscription watch = container.listen(waiter, [](const AsyncValue<int> &) {});
+        clock->advance(500ms);
+    }
+    clock->advance(2s);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(clock->pendingCount(), 0u);
+}
+
 TEST_F(StateTest, onDispose_runsBeforeRecomputationAndAtDiscardAndOwnedTimersStop)
 {
     Counters counters;
