@@ -67,6 +67,14 @@ void Container::invalidate(const ProviderBase &provider)
         it->second->invalidate(LoadReason::Refresh);
 }
 
+void Container::invalidateOrigin(const void *origin)
+{
+    for (auto &entry : m_elements) {
+        if (entry.first->origin() == origin)
+            entry.second->invalidate(LoadReason::Refresh);
+    }
+}
+
 bool Container::contains(const ProviderBase &provider) const
 {
     return m_elements.find(&provider) != m_elements.end();

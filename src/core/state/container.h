@@ -69,6 +69,12 @@ public:
     }
     /// Asks provider's holder, if it exists, to compute again as an explicit refresh.
     void invalidate(const ProviderBase &provider);
+    /// Refreshes every existing holder of family.
+    template<class P, class K>
+    void invalidate(const Family<P, K> &family)
+    {
+        invalidateOrigin(family.origin());
+    }
     /// Whether provider's holder exists now.
     bool contains(const ProviderBase &provider) const;
 
@@ -115,6 +121,7 @@ private:
         co_return value;
     }
     ElementBase &elementFor(const ProviderBase &provider);
+    void invalidateOrigin(const void *origin);
 
     struct IdentityHash
     {
@@ -161,6 +168,12 @@ auto Ref::watch(const P &provider, F projection)
         self);
     m_element.addDependency(watched, id);
     return Projected(*last);
+}
+
+template<class P, class K>
+void Ref::invalidate(const Family<P, K> &family)
+{
+    container().invalidate(family);
 }
 
 template<class P>

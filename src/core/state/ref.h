@@ -12,6 +12,8 @@ class ElementBase;
 class ProviderBase;
 template<class N>
 class NotifierProvider;
+template<class P, class K>
+class Family;
 
 /// What a computation sees of the container. Valid for the computation's whole run, including
 /// across its awaits; everything it registers (watches, clean-ups, timers) ends with the
@@ -51,6 +53,9 @@ public:
     void keepAlive();
     /// Asks provider (if it exists) to compute again as an explicit refresh.
     void invalidate(const ProviderBase &provider);
+    /// Refreshes every existing holder of family.
+    template<class P, class K>
+    void invalidate(const Family<P, K> &family);
     void invalidateSelf();
 
     Container &container();

@@ -292,6 +292,9 @@ TEST_F(StateTest, family_equalKeys_shareOneElement)
     Subscription c = container.listen(greeting(QStringLiteral("bob")), [](const QString &) {});
     EXPECT_EQ(container.read(greeting(QStringLiteral("bob"))), "hello bob");
     EXPECT_EQ(computed, 2);
+    container.invalidate(greeting);
+    clock->runNextTurn();
+    EXPECT_EQ(computed, 4);
 }
 
 /// A countdown per key: each key's controller keeps its own state.
