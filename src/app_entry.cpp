@@ -1,3 +1,5 @@
+#include "core/theme/bundled_fonts.h"
+
 #include <tolvex/host_api.h>
 
 #include <QQmlEngine>
@@ -7,6 +9,7 @@
 extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginRegistry *registry)
 {
     Q_UNUSED(registry);
+    tolvex::registerBundledFonts();
     // Qt 6.4 does not list the resource prefix of the application's modules by default.
     window->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/App/Main.qml")));
