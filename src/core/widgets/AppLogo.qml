@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Widgets
 
 /// The application logo, 80 by 80 with rounded corners; decoded once at 128 by 128 pixels
 /// when it is created, so it never shows a blank frame.

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Widgets
 import Tolvex.Core.Theme
 
 /// A plain text with a white outline and a drop shadow, readable on any map. The outline keeps

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Widgets
 import Tolvex.Core.Theme
 
 /// The star loader: a rounded star that turns once every 3 s while its point count breathes

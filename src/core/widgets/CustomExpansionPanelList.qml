@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Widgets
 import Tolvex.Core.Theme
 
 /// Panels whose bodies expand and collapse under their headers. The list never changes a panel:
@@ -42,7 +43,7 @@ Item {
                 id: slice
 
                 required property int index
-                required property CustomExpansionPanel modelData
+                required property var modelData
                 readonly property bool expanded: modelData.isExpanded
 
                 objectName: "panel" + index

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Widgets
 import Tolvex.Core.Theme
 
 /// An empty state: an icon on a star badge shaped by the title, a title, an optional subtitle,

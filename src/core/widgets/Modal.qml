@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Tolvex.Core.Widgets
+import QtQuick.Templates as T
 
 /// A hover popover placed against its anchor view (the Modal's children) in the window's
 /// overlay, above all other content there. It is shown while open or hovered, fades in and out
@@ -19,7 +20,7 @@ Item {
     property Component content: null
     property int anchor: ModalAnchor.End
     /// The item the popover and the barrier are placed in.
-    property Item scope: Overlay.overlay
+    property Item scope: T.Overlay.overlay
 
     /// The popover while it is placed, otherwise null.
     readonly property Item popover: placement.item
@@ -58,7 +59,7 @@ Item {
             if (!scope)
                 return Qt.point(0, 0);
             const anchorRect = root.mapToItem(scope, 0, 0, root.width, root.height);
-            return ModalPresence.position(anchorRect, Qt.size(width, height), Qt.size(scope.width, scope.height), root.anchor);
+            return presence.position(anchorRect, Qt.size(width, height), Qt.size(scope.width, scope.height), root.anchor);
         }
         x: position.x
         y: position.y

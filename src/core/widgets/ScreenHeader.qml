@@ -44,8 +44,8 @@ Item {
 
         readonly property real rowWidth: {
             let sum = 0;
-            for (const action of root.actions)
-                sum += action.implicitWidth;
+            for (let i = 0; i < root.actions.length; ++i)
+                sum += root.actions[i].implicitWidth;
             return sum + Math.max(0, root.actions.length - 1) * spacing;
         }
         readonly property real room: root.width - 24 - (root.leading ? root.leading.width + 12 : 0) - 12

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Widgets
 import Tolvex.Core.Theme
 
 /// A number in a coloured card that rolls up (value grew) or down (value shrank) when it
