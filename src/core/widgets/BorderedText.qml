@@ -23,11 +23,12 @@ Item {
     implicitHeight: label.implicitHeight
 
     TextOutline {
+        id: outline
         objectName: "outline"
-        x: label.x
-        y: label.y
-        width: label.width
-        height: label.height
+        x: label.x - margin
+        y: label.y - margin
+        width: label.width + 2 * margin
+        height: label.height + 2 * margin
         text: root.text
         font: root.font
         maximumLineCount: root.maximumLineCount

@@ -46,7 +46,7 @@ Item {
             }
             Loader {
                 anchors.centerIn: parent
-                sourceComponent: root.iconComponent ?? glyph
+                sourceComponent: root.iconComponent ? root.iconComponent : glyph
             }
             Component {
                 id: glyph

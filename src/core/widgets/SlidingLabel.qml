@@ -22,8 +22,17 @@ Column {
         value: root.value
         enabled: root.enabled
         digits: root.digits
-        onRolled: previousText => roll.startFrom(previousText)
+        // The first value is shown as it is; only later changes roll.
+        onRolled: previousText => {
+            if (priv.ready)
+                roll.startFrom(previousText);
+        }
     }
+    QtObject {
+        id: priv
+        property bool ready: false
+    }
+    Component.onCompleted: priv.ready = true
 
     Rectangle {
         id: card

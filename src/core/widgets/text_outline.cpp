@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QTextLayout>
 
+#include <cmath>
 #include <limits>
 
 namespace tolvex {
@@ -37,15 +38,28 @@ void TextOutline::setMaximumLineCount(int count) { set(m_maximumLineCount, count
 void TextOutline::setElide(bool elide) { set(m_elide, elide); }
 void TextOutline::setWrap(bool wrap) { set(m_wrap, wrap); }
 void TextOutline::setHorizontalAlignment(int alignment) { set(m_alignment, alignment); }
-void TextOutline::setStrokeWidth(double width) { set(m_strokeWidth, width); }
+void TextOutline::setStrokeWidth(double width)
+{
+    if (qFuzzyCompare(width, m_strokeWidth))
+        return;
+    m_strokeWidth = width;
+    emit marginChanged();
+    relayout();
+}
 void TextOutline::setStrokeColor(const QColor &color) { set(m_strokeColor, color); }
 void TextOutline::setStrokeCap(int cap) { set(m_strokeCap, cap); }
 void TextOutline::setStrokeJoin(int join) { set(m_strokeJoin, join); }
 
+double TextOutline::margin() const
+{
+    return std::ceil(m_strokeWidth / 2.0 + kShadowOffset + 1.0);
+}
+
 void TextOutline::relayout()
 {
     const QFontMetricsF metrics(m_font);
-    const double available = width() > 0 ? width() : std::numeric_limits<double>::max() / 4;
+    const double textWidth = width() - 2.0 * margin();
+    const double available = textWidth > 0 ? textWidth : std::numeric_limits<double>::max() / 4;
     const int maxLines = m_maximumLineCount > 0 ? m_maximumLineCount : std::numeric_limits<int>::max();
 
     // Break the text into lines the way a wrapping Text does, then elide the last kept line.
@@ -71,15 +85,16 @@ void TextOutline::relayout()
     }
 
     m_glyphs = QPainterPath();
-    double baseline = metrics.ascent();
+    const double left = margin();
+    double baseline = margin() + metrics.ascent();
     for (const QString &line : std::as_const(lines)) {
         const QString shown = line.trimmed();
         const double lineWidth = metrics.horizontalAdvance(shown);
-        double x = 0;
-        if (width() > 0 && (m_alignment & Qt::AlignHCenter))
-            x = (width() - lineWidth) / 2.0;
-        else if (width() > 0 && (m_alignment & Qt::AlignRight))
-            x = width() - lineWidth;
+        double x = left;
+        if (textWidth > 0 && (m_alignment & Qt::AlignHCenter))
+            x = left + (textWidth - lineWidth) / 2.0;
+        else if (textWidth > 0 && (m_alignment & Qt::AlignRight))
+            x = left + textWidth - lineWidth;
         m_glyphs.addText(QPointF(x, baseline), m_font, shown);
         baseline += metrics.lineSpacing();
     }

@@ -28,6 +28,9 @@ class TextOutline : public QQuickPaintedItem
     Q_PROPERTY(int strokeJoin READ strokeJoin WRITE setStrokeJoin NOTIFY layoutChanged)
     /// Number of lines the outline shows.
     Q_PROPERTY(int lineCount READ lineCount NOTIFY layoutChanged)
+    /// Room around the text for the stroke and the shadow: the item is this much larger than the
+    /// text on every side and lays the text out in its width less twice the margin.
+    Q_PROPERTY(double margin READ margin NOTIFY marginChanged)
 
 public:
     explicit TextOutline(QQuickItem *parent = nullptr);
@@ -55,9 +58,11 @@ public:
     int strokeJoin() const { return m_strokeJoin; }
     void setStrokeJoin(int join);
     int lineCount() const { return m_lineCount; }
+    double margin() const;
 
 signals:
     void layoutChanged();
+    void marginChanged();
 
 private:
     template<typename T> void set(T &field, const T &value);
