@@ -27,18 +27,6 @@ Item {
         name: "CustomExpansionPanelList"
         when: windowShown
 
-        function findChild(parentItem, name) {
-            for (let i = 0; i < parentItem.children.length; ++i) {
-                const child = parentItem.children[i];
-                if (child.objectName === name)
-                    return child;
-                const found = findChild(child, name);
-                if (found)
-                    return found;
-            }
-            return null;
-        }
-
         function makeList(flags, properties) {
             const panels = flags.map(flag => createTemporaryObject(panelComponent, page, { isExpanded: flag }));
             const list = createTemporaryObject(listComponent, page, properties || {});

@@ -12,18 +12,6 @@ Item {
         name: "SlidingLabel"
         when: windowShown
 
-        function findChild(parentItem, name) {
-            for (let i = 0; i < parentItem.children.length; ++i) {
-                const child = parentItem.children[i];
-                if (child.objectName === name)
-                    return child;
-                const found = findChild(child, name);
-                if (found)
-                    return found;
-            }
-            return null;
-        }
-
         function test_text_data() {
             return [
                 { tag: "padded", digits: 2, value: 5, enabled: true, text: "05" },

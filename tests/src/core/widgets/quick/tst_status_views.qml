@@ -17,18 +17,6 @@ Item {
         name: "StatusViews"
         when: windowShown
 
-        function findChild(parentItem, name) {
-            for (let i = 0; i < parentItem.children.length; ++i) {
-                const child = parentItem.children[i];
-                if (child.objectName === name)
-                    return child;
-                const found = findChild(child, name);
-                if (found)
-                    return found;
-            }
-            return null;
-        }
-
         function test_emptyView_badgeFollowsTheTitle_data() {
             return [
                 { tag: "no title", title: undefined, points: 10 },
