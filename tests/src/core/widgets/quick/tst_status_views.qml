@@ -12,6 +12,16 @@ Item {
     Component { id: loadingComponent; LoadingView { anchors.fill: parent; defaultTitle: "Loading..." } }
     Component { id: headerComponent; ScreenHeader { width: 600; title: "Live" } }
     Component { id: iconComponent; LoadingIcon { size: 12 } }
+    Component { id: logoComponent; AppLogo {} }
+    Component {
+        id: narrowHeaderComponent
+        ScreenHeader {
+            width: 200
+            title: "Downloads"
+            Rectangle { implicitWidth: 120; implicitHeight: 40 }
+            Rectangle { implicitWidth: 120; implicitHeight: 40 }
+        }
+    }
 
     TestCase {
         name: "StatusViews"
@@ -75,6 +85,22 @@ Item {
         function test_screenHeader_is48High() {
             const header = createTemporaryObject(headerComponent, page);
             compare(header.height, 48);
+        }
+
+        function test_screenHeader_actionsWithoutRoom_stackAndGrowTheRow() {
+            const header = createTemporaryObject(narrowHeaderComponent, page);
+            const first = header.actions[0];
+            const second = header.actions[1];
+            compare(first.x, second.x);
+            compare(second.y, first.y + 40 + 8);
+            verify(header.height > 48);
+        }
+
+        function test_appLogo_decodedOnceAt80Square() {
+            const logo = createTemporaryObject(logoComponent, page);
+            verify(logo.loaded);
+            compare(logo.width, 80);
+            compare(logo.height, 80);
         }
 
         function test_codeStyle_boldKeepsSizeAndWeight() {
