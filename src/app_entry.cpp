@@ -1,4 +1,5 @@
 #include "core/state/view_model.h"
+#include "core/theme/bundled_fonts.h"
 
 #include <tolvex/host_api.h>
 
@@ -9,6 +10,7 @@
 extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginRegistry *registry)
 {
     Q_UNUSED(registry);
+    tolvex::registerBundledFonts();
     // Qt 6.4 does not list the resource prefix of the application's modules by default.
     window->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     tolvex::state::installContainer(*window->engine(), std::make_shared<tolvex::state::Container>());
