@@ -14,7 +14,7 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
     // Qt 6.4 does not list the resource prefix of the application's modules by default.
     window->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     tolvex::state::installContainer(*window->engine(), std::make_shared<tolvex::state::Container>());
-    window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/App/Main.qml")));
+    window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/App/TarnelApp.qml")));
     if (window->status() == QQuickView::Error)
         return 1;
     window->resize(800, 500);

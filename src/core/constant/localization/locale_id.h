@@ -21,4 +21,6 @@ struct LocaleId
     /// The language code, then "_" and the script code, then "_" and the country code, each only
     /// when present and not empty: "en_US", "tr", "zh_CN".
     QString toString() const;
+
+    bool operator==(const LocaleId &other) const = default;
 };

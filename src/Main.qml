@@ -1,6 +1,0 @@
-import QtQuick
-import Tolvex.Core.Theme
-
-Rectangle {
-    color: AppTheme.surface
-}

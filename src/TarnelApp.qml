@@ -1,0 +1,26 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Features.Settings
+
+/// The root view: everything the operator sees, in the dark theme, in the chosen locale, routed
+/// by the application's router (created once, on first use).
+Rectangle {
+    id: root
+
+    color: AppTheme.surface
+
+    RootLocaleModel {
+        id: appLocale
+    }
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "title"
+        value: S.appName
+    }
+    RouterView {
+        anchors.fill: parent
+    }
+}

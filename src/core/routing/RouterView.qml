@@ -1,0 +1,83 @@
+import QtQuick
+import Tolvex.Core.Routing
+
+/// The root navigator: the router's pages stacked bottom to top, each view built from its
+/// route's component. A page under an opaque page stays alive but is not drawn; a dialog page
+/// lies over a barrier that closes it when tapped. A page that needs its location declares
+/// `property var routeState` ({ path, query, extra, errorText }); the shell's view declares
+/// `property BranchShell navigationShell`.
+Item {
+    id: root
+
+    Repeater {
+        model: AppRouter.pages
+
+        delegate: Item {
+            id: page
+
+            required property int index
+            required property string kind
+            required property url view
+            required property string path
+            required property var query
+            required property var extra
+            required property string errorText
+            required property bool covered
+            required property bool topmost
+            required property color barrierColor
+            required property int transitionDuration
+
+            readonly property bool dialog: kind === "dialog"
+
+            width: root.width
+            height: root.height
+            z: index
+            visible: !covered
+            opacity: 0
+            Component.onCompleted: opacity = 1
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: page.transitionDuration
+                    easing.type: Easing.InOutQuad
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                visible: page.dialog
+                color: page.barrierColor
+
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: page.topmost
+                    acceptedButtons: Qt.AllButtons
+                    onClicked: AppRouter.pop()
+                    onWheel: wheel => wheel.accepted = true
+                }
+            }
+            Loader {
+                id: content
+
+                readonly property real margin: page.dialog ? 24 : 0
+
+                x: (page.width - width) / 2
+                y: (page.height - height) / 2
+                width: page.dialog ? Math.min(implicitWidth, page.width - 2 * margin) : page.width
+                height: page.dialog ? Math.min(implicitHeight, page.height - 2 * margin) : page.height
+                source: page.view
+                onLoaded: {
+                    if ("routeState" in item)
+                        item.routeState = {
+                            path: page.path,
+                            query: page.query,
+                            extra: page.extra,
+                            errorText: page.errorText
+                        };
+                    if ("navigationShell" in item)
+                        item.navigationShell = AppRouter.shell;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#include "core/routing/route.h"
+
+namespace tolvex::routing {
+
+namespace {
+
+/// A view of this module's stand-ins for screens that their own features have not built yet.
+QUrl placeholder(const char *name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/Core/Routing/placeholders/%1.qml").arg(QLatin1String(name)));
+}
+
+QUrl view(const char *module, const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/%1/%2.qml").arg(QLatin1String(module), QLatin1String(file)));
+}
+
+Route page(const char *path, PageKind kind, QUrl view, const char *name = "")
+{
+    return Route{QString::fromLatin1(path), QString::fromLatin1(name), kind, std::move(view), {}};
+}
+
+} // namespace
+
+const QList<Route> &appRoutes()
+{
+    using enum PageKind;
+    static const QList<Route> routes{
+        page("/", Plain, view("Features/Splash", "SplashScreen")),
+        page("/login", Plain, placeholder("LoginScreen")),
+        page("/login/api-key", Plain, placeholder("LoginApiKeyScreen")),
+        Route{{}, {}, Shell, placeholder("ScaffoldWithNavBar"),
+              {
+                  {&customersNavigatorKey(), QStringLiteral("/customers"), placeholder("CustomerScreen")},
+                  {&dashboardNavigatorKey(), QStringLiteral("/dashboard"), placeholder("DashboardScreen")},
+                  {&liveNavigatorKey(), QStringLiteral("/live"), placeholder("LiveScreen")},
+                  {&replayNavigatorKey(), QStringLiteral("/replay"), placeholder("ReplayScreen")},
+                  {&downloadsNavigatorKey(), QStringLiteral("/download-task-list"),
+                   placeholder("DownloadTaskListScreen")},
+              }},
+        page("/device-search", Dialog, placeholder("DeviceSearchScreen")),
+        page("/device-settings", Dialog, placeholder("DeviceSettingsScreen")),
+        page("/live-settings", Dialog, placeholder("LiveSettingsScreen")),
+        page("/live-grid-layout-settings", Dialog, placeholder("LiveGridLayoutSettingsScreen")),
+        page("/live-player-timer-settings", Dialog, placeholder("LivePlayerTimerSettingsScreen")),
+        page("/replay-settings", Dialog, placeholder("ReplaySettingsScreen")),
+        page("/settings", Dialog, placeholder("SettingsScreen")),
+        page("/mosaic-settings", Dialog, placeholder("MediaMosaicSettingsScreen")),
+        page("/upload-task-list", Dialog, placeholder("UploadTaskListScreen")),
+        page("/live/fullscreen", Fade, placeholder("LiveFullscreenPlayerScreen")),
+        page("/replay/fullscreen", Fade, placeholder("ReplayFullscreenPlayerScreen")),
+        page("/locale", Dialog, view("Features/Settings", "presentation/pages/LocaleSettingsScreen")),
+        page("/upload/task-create-confirm", Dialog, placeholder("UploadTaskCreateConfirmDialog"),
+             "/upload/task-create-confirm"),
+        page("/download/task-create-confirm", Dialog, placeholder("DownloadTaskCreateConfirmDialog"),
+             "/download/task-create-confirm"),
+    };
+    return routes;
+}
+
+} // namespace tolvex::routing

@@ -1,0 +1,6 @@
+import Tolvex.Core.Localization
+
+Placeholder {
+    title: S.deviceSearch
+    dialog: true
+}

@@ -1,0 +1,6 @@
+import Tolvex.Core.Localization
+
+Placeholder {
+    title: S.deviceSettings
+    dialog: true
+}

@@ -1,0 +1,5 @@
+import Tolvex.Core.Localization
+
+Placeholder {
+    title: S.commonFullscreen
+}

@@ -1,0 +1,133 @@
+#include "features/settings/presentation/manager/locale_settings_model.h"
+
+#include "core/constant/localization/intl.h"
+#include "features/settings/application/app_locale.h"
+#include "features/settings/application/preference_store.h"
+#include "features/settings/domain/locale_resolution.h"
+
+namespace tolvex::settings {
+
+void LocaleOptionListModel::setRows(QList<Row> rows)
+{
+    updateRows(m_rows, std::move(rows), [](const Row &row) { return row.tag; });
+}
+
+int LocaleOptionListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant LocaleOptionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case TagRole:
+        return row.tag;
+    case FlagCountryRole:
+        return row.flagCountry;
+    case TitleRole:
+        return row.title;
+    case SubtitleRole:
+        return row.subtitle;
+    case SelectedRole:
+        return row.selected;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> LocaleOptionListModel::roleNames() const
+{
+    return {{TagRole, "tag"}, {FlagCountryRole, "flagCountry"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {SelectedRole, "selected"}};
+}
+
+LocaleSettingsModel::LocaleSettingsModel(QObject *parent)
+    : ViewModel(parent)
+{
+    // Subtitles are written in the display language.
+    connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
+            &LocaleSettingsModel::update);
+}
+
+void LocaleSettingsModel::setUp()
+{
+    watch(appLocaleProvider, [this](const state::AsyncValue<LocaleId> &locale) {
+        m_locale = locale;
+        update();
+    });
+    watch(isAutoLocaleProvider, [this](const state::AsyncValue<bool> &isAuto) {
+        if (isAuto.hasValue())
+            m_lastAuto = isAuto.value();
+        update();
+    });
+}
+
+void LocaleSettingsModel::update()
+{
+    if (!m_locale)
+        return;
+    const state::AsyncValue<LocaleId> &locale = *m_locale;
+    m_loading = locale.isLoading();
+    m_errorText = locale.isError() ? m_texts.settingsErrorLoadingSettings(locale.errorText()) : QString();
+    m_autoSelected = m_lastAuto.value_or(true);
+    const std::optional<LocaleId> shown = locale.isData() ? std::optional(locale.value()) : std::nullopt;
+    const QString displayLanguage = intl::shortLocale(intl::defaultLocale());
+    QList<LocaleOptionListModel::Row> rows;
+    for (const LocaleId &supported : supportedLocales()) {
+        rows.append({supported.toString(), supported.countryCode.value_or(supported.languageCode.toUpper()),
+                     capitalized(nativeName(supported)), capitalized(localizedName(supported, displayLanguage)),
+                     !m_autoSelected && shown == supported});
+    }
+    m_locales.setRows(std::move(rows));
+    emit stateChanged();
+}
+
+template<class Action>
+void LocaleSettingsModel::store(Action action)
+{
+    try {
+        action(notifier(appLocaleProvider));
+        setSaveErrorText({});
+    } catch (const PreferenceStoreError &error) {
+        setSaveErrorText(m_texts.commonErrorLabel(QString::fromUtf8(error.what())));
+    }
+}
+
+void LocaleSettingsModel::chooseSystem()
+{
+    if (m_autoSelected)
+        return;
+    notifier(isAutoLocaleProvider).setIsAuto(true);
+    store([this](AppLocale &appLocale) {
+        try {
+            appLocale.setAutoLocale();
+        } catch (const PreferenceStoreError &) {
+            // The locale stayed as it was: so does the choice shown.
+            notifier(isAutoLocaleProvider).setIsAuto(false);
+            throw;
+        }
+    });
+}
+
+void LocaleSettingsModel::chooseLocale(int row)
+{
+    const QList<LocaleId> locales = supportedLocales();
+    if (row < 0 || row >= locales.size())
+        return;
+    const bool selected = !m_autoSelected && m_locale && m_locale->isData() && m_locale->value() == locales[row];
+    if (selected)
+        return;
+    notifier(isAutoLocaleProvider).setIsAuto(false);
+    store([&locales, row](AppLocale &appLocale) { appLocale.setAppLocale(locales[row]); });
+}
+
+void LocaleSettingsModel::setSaveErrorText(const QString &text)
+{
+    if (m_saveErrorText == text)
+        return;
+    m_saveErrorText = text;
+    emit saveErrorTextChanged();
+}
+
+} // namespace tolvex::settings
