@@ -46,7 +46,11 @@ Location Router::currentLocation() const
 
 void Router::go(const Location &location)
 {
-    const Resolved resolved = resolve(location);
+    show(resolve(location));
+}
+
+void Router::show(const Resolved &resolved)
+{
     if (!resolved.target) {
         showError(resolved.error);
         return;
@@ -78,7 +82,7 @@ void Router::push(const Location &location, PageClosed onClosed)
         return;
     }
     if (resolved.target->branch >= 0) {
-        go(resolved.target->location);
+        show(resolved);
         if (onClosed)
             onClosed({});
         return;
@@ -115,12 +119,8 @@ void Router::refresh()
 {
     const Location current = currentLocation();
     const Resolved resolved = resolve(current);
-    if (!resolved.target) {
-        showError(resolved.error);
-        return;
-    }
-    if (!(resolved.target->location == current))
-        go(resolved.target->location);
+    if (!resolved.target || !(resolved.target->location == current))
+        show(resolved);
 }
 
 void Router::go(const QString &uri, const QVariant &extra)

@@ -103,6 +103,8 @@ private:
         QString error;
     };
     Resolved resolve(const Location &requested) const;
+    /// Makes the resolved location's pages the stack.
+    void show(const Resolved &resolved);
     std::optional<Target> match(const Location &location) const;
     Location currentLocation() const;
     Page makePage(const Target &target);
