@@ -162,7 +162,7 @@ std::size_t jsonDeepHash(const Json &value, std::size_t seed)
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
         // Hashed as a double, as equality compares the number forms with each other.
-        return qHash(value.get<double>(), seed);
+        return deepHash(value.get<double>(), seed);
     default:
         return seed ^ 0x9e3779b9u;
     }

@@ -246,9 +246,13 @@ bool valuesEqual(const T &a, const T &b)
 // Deep hashes. Declared before their definitions so that every overload sees the others.
 inline std::size_t deepHash(const QString &value, std::size_t seed) { return qHash(value, seed); }
 inline std::size_t deepHash(qint64 value, std::size_t seed) { return qHash(value, seed); }
-inline std::size_t deepHash(double value, std::size_t seed) { return qHash(value, seed); }
+// 0.0 and -0.0 are equal, so they hash alike.
+inline std::size_t deepHash(double value, std::size_t seed) { return qHash(value == 0 ? 0.0 : value, seed); }
 inline std::size_t deepHash(bool value, std::size_t seed) { return qHash(value, seed); }
-inline std::size_t deepHash(const Json &value, std::size_t seed) { return jsonDeepHash(value, seed); }
+inline std::size_t deepHash(const Json &value, std::size_t seed)
+{
+    return jsonDeepHash(value, seed);
+}
 template <Record R>
 std::size_t deepHash(const R &value, std::size_t seed);
 template <class T>
