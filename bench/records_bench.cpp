@@ -49,25 +49,26 @@ void BM_ParseOnly(benchmark::State &state)
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeAndEncode(benchmark::State &state)
+template <class Encode>
+void decodeAndEncode(benchmark::State &state, Encode encode)
 {
     const std::string &text = answerText();
     for (auto _ : state) {
         const auto answer = CommonResultListApiDeviceInfoVo::fromJson(QByteArrayView(text.data(), qsizetype(text.size())));
-        benchmark::DoNotOptimize(answer.toJson());
+        benchmark::DoNotOptimize(encode(answer));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+
+void BM_DecodeAndEncode(benchmark::State &state)
+{
+    decodeAndEncode(state, [](const auto &answer) { return answer.toJson(); });
 }
 BENCHMARK(BM_DecodeAndEncode)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndEncodeToText(benchmark::State &state)
 {
-    const std::string &text = answerText();
-    for (auto _ : state) {
-        const auto answer = CommonResultListApiDeviceInfoVo::fromJson(QByteArrayView(text.data(), qsizetype(text.size())));
-        benchmark::DoNotOptimize(compactJsonText(answer.toJson()));
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+    decodeAndEncode(state, [](const auto &answer) { return compactJsonText(answer.toJson()); });
 }
 BENCHMARK(BM_DecodeAndEncodeToText)->Unit(benchmark::kMillisecond);
 

@@ -156,7 +156,8 @@ TEST(RecordDecodingTest, fromJson_utf8Text_decodesNonAsciiText)
 
 TEST(RecordDecodingTest, fromJson_textThatIsNotJson_raisesConversionError)
 {
-    EXPECT_THROW(ApiCustomerVo::fromJson(QByteArrayView("{\"id\":")), RecordConversionException);
+    for (const char *text : {"{\"id\":", "{\"camCount\":1e400}", ""})
+        EXPECT_THROW(ApiDeviceInfoVo::fromJson(QByteArrayView(text)), RecordConversionException) << text;
 }
 
 TEST(RecordConversionExceptionTest, toString_stringCode_hasFourLines)

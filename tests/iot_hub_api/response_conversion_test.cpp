@@ -46,7 +46,7 @@ TEST_F(ResponseConversionTest, convertResponse_typeRegisteredAfterDecoderWasMade
 TEST_F(ResponseConversionTest, convertResponse_arrayOrText_failsWithTypeMismatch)
 {
     mapping.registerType<CommonResultString>();
-    for (const char *body : {"[]", "[{\"code\":0}]", "not json", "\"text\""}) {
+    for (const char *body : {"[]", "[{\"code\":0}]", "not json", "\"text\"", "{\"code\":1e400}"}) {
         try {
             (void)converter.convertResponse<CommonResultString>(body);
             FAIL() << body;

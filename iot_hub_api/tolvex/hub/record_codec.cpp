@@ -82,7 +82,7 @@ Json parseJsonText(QByteArrayView text, std::string_view typeName)
 {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error &error) {
+    } catch (const Json::exception &error) { // a syntax error, or a number beyond the double range
         throw RecordConversionException(Json(), std::nullopt, std::string(typeName),
                                         std::string("The text is not JSON: ") + error.what());
     }

@@ -25,7 +25,9 @@ TOLVEX_REQUEST_RECORD(ApiDeviceChannelMosaicSyncCommand, TOLVEX_FIELDS_API_DEVIC
 /// `channelMosaic`: the bytes of the device mosaic encoding, 0 to 255 each.
 TOLVEX_REQUEST_RECORD(ApiDeviceChannelMosaicSaveCommand, TOLVEX_FIELDS_API_DEVICE_CHANNEL_MOSAIC_SAVE_COMMAND)
 
-#define TOLVEX_FIELDS_API_DEVICE_LIST_QUERY(F)                                                    \
+// The customer and filters of the device list and device page requests; the system always
+// sends the five filters empty.
+#define TOLVEX_FIELDS_DEVICE_SELECTION(F)                                                         \
     F(Text, customerId, "customerId")                                                              \
     F(Text, deviceIds, "deviceIds")                                                                \
     F(Text, deviceName, "deviceName")                                                              \
@@ -33,18 +35,13 @@ TOLVEX_REQUEST_RECORD(ApiDeviceChannelMosaicSaveCommand, TOLVEX_FIELDS_API_DEVIC
     F(Text, activeTimeStart, "activeTimeStart")                                                    \
     F(Text, activeTimeEnd, "activeTimeEnd")                                                        \
     F(Flag, subsumption, "subsumption")
-TOLVEX_REQUEST_RECORD(ApiDeviceListQuery, TOLVEX_FIELDS_API_DEVICE_LIST_QUERY)
+
+TOLVEX_REQUEST_RECORD(ApiDeviceListQuery, TOLVEX_FIELDS_DEVICE_SELECTION)
 
 #define TOLVEX_FIELDS_API_DEVICE_PAGE_QUERY(F)                                                    \
     F(RequiredInteger, pageSize, "pageSize")                                                       \
     F(RequiredInteger, pageIndex, "pageIndex")                                                     \
-    F(Text, customerId, "customerId")                                                              \
-    F(Text, deviceIds, "deviceIds")                                                                \
-    F(Text, deviceName, "deviceName")                                                              \
-    F(Text, deviceType, "deviceType")                                                              \
-    F(Text, activeTimeStart, "activeTimeStart")                                                    \
-    F(Text, activeTimeEnd, "activeTimeEnd")                                                        \
-    F(Flag, subsumption, "subsumption")
+    TOLVEX_FIELDS_DEVICE_SELECTION(F)
 TOLVEX_REQUEST_RECORD(ApiDevicePageQuery, TOLVEX_FIELDS_API_DEVICE_PAGE_QUERY)
 
 #define TOLVEX_FIELDS_LOGIN_COMMAND(F)                                                            \

@@ -36,7 +36,7 @@ Json JsonSerializableConverter::parseBody(QByteArrayView body)
 {
     try {
         return Json::parse(body.begin(), body.end());
-    } catch (const Json::parse_error &error) {
+    } catch (const Json::exception &error) { // a syntax error, or a number beyond the double range
         qCWarning(lcHub) << "The answer is not JSON:" << error.what();
         return Json(std::string(body.data(), std::size_t(body.size())));
     }
