@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace tolvex::hub;
 
 namespace {
@@ -71,6 +73,31 @@ void BM_DecodeAndEncodeToText(benchmark::State &state)
     decodeAndEncode(state, [](const auto &answer) { return compactJsonText(answer.toJson()); });
 }
 BENCHMARK(BM_DecodeAndEncodeToText)->Unit(benchmark::kMillisecond);
+
+// The three runs alternate within each iteration, so that a changing load on the machine weighs
+// on all of them alike; the counters are the ratios to the parser alone.
+void BM_RatioToParser(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string &text = answerText();
+    const QByteArrayView body(text.data(), qsizetype(text.size()));
+    Clock::duration parse{}, decodeEncode{}, decodeEncodeText{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(Json::parse(text));
+        const auto parsed = Clock::now();
+        benchmark::DoNotOptimize(CommonResultListApiDeviceInfoVo::fromJson(body).toJson());
+        const auto encoded = Clock::now();
+        benchmark::DoNotOptimize(compactJsonText(CommonResultListApiDeviceInfoVo::fromJson(body).toJson()));
+        const auto written = Clock::now();
+        parse += parsed - start;
+        decodeEncode += encoded - parsed;
+        decodeEncodeText += written - encoded;
+    }
+    state.counters["decodeEncode/parse"] = double(decodeEncode.count()) / double(parse.count());
+    state.counters["decodeEncodeText/parse"] = double(decodeEncodeText.count()) / double(parse.count());
+}
+BENCHMARK(BM_RatioToParser)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
