@@ -150,7 +150,7 @@ TEST(RecordDecodingTest, fromJson_keysInAnyOrder_decodesEveryField)
 
 TEST(RecordDecodingTest, fromJson_utf8Text_decodesNonAsciiText)
 {
-    const auto customer = ApiCustomerVo::fromJson(QByteArrayView(R"({"customerName":"Şoför 司机"})"));
+    const auto customer = ApiCustomerVo::fromJson(QByteArray(R"({"customerName":"Şoför 司机"})"));
     EXPECT_EQ(customer.customerName, QString::fromUtf8("Şoför 司机"));
 }
 

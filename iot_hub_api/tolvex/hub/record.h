@@ -25,7 +25,13 @@
 // Decoding of answer records, pages and envelopes; raises RecordConversionException.
 #define TOLVEX_RECORD_DECODING(Name)                                                              \
     static Name fromJson(const ::tolvex::hub::Json &json) { return ::tolvex::hub::decodeRecord<Name>(json); } \
-    static Name fromJson(QByteArrayView utf8Text) { return ::tolvex::hub::decodeRecordText<Name>(utf8Text); }
+    /** From the UTF-8 text of a JSON object (QByteArray, std::string, a literal, ...). */               \
+    template <class Utf8Text>                                                                      \
+        requires ::tolvex::hub::JsonText<Utf8Text>                                                 \
+    static Name fromJson(const Utf8Text &utf8Text)                                                 \
+    {                                                                                              \
+        return ::tolvex::hub::decodeRecordText<Name>(QByteArrayView(utf8Text));                   \
+    }
 
 // Members, name and field list of the record type `Name`, whose type name text is `nameText`.
 #define TOLVEX_RECORD_BODY(Name, nameText, FIELDS)                                                \

@@ -24,6 +24,10 @@ concept Record = requires {
     T::fields();
 };
 
+/// Bytes that hold JSON text, as opposed to a decoded JSON value.
+template <class T>
+concept JsonText = std::convertible_to<const T &, QByteArrayView> && !std::same_as<std::remove_cvref_t<T>, Json>;
+
 namespace detail {
 
 template <class R, class T>
