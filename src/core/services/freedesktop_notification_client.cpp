@@ -25,6 +25,17 @@ FreedesktopNotificationClient::FreedesktopNotificationClient(const QDBusConnecti
 
 void FreedesktopNotificationClient::show(const DesktopNotification &notification)
 {
+    const auto waiting = m_waiting.find(notification.id);
+    if (waiting != m_waiting.end()) {
+        waiting->append(notification);
+        return;
+    }
+    m_waiting.insert(notification.id, {});
+    send(notification);
+}
+
+void FreedesktopNotificationClient::send(const DesktopNotification &notification)
+{
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << m_serverIds.value(notification.id, 0u) << QString()
          << notification.title << notification.body << QStringList() << QVariantMap() << kServerDefaultTimeout;
@@ -45,8 +56,19 @@ void FreedesktopNotificationClient::show(const DesktopNotification &notification
                 } else {
                     m_serverIds.insert(id, reply.value());
                 }
-                emit requestFinished(id);
+                finish(id);
             });
+}
+
+void FreedesktopNotificationClient::finish(qint32 id)
+{
+    QList<DesktopNotification> &waiting = m_waiting[id];
+    if (waiting.isEmpty()) {
+        m_waiting.remove(id);
+    } else {
+        send(waiting.takeFirst());
+    }
+    emit requestFinished(id);
 }
 
 std::unique_ptr<NotificationClient> createPlatformNotificationClient()

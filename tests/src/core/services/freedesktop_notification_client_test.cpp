@@ -74,6 +74,17 @@ TEST_F(WithServerTest, show_sameIdAgain_replacesServersEarlierNotification)
     EXPECT_EQ(server.calls()[1].replacesId, 100u);
 }
 
+TEST_F(WithServerTest, show_sameIdBeforeFirstAnswer_waitsForItAndReplaces)
+{
+    client.show({7, QStringLiteral("a.mp4"), QStringLiteral("started"), {}});
+    client.show({7, QStringLiteral("a.mp4"), QStringLiteral("completed"), {}});
+    ASSERT_TRUE(waitForRequests(client, 2));
+    ASSERT_EQ(server.calls().size(), 2);
+    EXPECT_EQ(server.calls()[0].body, QStringLiteral("started"));
+    EXPECT_EQ(server.calls()[1].body, QStringLiteral("completed"));
+    EXPECT_EQ(server.calls()[1].replacesId, 100u);
+}
+
 TEST_F(WithServerTest, show_twoTasks_eachReplacesOnlyItsOwn)
 {
     client.show({7, QStringLiteral("a.mp4"), QStringLiteral("started"), {}});
