@@ -1,5 +1,6 @@
 import QtQuick
+import Tolvex.Core.Theme
 
 Rectangle {
-    color: "#1b1610"
+    color: AppTheme.surface
 }

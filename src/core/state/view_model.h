@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/state/container.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+namespace tolvex::state {
+
+/// Makes container the one that view models created by engine use; the engine keeps it alive.
+void installContainer(QQmlEngine &engine, std::shared_ptr<Container> container);
+/// The container installed on engine, or null.
+Container *installedContainer(const QQmlEngine *engine);
+
+/// Base of the objects through which QML views see state holders. Created in QML as a child of
+/// its view, so it lives as long as the view; on completion it takes the container installed on
+/// its engine (C++ and tests call attach()) and calls setUp(), where subclasses watch holders
+/// and set their properties. While `active` is false its watches are paused.
+///
+///     void DeviceCardModel::setUp() {
+///         watch(deviceProvider(m_imei), [this](const AsyncValue<Device> &device) { setDevice(device); });
+///     }
+class ViewModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    /// False for views that are not shown: their holders stay as they are until it turns true.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    QML_ANONYMOUS
+
+public:
+    explicit ViewModel(QObject *parent = nullptr);
+    ~ViewModel() override;
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    /// Binds to container and calls setUp(); a second call is ignored.
+    void attach(Container &container);
+    Container *container() const { return m_container; }
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void activeChanged();
+
+protected:
+    virtual void setUp() {}
+
+    /// Calls onValue with provider's value now and on every change, while this object lives.
+    template<class P, class F>
+    void watch(const P &provider, F onValue)
+    {
+        Subscription subscription =
+            requireContainer().listen(provider, std::function<void(const typename P::Value &)>(std::move(onValue)), true);
+        subscription.setPaused(!m_active);
+        m_subscriptions.push_back(std::move(subscription));
+    }
+    template<class P>
+    typename P::Value read(const P &provider)
+    {
+        return requireContainer().read(provider);
+    }
+    template<class N>
+    N &notifier(const NotifierProvider<N> &provider)
+    {
+        return requireContainer().notifier(provider);
+    }
+    Container &requireContainer() const;
+
+private:
+    Container *m_container = nullptr;
+    std::vector<Subscription> m_subscriptions;
+    bool m_active = true;
+};
+
+} // namespace tolvex::state

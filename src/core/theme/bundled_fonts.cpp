@@ -1,0 +1,35 @@
+#include "core/theme/bundled_fonts.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+namespace tolvex {
+namespace {
+
+Q_LOGGING_CATEGORY(lcTheme, "tolvex.theme")
+
+// Resource folder of the files under assets/fonts/.
+constexpr auto kFontFolder = ":/assets/fonts";
+
+} // namespace
+
+int registerBundledFonts()
+{
+    int failures = 0;
+    const QDir folder(QString::fromLatin1(kFontFolder));
+    for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+        if (QFontDatabase::addApplicationFont(folder.filePath(file)) < 0) {
+            qCWarning(lcTheme) << "font not loaded:" << file;
+            ++failures;
+        }
+    }
+    QFont font = QGuiApplication::font();
+    font.setFamilies({font.family(), FontFamilies::kCjkFallback});
+    QGuiApplication::setFont(font);
+    return failures;
+}
+
+} // namespace tolvex

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace tolvex {
+
+/// Family names of the fonts that ship with the application.
+namespace FontFamilies {
+inline const QString kBrand = QStringLiteral("Google Sans Flex");
+inline const QString kCode = QStringLiteral("JetBrains Mono");
+inline const QString kSymbols = QStringLiteral("Material Symbols Rounded");
+inline const QString kSymbolsFilled = QStringLiteral("Material Symbols Rounded Filled");
+/// Chinese glyphs missing from the fonts above come from this system font.
+inline const QString kCjkFallback = QStringLiteral("WenQuanYi Micro Hei");
+} // namespace FontFamilies
+
+/// Loads every bundled font into QFontDatabase and gives the application font the CJK fallback.
+/// Call once after the QGuiApplication exists and before the first view; returns the number of
+/// font files that failed to load (0 when all is well).
+int registerBundledFonts();
+
+} // namespace tolvex

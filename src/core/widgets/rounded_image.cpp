@@ -1,0 +1,61 @@
+#include "core/widgets/rounded_image.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlFile>
+
+namespace tolvex {
+
+RoundedImage::RoundedImage(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void RoundedImage::paint(QPainter *painter)
+{
+    if (m_image.isNull())
+        return;
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(boundingRect(), m_radius, m_radius);
+    painter->setClipPath(clip);
+    painter->drawImage(boundingRect(), m_image);
+}
+
+void RoundedImage::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    decode();
+}
+
+void RoundedImage::setDecodeSize(const QSize &size)
+{
+    if (size == m_decodeSize)
+        return;
+    m_decodeSize = size;
+    decode();
+}
+
+void RoundedImage::setRadius(double radius)
+{
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
+void RoundedImage::decode()
+{
+    QImage image(QQmlFile::urlToLocalFileOrQrc(m_source));
+    if (!image.isNull() && m_decodeSize.isValid())
+        image = image.scaled(m_decodeSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_image = image;
+    emit sourceChanged();
+    update();
+}
+
+} // namespace tolvex

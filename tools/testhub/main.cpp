@@ -1,0 +1,52 @@
+// The local test hub: serves the service API from the fixture until it is stopped.
+
+#include "testhub/test_hub.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("testhub"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in for the TolvexIoT service."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("Port on 127.0.0.1, 0 for any free port."), QStringLiteral("N"),
+        QStringLiteral("18080"));
+    const QCommandLineOption requiredVersion(QStringLiteral("required-version"),
+        QStringLiteral("required_version of the update manifest."), QStringLiteral("VERSION"),
+        QStringLiteral("1.0.0"));
+    const QCommandLineOption recordingsDate(QStringLiteral("recordings-date"),
+        QStringLiteral("Last day of the recordings (yyyy-MM-dd), default today."), QStringLiteral("DATE"));
+    parser.addOptions({port, requiredVersion, recordingsDate});
+    parser.process(app);
+
+    bool portValid = false;
+    const uint portNumber = parser.value(port).toUInt(&portValid);
+    if (!portValid || portNumber > 65535) {
+        std::fprintf(stderr, "testhub: --port takes a number from 0 to 65535\n");
+        return 2;
+    }
+    testhub::TestHub hub;
+    hub.setRequiredVersion(parser.value(requiredVersion));
+    if (parser.isSet(recordingsDate)) {
+        const QDate day = QDate::fromString(parser.value(recordingsDate), Qt::ISODate);
+        if (!day.isValid()) {
+            std::fprintf(stderr, "testhub: --recordings-date takes a date yyyy-MM-dd\n");
+            return 2;
+        }
+        hub.setRecordingsDate(day);
+    }
+    if (!hub.listen(quint16(portNumber))) {
+        std::fprintf(stderr, "testhub: cannot listen on 127.0.0.1:%u\n", portNumber);
+        return 1;
+    }
+    std::printf("testhub listening on %s\n", qPrintable(hub.origin().toString()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,246 @@
+#include "testhub/test_hub.h"
+
+#include "env/build_settings.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace testhub {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHub, "tolvex.testhub")
+
+using Json = nlohmann::ordered_json;
+
+const QString kBasePath = QStringLiteral("/gps");
+const QString kControlPath = QStringLiteral("/__control");
+const QRegularExpression kManifestPath(QStringLiteral("^/ftp/ota/desktop/([a-z0-9_-]+)/version\\.json$"));
+
+void write(QHttpServerResponder &responder, int status, const QByteArray &contentType, const QByteArray &body)
+{
+    responder.write(
+        body, {{QByteArrayLiteral("Content-Type"), contentType}}, QHttpServerResponder::StatusCode(status));
+}
+
+void writeJson(QHttpServerResponder &responder, int status, const Json &json)
+{
+    const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    write(responder, status, QByteArrayLiteral("application/json"), QByteArray::fromStdString(text));
+}
+
+RecordedRequest recordOf(const QHttpServerRequest &request)
+{
+    const QMetaEnum methods = QMetaEnum::fromType<QHttpServerRequest::Method>();
+    return {QByteArray(methods.valueToKey(int(request.method()))).toUpper(), request.url().path(),
+        request.headers(), request.body()};
+}
+
+Json toJson(const RecordedRequest &request)
+{
+    Json headers = Json::array();
+    for (const auto &[name, value] : request.headers)
+        headers.push_back(Json {{"name", name.toStdString()}, {"value", value.toStdString()}});
+    return Json {{"method", request.method.toStdString()}, {"path", request.path.toStdString()},
+        {"headers", std::move(headers)}, {"body", request.body.toStdString()}};
+}
+
+} // namespace
+
+TestHub::TestHub(QObject *parent)
+    : QObject(parent),
+      m_server(std::make_unique<QHttpServer>()),
+      m_service(HubService::builtInFixture(), QByteArray(env::kPasswordKey))
+{
+    // Every request reaches one handler; the generic parameter takes the responder in the
+    // form that the installed Qt version passes it.
+    m_server->setMissingHandler(
+        [this](const QHttpServerRequest &request, auto &&responder) { handle(request, responder); });
+}
+
+TestHub::~TestHub() = default;
+
+bool TestHub::listen(quint16 port)
+{
+    auto tcpServer = std::make_unique<QTcpServer>();
+    if (!tcpServer->listen(QHostAddress::LocalHost, port)) {
+        qCWarning(lcHub) << "cannot listen on port" << port << ":" << tcpServer->errorString();
+        return false;
+    }
+    m_port = tcpServer->serverPort();
+    m_server->bind(tcpServer.release());
+    m_service.setOrigin(origin());
+    return true;
+}
+
+quint16 TestHub::port() const
+{
+    return m_port;
+}
+
+QUrl TestHub::origin() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+QUrl TestHub::baseUrl() const
+{
+    QUrl url = origin();
+    url.setPath(kBasePath);
+    return url;
+}
+
+void TestHub::addFailure(FailureRule rule)
+{
+    m_failures.add(std::move(rule));
+}
+
+void TestHub::reset()
+{
+    m_failures.clear();
+    m_requests.clear();
+}
+
+QList<RecordedRequest> TestHub::requests() const
+{
+    return m_requests;
+}
+
+void TestHub::setRequiredVersion(const QString &version)
+{
+    m_requiredVersion = version;
+}
+
+void TestHub::setRecordingsDate(QDate day)
+{
+    m_service.setRecordingsDate(day);
+}
+
+void TestHub::handle(const QHttpServerRequest &request, QHttpServerResponder &responder)
+{
+    const RecordedRequest recorded = recordOf(request);
+    qCDebug(lcHub) << recorded.method << recorded.path;
+    if (recorded.path == kControlPath || recorded.path.startsWith(kControlPath + QLatin1Char('/'))) {
+        answerControl(recorded, responder);
+        return;
+    }
+    m_requests.append(recorded);
+    if (const auto rule = m_failures.take(recorded.path))
+        fail(*rule, recorded, responder);
+    else
+        answer(recorded, responder);
+}
+
+void TestHub::fail(const FailureRule &rule, const RecordedRequest &request, QHttpServerResponder &responder)
+{
+    switch (rule.mode) {
+    case FailureMode::Status:
+        write(responder, rule.status, QByteArrayLiteral("text/plain; charset=utf-8"), rule.body);
+        return;
+    case FailureMode::BodyCode:
+        writeJson(responder, 200,
+            Json {{"code", rule.code}, {"data", nullptr}, {"msg", rule.message.toStdString()}});
+        return;
+    case FailureMode::Malformed:
+        write(responder, 200, QByteArrayLiteral("application/json"),
+            QByteArrayLiteral("{\"code\": 0, \"data\": "));
+        return;
+    case FailureMode::Redirect: {
+        QUrl location = rule.location;
+        if (location.isEmpty()) {
+            location = origin();
+            location.setHost(QStringLiteral("localhost"));
+            location.setPath(request.path);
+        }
+        responder.write({{QByteArrayLiteral("Location"), location.toEncoded()}},
+            QHttpServerResponder::StatusCode::TemporaryRedirect);
+        return;
+    }
+    case FailureMode::Hang:
+        m_held.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+        return;
+    case FailureMode::Delay: {
+        auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+        const QPointer<QTcpSocket> socket = held->socket();
+        QTimer::singleShot(rule.delayMs, this, [this, held, socket, request] {
+            // A client that gave up has closed the connection, and with it the request.
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                answer(request, *held);
+        });
+        return;
+    }
+    }
+}
+
+void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &responder)
+{
+    if (request.path.startsWith(kBasePath + QLatin1Char('/'))) {
+        const QString operation = request.path.mid(kBasePath.size());
+        if (!HubService::isOperation(operation)) {
+            write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));
+        } else if (request.method != "POST") {
+            write(responder, 405, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Method Not Allowed"));
+        } else {
+            const OperationAnswer reply = m_service.answer(operation,
+                request.header(QByteArrayLiteral("authorization")).value_or(QByteArray()), request.body);
+            writeJson(responder, reply.status, reply.envelope);
+        }
+        return;
+    }
+    const auto manifest = kManifestPath.match(request.path);
+    if (manifest.hasMatch() && request.method == "GET") {
+        QUrl download = origin();
+        download.setPath(QStringLiteral("/ftp/ota/desktop/%1/TolvexIoT-%2.zip")
+                             .arg(manifest.captured(1), m_requiredVersion));
+        writeJson(responder, 200,
+            Json {{"required_version", m_requiredVersion.toStdString()},
+                {"download_url", download.toString().toStdString()}});
+        return;
+    }
+    write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));
+}
+
+void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder &responder)
+{
+    const auto done = [&responder] { writeJson(responder, 200, Json {{"ok", true}}); };
+    const auto refuse = [&responder](const QString &reason) {
+        writeJson(responder, 400, Json {{"ok", false}, {"error", reason.toStdString()}});
+    };
+    const QString command = request.path.mid(kControlPath.size());
+    if (command == QLatin1String("/requests") && request.method == "GET") {
+        Json log = Json::array();
+        for (const RecordedRequest &recorded : std::as_const(m_requests))
+            log.push_back(toJson(recorded));
+        writeJson(responder, 200, log);
+    } else if (command == QLatin1String("/reset") && request.method == "POST") {
+        reset();
+        done();
+    } else if (command.isEmpty() && request.method == "POST") {
+        QString error;
+        if (auto rule
+            = FailureRule::fromJson(Json::parse(request.body.toStdString(), nullptr, false), &error)) {
+            addFailure(std::move(*rule));
+            done();
+        } else {
+            refuse(error);
+        }
+    } else if (command == QLatin1String("/manifest") && request.method == "POST") {
+        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.contains("required_version") || !body["required_version"].is_string())
+            return refuse(QStringLiteral("\"required_version\" must be a text"));
+        setRequiredVersion(QString::fromStdString(body["required_version"].get<std::string>()));
+        done();
+    } else {
+        write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));
+    }
+}
+
+} // namespace testhub

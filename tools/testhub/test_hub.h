@@ -1,0 +1,69 @@
+#pragma once
+
+#include "testhub/failure_rule.h"
+#include "testhub/hub_service.h"
+#include "testhub/recorded_request.h"
+
+#include <QDate>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+namespace testhub {
+
+/// The local stand-in for the service: serves the 19 operations under /gps from the fixture,
+/// the update manifest under /ftp/ota/desktop/<platform>/version.json, and the control
+/// endpoint /__control through which tests make it fail and read what it received. Listens on
+/// 127.0.0.1 only.
+class TestHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// A hub over the built-in fixture that decrypts passwords with the build's key text.
+    explicit TestHub(QObject *parent = nullptr);
+    ~TestHub() override;
+
+    /// Starts listening on 127.0.0.1; port 0 picks a free port. False when the port is taken.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    /// "http://127.0.0.1:<port>".
+    QUrl origin() const;
+    /// The service base address, "http://127.0.0.1:<port>/gps".
+    QUrl baseUrl() const;
+
+    /// Fails requests to the rule's path in the rule's way, until it is used up or reset.
+    void addFailure(FailureRule rule);
+    /// Drops every failure rule and forgets the received requests.
+    void reset();
+    /// Every request received since the start or the last reset, control requests excepted.
+    QList<RecordedRequest> requests() const;
+
+    /// The `required_version` of the update manifest (default "1.0.0").
+    void setRequiredVersion(const QString &version);
+    /// The day on which the fixture's recordings end; see HubService::setRecordingsDate.
+    void setRecordingsDate(QDate day);
+
+private:
+    void handle(const QHttpServerRequest &request, QHttpServerResponder &responder);
+    void answer(const RecordedRequest &request, QHttpServerResponder &responder);
+    void answerControl(const RecordedRequest &request, QHttpServerResponder &responder);
+    void fail(const FailureRule &rule, const RecordedRequest &request, QHttpServerResponder &responder);
+
+    std::unique_ptr<QHttpServer> m_server;
+    HubService m_service;
+    FailurePlan m_failures;
+    QList<RecordedRequest> m_requests;
+    QString m_requiredVersion = QStringLiteral("1.0.0");
+    quint16 m_port = 0;
+    // Responders of requests left unanswered on purpose; destroyed before the server.
+    std::vector<std::shared_ptr<QHttpServerResponder>> m_held;
+};
+
+} // namespace testhub
