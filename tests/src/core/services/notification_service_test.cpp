@@ -1,5 +1,7 @@
 #include "core/constant/localization/generated/l10n.h"
 #include "core/services/notification_service.h"
+#include "core/services/notification_service_provider.h"
+#include "core/state/container.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,27 @@ TEST(NotificationIdTest, notificationId_taskId_stableFnv1aValue)
     EXPECT_EQ(NotificationService::notificationId(QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7")), 151384211);
     EXPECT_EQ(NotificationService::notificationId(QStringLiteral("görev-1")), 2120023918);
     EXPECT_EQ(NotificationService::notificationId(QString()), -2128831035);
+}
+
+TEST(NotificationServiceProviderTest, read_unwatched_sameServiceForTheRun)
+{
+    tolvex::state::Container container;
+    const std::shared_ptr<NotificationService> first = container.read(notificationServiceProvider);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(container.read(notificationServiceProvider), first);
+    EXPECT_TRUE(container.contains(notificationServiceProvider));
+}
+
+TEST(NotificationServiceProviderTest, overrideWithValue_fakeClient_downloadsReachTheFake)
+{
+    RecordingClient::Log log;
+    tolvex::state::Container container;
+    container.overrideWithValue(notificationServiceProvider,
+                                std::make_shared<NotificationService>(std::make_unique<RecordingClient>(log)));
+    S::load(kEnglish);
+    container.read(notificationServiceProvider)->showDownloadFailed(3, QStringLiteral("c.mp4"));
+    ASSERT_EQ(log.shown.size(), 1);
+    EXPECT_EQ(log.shown[0].body, QStringLiteral("Download failed"));
 }
 
 } // namespace
