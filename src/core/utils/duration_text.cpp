@@ -1,5 +1,7 @@
 #include "core/utils/duration_text.h"
 
+#include "core/utils/language_table.h"
+
 #include <QStringList>
 
 #include <array>
@@ -33,21 +35,11 @@ constexpr Words kChinese{
     u"zh", {u"周", u"天", u"小时", u"分钟", u"秒"}, {u"周", u"天", u"小时", u"分钟", u"秒"}, {}, false,
 };
 
-const Words &wordsOf(const QString &languageCode)
-{
-    for (const Words *words : {&kTurkish, &kChinese}) {
-        if (languageCode == words->languageCode) {
-            return *words;
-        }
-    }
-    return kEnglish;
-}
-
 } // namespace
 
 QString worded(const QString &languageCode, std::chrono::milliseconds duration, Style style)
 {
-    const Words &words = wordsOf(languageCode);
+    const Words &words = entryForLanguage(languageCode, {&kEnglish, &kTurkish, &kChinese});
     const bool full = style == Style::FullUpToDays;
     const QStringView spacer = full ? words.fullSpacer : QStringView(u" ");
 

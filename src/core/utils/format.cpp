@@ -4,6 +4,7 @@
 #include "core/constant/localization/intl.h"
 #include "core/utils/duration_text.h"
 #include "core/utils/format_exception.h"
+#include "core/utils/language_table.h"
 #include "core/utils/relative_time_text.h"
 
 #include <QLocale>
@@ -31,20 +32,13 @@ struct DatePatterns
 };
 
 constexpr DatePatterns kEnglishPatterns{u"en", u"ddd, MMM d", u"ddd, MMM d, yyyy", u"HH:mm:ss"};
-constexpr std::array kOtherPatterns{
-    DatePatterns{u"tr", u"d MMM ddd", u"d MMM yyyy ddd", u"HH:mm:ss"},
-    DatePatterns{u"zh", u"M月d日ddd", u"yyyy年M月d日ddd", u"HH:mm:ss"},
-};
+constexpr DatePatterns kTurkishPatterns{u"tr", u"d MMM ddd", u"d MMM yyyy ddd", u"HH:mm:ss"};
+constexpr DatePatterns kChinesePatterns{u"zh", u"M月d日ddd", u"yyyy年M月d日ddd", u"HH:mm:ss"};
 
 const DatePatterns &currentPatterns()
 {
-    const QString language = intl::shortLocale(intl::defaultLocale());
-    for (const DatePatterns &patterns : kOtherPatterns) {
-        if (language == patterns.languageCode) {
-            return patterns;
-        }
-    }
-    return kEnglishPatterns;
+    return entryForLanguage(intl::shortLocale(intl::defaultLocale()),
+                            {&kEnglishPatterns, &kTurkishPatterns, &kChinesePatterns});
 }
 
 /// Formats in the language of the current locale name.

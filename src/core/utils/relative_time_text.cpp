@@ -1,5 +1,7 @@
 #include "core/utils/relative_time_text.h"
 
+#include "core/utils/language_table.h"
+
 #include <array>
 #include <cstdlib>
 #include <span>
@@ -111,16 +113,6 @@ constexpr Wording kChinese{
     kChinesePhrases,
 };
 
-const Wording &wordingOf(const QString &languageCode)
-{
-    for (const Wording *wording : {&kTurkish, &kChinese}) {
-        if (languageCode == wording->languageCode) {
-            return *wording;
-        }
-    }
-    return kEnglish;
-}
-
 } // namespace
 
 QString worded(const QString &languageCode, std::chrono::milliseconds difference)
@@ -138,7 +130,7 @@ QString worded(const QString &languageCode, std::chrono::milliseconds difference
         }
     }
 
-    const Wording &wording = wordingOf(languageCode);
+    const Wording &wording = entryForLanguage(languageCode, {&kEnglish, &kTurkish, &kChinese});
     for (const Phrase &phrase : wording.phrases) {
         if (phrase.unit == unit && phrase.count == count) {
             return (future ? phrase.future : phrase.past).toString();
