@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <array>
 #include <charconv>
@@ -76,7 +77,7 @@ QString sentenceCase(const QString &text)
 /// Reads the six numeric fields of the service's pattern. Strictly: each field with the width
 /// of the pattern and the pattern's literals between them; leniently: any number of digits and
 /// any run of other characters between them. Characters after the seconds are always an error.
-QDateTime readApiFields(const QString &text, bool lenient, Qt::TimeSpec spec)
+QDateTime readApiFields(const QString &text, bool lenient, bool utc)
 {
     static constexpr std::array<int, 6> widths{4, 2, 2, 2, 2, 2};
     static constexpr std::array<char16_t, 5> literals{u'-', u'-', u' ', u':', u':'};
@@ -119,7 +120,7 @@ QDateTime readApiFields(const QString &text, bool lenient, Qt::TimeSpec spec)
     if (!date.isValid() || !time.isValid()) {
         throw FormatException(QStringLiteral("Error parsing %1, invalid date-time value").arg(text).toStdString());
     }
-    return QDateTime(date, time, spec);
+    return utc ? QDateTime(date, time, QTimeZone::utc()) : QDateTime(date, time);
 }
 
 /// The shortest decimal text that reads back as `value`, with at least one digit after the
@@ -177,11 +178,10 @@ QDateTime Format::parseApiStandard(const std::optional<QString> &text, bool utc)
     if (!text) {
         throw std::invalid_argument("dateString is null");
     }
-    const Qt::TimeSpec spec = utc ? Qt::UTC : Qt::LocalTime;
     try {
-        return readApiFields(*text, false, spec);
+        return readApiFields(*text, false, utc);
     } catch (const FormatException &) {
-        return readApiFields(*text, true, spec);
+        return readApiFields(*text, true, utc);
     }
 }
 

@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <stdexcept>
 
 namespace {
 
-const QDateTime kLocalTime(QDate(2024, 3, 5), QTime(9, 4, 5), Qt::LocalTime);
-const QDateTime kAfternoon(QDate(2024, 3, 5), QTime(14, 3, 9), Qt::LocalTime);
-const QDateTime kNowSameYear(QDate(2024, 11, 20), QTime(8, 0), Qt::LocalTime);
-const QDateTime kNowNextYear(QDate(2025, 1, 2), QTime(8, 0), Qt::LocalTime);
+const QDateTime kLocalTime(QDate(2024, 3, 5), QTime(9, 4, 5));
+const QDateTime kAfternoon(QDate(2024, 3, 5), QTime(14, 3, 9));
+const QDateTime kNowSameYear(QDate(2024, 11, 20), QTime(8, 0));
+const QDateTime kNowNextYear(QDate(2025, 1, 2), QTime(8, 0));
 
 struct LocalizedDateCase
 {
@@ -49,7 +51,9 @@ TEST_P(LocalizedDateTest, timeOnly_timeOrNone_clockTimeOrUnknownWord)
 TEST_P(LocalizedDateTest, apiStandard_anyUiLanguage_serviceTextBothWays)
 {
     EXPECT_EQ(Format::apiStandard(kLocalTime), QStringLiteral("2024-03-05 09:04:05"));
-    EXPECT_EQ(Format::parseApiStandard(QStringLiteral("2024-03-05 09:04:05")), kLocalTime);
+    const QDateTime parsed = Format::parseApiStandard(QStringLiteral("2024-03-05 09:04:05"));
+    EXPECT_EQ(parsed, kLocalTime);
+    EXPECT_EQ(parsed.timeSpec(), Qt::LocalTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,15 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApiStandardTest, apiStandard_utcTime_writesUtcFieldsUnconverted)
 {
-    const QDateTime utc(QDate(2024, 12, 31), QTime(23, 59, 58), Qt::UTC);
+    const QDateTime utc(QDate(2024, 12, 31), QTime(23, 59, 58), QTimeZone::utc());
     EXPECT_EQ(Format::apiStandard(utc), QStringLiteral("2024-12-31 23:59:58"));
 }
 
 TEST(ParseApiStandardTest, parseApiStandard_utcFlag_answersUtcTime)
 {
     const QDateTime parsed = Format::parseApiStandard(QStringLiteral("2024-03-05 09:04:05"), true);
-    EXPECT_EQ(parsed.timeSpec(), Qt::UTC);
-    EXPECT_EQ(parsed, QDateTime(QDate(2024, 3, 5), QTime(9, 4, 5), Qt::UTC));
+    EXPECT_EQ(parsed.timeZone(), QTimeZone::utc());
+    EXPECT_EQ(parsed, QDateTime(QDate(2024, 3, 5), QTime(9, 4, 5), QTimeZone::utc()));
 }
 
 TEST(ParseApiStandardTest, parseApiStandard_deviatingWidthsAndLiterals_readLeniently)
@@ -137,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplyTimezoneTest, applyTimezone_utcTime_staysUtc)
 {
-    const QDateTime utc(QDate(2024, 3, 5), QTime(22, 0), Qt::UTC);
+    const QDateTime utc(QDate(2024, 3, 5), QTime(22, 0), QTimeZone::utc());
     const QDateTime moved = Format::applyTimezone(utc, QStringLiteral("UTC+8"));
-    EXPECT_EQ(moved.timeSpec(), Qt::UTC);
-    EXPECT_EQ(moved, QDateTime(QDate(2024, 3, 6), QTime(6, 0), Qt::UTC));
+    EXPECT_EQ(moved.timeZone(), QTimeZone::utc());
+    EXPECT_EQ(moved, QDateTime(QDate(2024, 3, 6), QTime(6, 0), QTimeZone::utc()));
 }
 
 } // namespace

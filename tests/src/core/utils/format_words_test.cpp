@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QDateTime kNow(QDate(2024, 3, 5), QTime(12, 0), Qt::LocalTime);
+const QDateTime kNow(QDate(2024, 3, 5), QTime(12, 0));
 
 struct RelativeCase
 {
