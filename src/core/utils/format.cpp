@@ -15,7 +15,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +47,8 @@ QString formatInCurrentLocale(const QDateTime &time, QStringView pattern)
     return QLocale(intl::defaultLocale()).toString(time, pattern.toString());
 }
 
+/// The words of `text` (split at blanks, ".", "/", "_", "\" and "-", and before capitals unless
+/// it is all upper case) lower-cased, the first one capitalised, joined with single blanks.
 QString sentenceCase(const QString &text)
 {
     static const QString separators = QStringLiteral(" ./_\\-");
