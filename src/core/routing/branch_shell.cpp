@@ -2,21 +2,13 @@
 
 namespace tolvex::routing {
 
-void BranchListModel::setRows(QList<Row> rows)
+void BranchListModel::setBranches(QList<BranchRow> rows)
 {
-    updateRows(m_rows, std::move(rows), [](const Row &row) { return row.label; });
+    setRows(std::move(rows), [](const BranchRow &row) { return row.label; });
 }
 
-int BranchListModel::rowCount(const QModelIndex &parent) const
+QVariant BranchListModel::roleData(const BranchRow &row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant BranchListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
     switch (role) {
     case LabelRole:
         return row.label;
@@ -91,13 +83,13 @@ void BranchShell::reset()
 
 void BranchShell::publish()
 {
-    QList<BranchListModel::Row> rows;
+    QList<BranchRow> rows;
     for (int i = 0; i < count(); ++i) {
         const Branch &branch = m_branches[i];
         rows.append({branch.route.navigatorKey->debugLabel(), branch.route.path, branch.route.view,
                      branch.location.has_value(), i == m_currentIndex});
     }
-    m_model.setRows(std::move(rows));
+    m_model.setBranches(std::move(rows));
 }
 
 } // namespace tolvex::routing

@@ -2,15 +2,25 @@
 
 #include "core/routing/location.h"
 #include "core/routing/route.h"
-#include "core/state/keyed_list_model.h"
+#include "core/state/row_list_model.h"
 
 #include <functional>
 
 namespace tolvex::routing {
 
+/// One branch as the indexed stack sees it.
+struct BranchRow
+{
+    QString label;
+    QString path;
+    QUrl view;
+    bool built = false;
+    bool current = false;
+};
+
 /// The shell's branches for the indexed stack that shows them: each branch's view, whether it
 /// was built (first shown) and whether it is the current one.
-class BranchListModel : public state::KeyedListModel
+class BranchListModel : public state::RowListModel<BranchRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -25,24 +35,12 @@ public:
         CurrentRole,
     };
 
-    struct Row
-    {
-        QString label;
-        QString path;
-        QUrl view;
-        bool built = false;
-        bool current = false;
-    };
-
-    using KeyedListModel::KeyedListModel;
-    void setRows(QList<Row> rows);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
+    using RowListModel::RowListModel;
+    void setBranches(QList<BranchRow> rows);
     QHash<int, QByteArray> roleNames() const override;
 
-private:
-    QList<Row> m_rows;
+protected:
+    QVariant roleData(const BranchRow &row, int role) const override;
 };
 
 /// The router's stateful shell: knows the current branch (0 to 4), switches branches through the

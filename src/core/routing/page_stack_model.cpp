@@ -25,25 +25,17 @@ QString kindName(PageKind kind)
 
 void PageStackModel::setPages(const QList<Page> &pages)
 {
-    QList<Row> next;
+    QList<PageStackRow> next;
     bool opaqueAbove = false;
     for (qsizetype i = pages.size() - 1; i >= 0; --i) {
-        next.prepend(Row{pages[i], opaqueAbove, i == pages.size() - 1});
+        next.prepend(PageStackRow{pages[i], opaqueAbove, i == pages.size() - 1});
         opaqueAbove = opaqueAbove || pages[i].kind != PageKind::Dialog;
     }
-    updateRows(m_rows, std::move(next), [](const Row &row) { return row.page.id; });
+    setRows(std::move(next), [](const PageStackRow &row) { return row.page.id; });
 }
 
-int PageStackModel::rowCount(const QModelIndex &parent) const
+QVariant PageStackModel::roleData(const PageStackRow &row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant PageStackModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
     switch (role) {
     case PageIdRole:
         return row.page.id;

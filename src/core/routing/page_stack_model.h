@@ -2,7 +2,7 @@
 
 #include "core/routing/location.h"
 #include "core/routing/route.h"
-#include "core/state/keyed_list_model.h"
+#include "core/state/row_list_model.h"
 
 namespace tolvex::routing {
 
@@ -17,9 +17,18 @@ struct Page
     QString errorText;
 };
 
+/// A page as the view that stacks them sees it.
+struct PageStackRow
+{
+    Page page;
+    /// An opaque page lies above: the view stays alive but is not drawn.
+    bool covered = false;
+    bool top = false;
+};
+
 /// The root navigator's pages, bottom to top, for the view that stacks them. A page keeps its
 /// row (and so its view) for as long as it stays in the stack.
-class PageStackModel : public state::KeyedListModel
+class PageStackModel : public state::RowListModel<PageStackRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -40,23 +49,13 @@ public:
         TransitionDurationRole,
     };
 
-    using KeyedListModel::KeyedListModel;
+    using RowListModel::RowListModel;
 
     void setPages(const QList<Page> &pages);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-private:
-    struct Row
-    {
-        Page page;
-        /// An opaque page lies above: the view stays alive but is not drawn.
-        bool covered = false;
-        bool top = false;
-    };
-    QList<Row> m_rows;
+protected:
+    QVariant roleData(const PageStackRow &row, int role) const override;
 };
 
 } // namespace tolvex::routing

@@ -4,6 +4,7 @@
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
 #include "features/settings/application/preference_store.h"
+#include "session_input.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@ using namespace tolvex;
 using state::AsyncValue;
 
 namespace {
-
-/// The session flag, set by the test.
-class SessionInput : public state::Notifier<AsyncValue<bool>>
-{
-public:
-    AsyncValue<bool> build(state::Ref &) override { return AsyncValue<bool>::loading(); }
-    void set(AsyncValue<bool> value) { setState(std::move(value)); }
-};
-
-const state::NotifierProvider<SessionInput> sessionInputProvider;
 
 bool showsText(const QQuickItem *item, const QString &text)
 {
@@ -47,7 +38,7 @@ TEST(RootViewTest, start_noSession_showsSplashThenSignIn)
     QTemporaryDir preferences;
     auto container = std::make_shared<state::Container>();
     container->overrideWith(routing::signedInStateProvider, state::Provider<AsyncValue<bool>>([](state::Ref &ref) {
-                                return ref.watch(sessionInputProvider);
+                                return ref.watch(routing::sessionInputProvider);
                             }));
     container->overrideWithValue(settings::preferenceStoreProvider,
                                  std::shared_ptr<settings::PreferenceStore>(std::make_shared<settings::SettingsPreferenceStore>(
@@ -68,7 +59,7 @@ TEST(RootViewTest, start_noSession_showsSplashThenSignIn)
     EXPECT_TRUE(showsText(window.rootObject(), "Loading..."));
     window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath("root_view_splash.png"));
 
-    container->notifier(sessionInputProvider).set(AsyncValue<bool>::data(false));
+    container->notifier(routing::sessionInputProvider).set(AsyncValue<bool>::data(false));
     EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(window.rootObject(), "Sign in"); }));
     EXPECT_FALSE(showsText(window.rootObject(), "Welcome to TolvexIoT"));
     window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath("root_view_sign_in.png"));

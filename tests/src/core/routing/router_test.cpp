@@ -2,6 +2,7 @@
 #include "core/routing/router_listenable.h"
 #include "core/state/container.h"
 #include "debug_lines.h"
+#include "session_input.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,6 @@ using namespace tolvex::routing;
 using state::AsyncValue;
 
 namespace {
-
-/// The session flag, set by the test.
-class SessionInput : public state::Notifier<AsyncValue<bool>>
-{
-public:
-    AsyncValue<bool> build(state::Ref &) override { return AsyncValue<bool>::loading(); }
-    void set(AsyncValue<bool> value) { setState(std::move(value)); }
-};
-
-const state::NotifierProvider<SessionInput> sessionInputProvider;
 
 /// A router over the application's routes and the session listenable, as the root view has it.
 class AppRouterTest : public ::testing::Test

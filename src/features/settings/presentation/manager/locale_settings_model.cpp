@@ -7,21 +7,13 @@
 
 namespace tolvex::settings {
 
-void LocaleOptionListModel::setRows(QList<Row> rows)
+void LocaleOptionListModel::setOptions(QList<LocaleOptionRow> rows)
 {
-    updateRows(m_rows, std::move(rows), [](const Row &row) { return row.tag; });
+    setRows(std::move(rows), [](const LocaleOptionRow &row) { return row.tag; });
 }
 
-int LocaleOptionListModel::rowCount(const QModelIndex &parent) const
+QVariant LocaleOptionListModel::roleData(const LocaleOptionRow &row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant LocaleOptionListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
     switch (role) {
     case TagRole:
         return row.tag;
@@ -73,13 +65,13 @@ void LocaleSettingsModel::update()
     m_autoSelected = m_lastAuto.value_or(true);
     const std::optional<LocaleId> shown = locale.isData() ? std::optional(locale.value()) : std::nullopt;
     const QString displayLanguage = intl::shortLocale(intl::defaultLocale());
-    QList<LocaleOptionListModel::Row> rows;
+    QList<LocaleOptionRow> rows;
     for (const LocaleId &supported : supportedLocales()) {
         rows.append({supported.toString(), supported.countryCode.value_or(supported.languageCode.toUpper()),
                      capitalized(nativeName(supported)), capitalized(localizedName(supported, displayLanguage)),
                      !m_autoSelected && shown == supported});
     }
-    m_locales.setRows(std::move(rows));
+    m_locales.setOptions(std::move(rows));
     emit stateChanged();
 }
 

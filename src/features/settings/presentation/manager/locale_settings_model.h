@@ -1,14 +1,25 @@
 #pragma once
 
 #include "core/constant/localization/locale_id.h"
-#include "core/state/keyed_list_model.h"
+#include "core/state/row_list_model.h"
 #include "core/state/view_model.h"
 #include "localized_messages.h"
 
 namespace tolvex::settings {
 
+/// The card of one supported locale.
+struct LocaleOptionRow
+{
+    QString tag;
+    /// The country whose flag stands for the locale.
+    QString flagCountry;
+    QString title;
+    QString subtitle;
+    bool selected = false;
+};
+
 /// The cards of the supported locales, in their order.
-class LocaleOptionListModel : public state::KeyedListModel
+class LocaleOptionListModel : public state::RowListModel<LocaleOptionRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,25 +34,12 @@ public:
         SelectedRole,
     };
 
-    struct Row
-    {
-        QString tag;
-        /// The country whose flag stands for the locale.
-        QString flagCountry;
-        QString title;
-        QString subtitle;
-        bool selected = false;
-    };
-
-    using KeyedListModel::KeyedListModel;
-    void setRows(QList<Row> rows);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
+    using RowListModel::RowListModel;
+    void setOptions(QList<LocaleOptionRow> rows);
     QHash<int, QByteArray> roleNames() const override;
 
-private:
-    QList<Row> m_rows;
+protected:
+    QVariant roleData(const LocaleOptionRow &row, int role) const override;
 };
 
 /// The content of the language page and dialog: the locale shown (loading, error or data), the
