@@ -198,7 +198,7 @@ void SingleInstanceGuard::readPeer(QLocalSocket *peer)
         if (const std::optional<QStringList> arguments = argumentsOf(reading->message, error))
             emit secondInstanceLaunched(*arguments);
         else
-            qCWarning(lcInstance) << "Dropped a second-instance message:" << error;
+            qCWarning(lcInstance).noquote() << "Dropped a second-instance message:" << error;
     };
     connect(peer, &QLocalSocket::readyRead, this, readAvailable);
     connect(peer, &QLocalSocket::disconnected, this, finish);

@@ -7,7 +7,8 @@ namespace tolvex::startup {
 
 namespace {
 
-const QString kTimeFormat = QStringLiteral("HH:mm:ss.SSS");
+// Hours, minutes, seconds and milliseconds, each zero-padded: 09:05:07.042.
+const QString kTimeFormat = QStringLiteral("HH:mm:ss.zzz");
 LogSink routedSink = nullptr;
 
 QLatin1StringView levelName(QtMsgType type)
