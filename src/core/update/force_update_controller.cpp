@@ -62,7 +62,8 @@ void ForceUpdateController::updateNow()
 
 state::Task<void> ForceUpdateController::runCheck()
 {
-    if (co_await m_client->isAppUpdateRequired())
+    const bool required = co_await m_client->isAppUpdateRequired();
+    if (required)
         setUpdateRequired(true);
 }
 
