@@ -56,8 +56,11 @@ public:
 
     virtual void setSize(QSizeF size) = 0;
     virtual void setMinimumSize(QSizeF size) = 0;
+    /// Moves the window's area (inside any desktop frame) to topLeft.
     virtual void setPosition(QPointF topLeft) = 0;
-    /// The window's frame: top-left position and size.
+    /// The window's area inside any desktop frame: top-left position and size. The application
+    /// hides the title bar, so this is all of the window; a frame the desktop is still removing
+    /// does not count.
     virtual QRectF bounds() const = 0;
     virtual void setBackgroundColor(QColor color) = 0;
     /// True leaves the window out of the taskbar or Dock.

@@ -87,12 +87,12 @@ void HostWindowManager::setMinimumSize(QSizeF size)
 
 void HostWindowManager::setPosition(QPointF topLeft)
 {
-    m_window->setFramePosition(topLeft.toPoint());
+    m_window->setPosition(topLeft.toPoint());
 }
 
 QRectF HostWindowManager::bounds() const
 {
-    return QRectF(m_window->frameGeometry());
+    return QRectF(m_window->geometry());
 }
 
 void HostWindowManager::setBackgroundColor(QColor color)
