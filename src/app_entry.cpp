@@ -34,7 +34,8 @@ void printError(const QString &text)
 
 void onSecondInstance(WindowService &windowService, const QStringList &arguments)
 {
-    qDebug().noquote() << QStringLiteral("Second instance launched with args: [%1]").arg(arguments.join(u", "));
+    qDebug().noquote()
+        << QStringLiteral("Second instance launched with args: [%1]").arg(arguments.join(u", "));
     windowService.startWindowSequence();
 }
 
@@ -63,7 +64,7 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
         return kSocketErrorStatus;
     case SingleInstanceGuard::Outcome::Listening:
         QObject::connect(guard, &SingleInstanceGuard::secondInstanceLaunched, windowService,
-                         [windowService](const QStringList &arguments) { onSecondInstance(*windowService, arguments); });
+            [windowService](const QStringList &arguments) { onSecondInstance(*windowService, arguments); });
         break;
     }
 

@@ -17,10 +17,8 @@ tolvex::Display displayOf(const QScreen &screen)
 } // namespace
 
 HostWindowManager::HostWindowManager(QQuickWindow &window, QObject *parent)
-    : QObject(parent)
-    , m_window(&window)
-{
-}
+    : QObject(parent), m_window(&window)
+{ }
 
 void HostWindowManager::waitUntilReadyToShow(QObject *context, std::function<void()> ready)
 {

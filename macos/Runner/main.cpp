@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
     HostWindowManager windowManager(window);
     registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName), &windowManager);
 
-    QLibrary library(QDir(QCoreApplication::applicationDirPath())
-                         .filePath(QString::fromLatin1(tolvex::kAppLibraryName)));
+    QLibrary library(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(tolvex::kAppLibraryName)));
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));
     if (!entry) {
         std::fprintf(stderr, "Cannot start: %s\n", qPrintable(library.errorString()));

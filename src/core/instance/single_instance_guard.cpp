@@ -32,7 +32,9 @@ enum class PathKind { Missing, Socket, Other };
 
 PathKind kindOf(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return PathKind::Missing;
     return S_ISSOCK(info.st_mode) ? PathKind::Socket : PathKind::Other;
@@ -75,11 +77,8 @@ std::optional<QStringList> argumentsOf(const QByteArray &message, QString &error
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(QString socketPath, MessageLimits limits, QObject *parent)
-    : QObject(parent)
-    , m_socketPath(std::move(socketPath))
-    , m_limits(limits)
-{
-}
+    : QObject(parent), m_socketPath(std::move(socketPath)), m_limits(limits)
+{ }
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
@@ -97,7 +96,9 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::acquire(const QStringList &arg
         return Outcome::Failed;
     }
     if (QFile::encodeName(m_socketPath).size() > kMaxSocketPathBytes) {
-        m_error = QStringLiteral("the socket path %1 is longer than %2 bytes").arg(m_socketPath).arg(kMaxSocketPathBytes);
+        m_error = QStringLiteral("the socket path %1 is longer than %2 bytes")
+                      .arg(m_socketPath)
+                      .arg(kMaxSocketPathBytes);
         return Outcome::Failed;
     }
     switch (kindOf(m_socketPath)) {

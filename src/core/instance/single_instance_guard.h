@@ -15,7 +15,7 @@ namespace tolvex::instance {
 struct MessageLimits
 {
     qsizetype maxBytes = 64 * 1024;
-    std::chrono::milliseconds maxDuration{2000};
+    std::chrono::milliseconds maxDuration {2000};
 };
 
 /// Makes sure one instance runs per user. The first launch listens on a Unix-domain socket that

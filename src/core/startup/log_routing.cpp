@@ -40,7 +40,8 @@ QString logLine(QtMsgType type, const char *category, QTime time, const QString 
     const char *name = category ? category : "default";
     if (type == QtDebugMsg && std::strcmp(name, "default") == 0)
         return message;
-    return QStringLiteral("%1.%2: %3: %4").arg(QString::fromUtf8(name), levelName(type), time.toString(kTimeFormat), message);
+    return QStringLiteral("%1.%2: %3: %4")
+        .arg(QString::fromUtf8(name), levelName(type), time.toString(kTimeFormat), message);
 }
 
 void writeToDebugConsole(const QString &line)

@@ -18,7 +18,8 @@ QString initializeReplayPlayerLibrary()
     const int status = mpv_initialize(player);
     mpv_terminate_destroy(player);
     if (status < 0)
-        return QStringLiteral("the replay player library failed to start: %1").arg(QString::fromUtf8(mpv_error_string(status)));
+        return QStringLiteral("the replay player library failed to start: %1")
+            .arg(QString::fromUtf8(mpv_error_string(status)));
     return {};
 }
 

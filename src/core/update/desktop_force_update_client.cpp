@@ -30,15 +30,13 @@ QString failed(const QString &error)
 } // namespace
 
 DesktopForceUpdateClient::DesktopForceUpdateClient(QUrl manifestUrl, QString runningVersion, QObject *parent)
-    : QObject(parent)
-    , m_manifestUrl(std::move(manifestUrl))
-    , m_runningVersion(std::move(runningVersion))
-{
-}
+    : QObject(parent), m_manifestUrl(std::move(manifestUrl)), m_runningVersion(std::move(runningVersion))
+{ }
 
 QUrl DesktopForceUpdateClient::manifestUrl(const QString &updateBaseUrl)
 {
-    return QUrl(updateBaseUrl + QStringLiteral("/ftp/ota/desktop/") + platformName() + QStringLiteral("/version.json"));
+    return QUrl(updateBaseUrl + QStringLiteral("/ftp/ota/desktop/") + platformName()
+        + QStringLiteral("/version.json"));
 }
 
 QString DesktopForceUpdateClient::platformName()

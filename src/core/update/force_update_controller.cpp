@@ -8,10 +8,8 @@
 namespace tolvex::update {
 
 ForceUpdateController::ForceUpdateController(QObject *parent)
-    : QObject(parent)
-    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
-{
-}
+    : QObject(parent), m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{ }
 
 ForceUpdateController::~ForceUpdateController() = default;
 

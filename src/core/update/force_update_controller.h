@@ -44,7 +44,7 @@ public:
     /// Closes the dialog and opens the manifest's download address when it is an https address.
     Q_INVOKABLE void updateNow();
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override { start(); }
 
 signals:

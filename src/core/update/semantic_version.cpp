@@ -10,7 +10,8 @@ namespace tolvex::update {
 namespace {
 
 const QString kIdentifiers = QStringLiteral(R"([0-9A-Za-z-]+(?:\.[0-9A-Za-z-]+)*)");
-const QRegularExpression kFullPattern(QStringLiteral(R"(^(\d+)\.(\d+)\.(\d+)(?:-(%1))?(?:\+(%1))?$)").arg(kIdentifiers));
+const QRegularExpression kFullPattern(
+    QStringLiteral(R"(^(\d+)\.(\d+)\.(\d+)(?:-(%1))?(?:\+(%1))?$)").arg(kIdentifiers));
 const QRegularExpression kLeadingPattern(QStringLiteral(R"(^\d+\.\d+\.\d+)"));
 
 bool isNumeric(const QString &identifier)
@@ -68,7 +69,8 @@ std::optional<SemanticVersion> SemanticVersion::parseLeading(const QString &text
 
 std::strong_ordering operator<=>(const SemanticVersion &a, const SemanticVersion &b)
 {
-    if (const auto order = std::tie(a.m_major, a.m_minor, a.m_patch) <=> std::tie(b.m_major, b.m_minor, b.m_patch);
+    if (const auto order
+        = std::tie(a.m_major, a.m_minor, a.m_patch) <=> std::tie(b.m_major, b.m_minor, b.m_patch);
         order != 0)
         return order;
     if (a.m_preRelease.isEmpty() != b.m_preRelease.isEmpty())

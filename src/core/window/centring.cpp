@@ -15,8 +15,8 @@ bool frameHolds(const Display &display, QPointF point)
 
 } // namespace
 
-QPointF centredWindowPosition(QSizeF windowSize, const Display &primary, const QList<Display> &displays,
-                              QPointF cursor)
+QPointF centredWindowPosition(
+    QSizeF windowSize, const Display &primary, const QList<Display> &displays, QPointF cursor)
 {
     const Display *current = &primary;
     for (const Display &display : displays) {
@@ -28,7 +28,7 @@ QPointF centredWindowPosition(QSizeF windowSize, const Display &primary, const Q
     const QSizeF visible = current->visibleSize.value_or(current->size);
     const QPointF origin = current->visiblePosition.value_or(QPointF(0, 0));
     return {origin.x() + visible.width() / 2 - windowSize.width() / 2,
-            origin.y() + visible.height() / 2 - windowSize.height() / 2};
+        origin.y() + visible.height() / 2 - windowSize.height() / 2};
 }
 
 } // namespace tolvex::window

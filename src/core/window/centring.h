@@ -10,7 +10,7 @@ namespace tolvex::window {
 /// wins, and without one the primary display is used. A display without a visible position has
 /// no frame to hold the cursor. An absent visible size counts as the full size, an absent
 /// visible position as (0, 0). Not rounded.
-QPointF centredWindowPosition(QSizeF windowSize, const Display &primary, const QList<Display> &displays,
-                              QPointF cursor);
+QPointF centredWindowPosition(
+    QSizeF windowSize, const Display &primary, const QList<Display> &displays, QPointF cursor);
 
 } // namespace tolvex::window

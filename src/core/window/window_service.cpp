@@ -5,10 +5,7 @@
 namespace tolvex::window {
 
 WindowService::WindowService(WindowManager &manager, QObject *parent)
-    : QObject(parent)
-    , m_manager(manager)
-{
-}
+    : QObject(parent), m_manager(manager) { }
 
 WindowManager *WindowService::findManager(const PluginRegistry &registry)
 {
@@ -35,8 +32,8 @@ void WindowService::applyWindowOptions()
         m_manager.restore();
     m_manager.setSize(kStartWindowSize);
     const QSizeF size = m_manager.bounds().size();
-    m_manager.setPosition(centredWindowPosition(size, m_manager.primaryDisplay(), m_manager.displays(),
-                                                m_manager.cursorScreenPoint()));
+    m_manager.setPosition(centredWindowPosition(
+        size, m_manager.primaryDisplay(), m_manager.displays(), m_manager.cursorScreenPoint()));
     m_manager.setMinimumSize(kMinimumWindowSize);
     m_manager.setBackgroundColor(QColor(0, 0, 0, 0));
     m_manager.setSkipTaskbar(false);

@@ -8,8 +8,8 @@
 namespace tolvex::window {
 
 /// The window options of the start-up and of every later launch handed over.
-inline constexpr QSizeF kStartWindowSize{800, 500};
-inline constexpr QSizeF kMinimumWindowSize{800, 500};
+inline constexpr QSizeF kStartWindowSize {800, 500};
+inline constexpr QSizeF kMinimumWindowSize {800, 500};
 
 /// The application's window, through the host's window manager plug-in (a fake in tests).
 class WindowService : public QObject

@@ -17,7 +17,7 @@ struct HostWindow
     HostWindow() { registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName), &windowManager); }
 
     QQuickView window;
-    HostWindowManager windowManager{window};
+    HostWindowManager windowManager {window};
     HostPluginRegistry registry;
 };
 

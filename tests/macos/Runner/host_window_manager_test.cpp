@@ -48,7 +48,7 @@ protected:
     }
 
     QQuickWindow window;
-    HostWindowManager manager{window};
+    HostWindowManager manager {window};
 };
 
 TEST_F(HostWindowManagerTest, maximize_thenUnmaximize_followsWindowManager)
@@ -86,10 +86,12 @@ TEST_F(HostWindowManagerTest, windowSequence_maximizedWindow_returnsToCentredSta
     service.startWindowSequence();
 
     const QRect available = window.screen()->availableGeometry();
-    const QPoint centred(available.x() + (available.width() - 800) / 2, available.y() + (available.height() - 500) / 2);
+    const QPoint centred(
+        available.x() + (available.width() - 800) / 2, available.y() + (available.height() - 500) / 2);
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return !manager.isMaximized() && window.size() == QSize(800, 500) && window.position() == centred;
-    })) << window.x() << "," << window.y();
+    })) << window.x()
+        << "," << window.y();
     EXPECT_TRUE(window.flags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window.isVisible());
 }

@@ -49,7 +49,9 @@ protected:
         send(bytes);
         // A well-formed message sent afterwards on a new connection marks the end.
         send(QByteArrayLiteral("[\"end\"]\n"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !spy.isEmpty() && spy.last().at(0).toStringList() == QStringList{QStringLiteral("end")}; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !spy.isEmpty() && spy.last().at(0).toStringList() == QStringList {QStringLiteral("end")};
+        }));
         QList<QStringList> delivered;
         for (const QList<QVariant> &call : spy)
             delivered.append(call.at(0).toStringList());
@@ -67,13 +69,15 @@ TEST_F(SingleInstanceGuardTest, acquire_secondProcess_handsArgumentsOverAndExits
     QSignalSpy launched(&running, &SingleInstanceGuard::secondInstanceLaunched);
 
     QProcess second;
-    second.start(QStringLiteral(TOLVEX_SECOND_LAUNCH), {socketPath(), QStringLiteral("--open"), QStringLiteral("ä b")});
+    second.start(QStringLiteral(TOLVEX_SECOND_LAUNCH),
+        {socketPath(), QStringLiteral("--open"), QStringLiteral("ä b")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !launched.isEmpty(); }));
-    EXPECT_EQ(launched.first().at(0).toStringList(), (QStringList{QStringLiteral("--open"), QStringLiteral("ä b")}));
+    EXPECT_EQ(launched.first().at(0).toStringList(),
+        (QStringList {QStringLiteral("--open"), QStringLiteral("ä b")}));
 }
 
 TEST_F(SingleInstanceGuardTest, acquire_secondProcessWithoutArguments_sendsEmptyArray)
@@ -84,7 +88,7 @@ TEST_F(SingleInstanceGuardTest, acquire_secondProcessWithoutArguments_sendsEmpty
 
     EXPECT_EQ(QProcess::execute(QStringLiteral(TOLVEX_SECOND_LAUNCH), {socketPath()}), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !launched.isEmpty(); }));
-    EXPECT_EQ(launched.first().at(0).toStringList(), QStringList{});
+    EXPECT_EQ(launched.first().at(0).toStringList(), QStringList {});
 }
 
 TEST_F(SingleInstanceGuardTest, acquire_missingFolder_createsItAndListensForUserOnly)
@@ -93,8 +97,9 @@ TEST_F(SingleInstanceGuardTest, acquire_missingFolder_createsItAndListensForUser
     ASSERT_EQ(guard.acquire({}), Outcome::Listening);
     EXPECT_TRUE(QFileInfo(socketPath()).exists());
     // Neither group nor others may connect.
-    EXPECT_EQ(QFile::permissions(socketPath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
-              QFile::Permissions{});
+    EXPECT_EQ(QFile::permissions(socketPath())
+            & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QFile::Permissions {});
 }
 
 TEST_F(SingleInstanceGuardTest, acquire_staleSocketFile_removesItAndListens)
@@ -102,7 +107,7 @@ TEST_F(SingleInstanceGuardTest, acquire_staleSocketFile_removesItAndListens)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(socketPath()).absolutePath()));
     // A socket bound and closed without unlinking, as a crashed run leaves it.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(socketPath());
     std::memcpy(address.sun_path, path.constData(), path.size());
@@ -145,9 +150,9 @@ TEST_F(SingleInstanceGuardTest, receive_messagesNotArraysOfTexts_dropsThem)
     ASSERT_EQ(guard.acquire({}), Outcome::Listening);
     QSignalSpy launched(&guard, &SingleInstanceGuard::secondInstanceLaunched);
 
-    for (const QByteArray &message : {QByteArrayLiteral("{\"a\": \"b\"}\n"), QByteArrayLiteral("[1, \"a\"]\n"),
-                                      QByteArrayLiteral("[\"a\"\n"), QByteArrayLiteral("[\"\xff\xfe\"]\n"),
-                                      QByteArray()}) {
+    for (const QByteArray &message :
+        {QByteArrayLiteral("{\"a\": \"b\"}\n"), QByteArrayLiteral("[1, \"a\"]\n"),
+            QByteArrayLiteral("[\"a\"\n"), QByteArrayLiteral("[\"\xff\xfe\"]\n"), QByteArray()}) {
         EXPECT_TRUE(deliveredAfter(launched, message).isEmpty()) << message.toHex().constData();
         launched.clear();
     }
@@ -160,7 +165,7 @@ TEST_F(SingleInstanceGuardTest, receive_lineFeedOptional_deliversArray)
     QSignalSpy launched(&guard, &SingleInstanceGuard::secondInstanceLaunched);
 
     EXPECT_EQ(deliveredAfter(launched, QByteArrayLiteral("[\"a\", \"b\"]")),
-              (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("b")}}));
+        (QList<QStringList> {{QStringLiteral("a"), QStringLiteral("b")}}));
 }
 
 TEST_F(SingleInstanceGuardTest, receive_messageOverByteLimit_dropsItButAcceptsOneAtLimit)
@@ -170,7 +175,7 @@ TEST_F(SingleInstanceGuardTest, receive_messageOverByteLimit_dropsItButAcceptsOn
     QSignalSpy launched(&guard, &SingleInstanceGuard::secondInstanceLaunched);
 
     // ["xxx…"] and a line feed: 5 bytes around the text.
-    const qsizetype limit = MessageLimits{}.maxBytes;
+    const qsizetype limit = MessageLimits {}.maxBytes;
     const QByteArray atLimit = "[\"" + QByteArray(limit - 5, 'x') + "\"]\n";
     const QByteArray overLimit = "[\"" + QByteArray(limit - 4, 'x') + "\"]\n";
 
@@ -181,7 +186,7 @@ TEST_F(SingleInstanceGuardTest, receive_messageOverByteLimit_dropsItButAcceptsOn
 
 TEST_F(SingleInstanceGuardTest, receive_peerThatNeverCloses_isDroppedAtDeadline)
 {
-    SingleInstanceGuard guard(socketPath(), MessageLimits{.maxDuration = 100ms});
+    SingleInstanceGuard guard(socketPath(), MessageLimits {.maxDuration = 100ms});
     ASSERT_EQ(guard.acquire({}), Outcome::Listening);
     QSignalSpy launched(&guard, &SingleInstanceGuard::secondInstanceLaunched);
 
@@ -191,7 +196,7 @@ TEST_F(SingleInstanceGuardTest, receive_peerThatNeverCloses_isDroppedAtDeadline)
 
     send(QByteArrayLiteral("[\"next\"]\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !launched.isEmpty(); }));
-    EXPECT_EQ(launched.first().at(0).toStringList(), QStringList{QStringLiteral("next")});
+    EXPECT_EQ(launched.first().at(0).toStringList(), QStringList {QStringLiteral("next")});
 }
 
 } // namespace

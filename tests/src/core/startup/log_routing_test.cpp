@@ -27,7 +27,8 @@ TEST(LogRouting, logLine_everyLevel_formatsCategoryLevelTimeMessage)
         {QtCriticalMsg, "tolvex.hub", "down", "tolvex.hub.CRITICAL: 09:05:07.042: down"},
         {QtFatalMsg, "tolvex.hub", "gone", "tolvex.hub.FATAL: 09:05:07.042: gone"},
         // The application's own diagnostics stay plain.
-        {QtDebugMsg, "default", "Second instance launched with args: []", "Second instance launched with args: []"},
+        {QtDebugMsg, "default", "Second instance launched with args: []",
+            "Second instance launched with args: []"},
         {QtWarningMsg, "default", "careful", "default.WARNING: 09:05:07.042: careful"},
         {QtDebugMsg, nullptr, "plain", "plain"},
         // Percent signs and line breaks in a message are kept as they are: one line per record.
@@ -56,7 +57,8 @@ TEST(LogRouting, installLogRouting_recordsOfAnyCategory_reachSinkOneLineEach)
     qInstallMessageHandler(nullptr);
 
     ASSERT_EQ(routedLines.size(), 3);
-    EXPECT_TRUE(routedLines[0].startsWith(QLatin1String("tolvex.probe.DEBUG: "))) << qPrintable(routedLines[0]);
+    EXPECT_TRUE(routedLines[0].startsWith(QLatin1String("tolvex.probe.DEBUG: ")))
+        << qPrintable(routedLines[0]);
     EXPECT_TRUE(routedLines[0].endsWith(QLatin1String(": finest")));
     EXPECT_TRUE(routedLines[1].startsWith(QLatin1String("default.WARNING: ")));
     EXPECT_EQ(routedLines[2], QStringLiteral("own diagnostic"));

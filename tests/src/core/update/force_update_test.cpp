@@ -17,8 +17,7 @@ using tolvex::update::DesktopForceUpdateClient;
 using tolvex::update::ForceUpdateController;
 
 /// Runs task to its end on the event loop and answers its result.
-template<class T>
-T resultOf(tolvex::state::Task<T> task)
+template<class T> T resultOf(tolvex::state::Task<T> task)
 {
     std::optional<T> result;
     bool done = false;
@@ -26,7 +25,7 @@ T resultOf(tolvex::state::Task<T> task)
     tolvex::state::Task<void> running = await();
     running.start([&](std::exception_ptr) { done = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
-    return result.value_or(T{});
+    return result.value_or(T {});
 }
 
 class ForceUpdateTest : public ::testing::Test
@@ -55,7 +54,7 @@ protected:
 TEST_F(ForceUpdateTest, manifestUrl_buildPlatform_endsInLowerCasePlatformName)
 {
     EXPECT_EQ(DesktopForceUpdateClient::manifestUrl(QStringLiteral("https://updates.example")),
-              QUrl(QStringLiteral("https://updates.example/ftp/ota/desktop/linux/version.json")));
+        QUrl(QStringLiteral("https://updates.example/ftp/ota/desktop/linux/version.json")));
 }
 
 TEST_F(ForceUpdateTest, isAppUpdateRequired_requiredVersions_comparesWithRunningVersion)
@@ -67,14 +66,20 @@ TEST_F(ForceUpdateTest, isAppUpdateRequired_requiredVersions_comparesWithRunning
         bool expected;
     };
     const Case cases[] = {
-        {"1.2.0", "1.2.0", false},     {"1.10.0", "1.9.9", true},          {"1.3.0-beta", "1.3.0", false},
-        {"1.2.0+5", "1.2.0", false},   {"v1.2.0", "1.0.0", false},         {"", "1.0.0", false},
-        {"1.3.0", "1.2.9 (42)", true}, {"9.0.0", "not a version", false},
+        {"1.2.0", "1.2.0", false},
+        {"1.10.0", "1.9.9", true},
+        {"1.3.0-beta", "1.3.0", false},
+        {"1.2.0+5", "1.2.0", false},
+        {"v1.2.0", "1.0.0", false},
+        {"", "1.0.0", false},
+        {"1.3.0", "1.2.9 (42)", true},
+        {"9.0.0", "not a version", false},
     };
     for (const Case &c : cases) {
         hub.setRequiredVersion(QString::fromLatin1(c.required));
         auto updateClient = client(QString::fromLatin1(c.running));
-        EXPECT_EQ(resultOf(updateClient->isAppUpdateRequired()), c.expected) << c.required << " vs " << c.running;
+        EXPECT_EQ(resultOf(updateClient->isAppUpdateRequired()), c.expected)
+            << c.required << " vs " << c.running;
     }
 }
 
@@ -86,7 +91,7 @@ TEST_F(ForceUpdateTest, fetchRequiredVersion_hubManifest_answersVersionAndKeepsD
 
     EXPECT_EQ(resultOf(updateClient->fetchRequiredVersion()), QStringLiteral("2.1.0"));
     EXPECT_EQ(updateClient->downloadUrl(),
-              hub.origin().toString() + QStringLiteral("/ftp/ota/desktop/linux/TolvexIoT-2.1.0.zip"));
+        hub.origin().toString() + QStringLiteral("/ftp/ota/desktop/linux/TolvexIoT-2.1.0.zip"));
 }
 
 TEST_F(ForceUpdateTest, fetchRequiredVersion_failures_answerEmptyAndKeepEarlierDownloadUrl)
@@ -96,11 +101,9 @@ TEST_F(ForceUpdateTest, fetchRequiredVersion_failures_answerEmptyAndKeepEarlierD
     const std::optional<QString> earlier = updateClient->downloadUrl();
     ASSERT_TRUE(earlier);
 
-    for (const auto &[body, status] : std::initializer_list<std::pair<QByteArray, int>>{
-             {"down", 503},
-             {"not json", 200},
-             {"[\"1.0.0\"]", 200},
-             {"{\"required_version\": \"9.0.0\", \"download_url\": 5}", 200}}) {
+    for (const auto &[body, status] :
+        std::initializer_list<std::pair<QByteArray, int>> {{"down", 503}, {"not json", 200},
+            {"[\"1.0.0\"]", 200}, {"{\"required_version\": \"9.0.0\", \"download_url\": 5}", 200}}) {
         serveManifest(body, status);
         EXPECT_EQ(resultOf(updateClient->fetchRequiredVersion()), QString()) << body.constData();
         EXPECT_EQ(updateClient->downloadUrl(), earlier) << body.constData();
@@ -150,7 +153,8 @@ protected:
 
 TEST_F(ControllerTest, start_buildTooOld_raisesUpdateRequiredUntilUpdateNow)
 {
-    serveManifest("{\"required_version\": \"2.0.0\", \"download_url\": \"https://downloads.example/TolvexIoT.zip\"}");
+    serveManifest(
+        "{\"required_version\": \"2.0.0\", \"download_url\": \"https://downloads.example/TolvexIoT.zip\"}");
     startController(QStringLiteral("1.0.0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.updateRequired(); }));
 
@@ -161,7 +165,7 @@ TEST_F(ControllerTest, start_buildTooOld_raisesUpdateRequiredUntilUpdateNow)
 
     controller.updateNow();
     EXPECT_FALSE(controller.updateRequired());
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://downloads.example/TolvexIoT.zip"))});
+    EXPECT_EQ(opened, QList<QUrl> {QUrl(QStringLiteral("https://downloads.example/TolvexIoT.zip"))});
 
     // The next check shows the dialog again while the build is still too old.
     serveManifest("{\"required_version\": \"2.0.0\"}");

@@ -43,7 +43,7 @@ TEST(SemanticVersion, precedence_runningAgainstRequired_ordersBySemanticVersion)
 TEST(SemanticVersion, parse_notAVersion_answersNoneWithError)
 {
     for (const char *text : {"v1.2.0", "1.2", "1.2.0 ", "1.2.0-", "1.2.0+", "1.2.0-a..b", "1.2.0-ä", "",
-                             "1.2.x", "99999999999999999999.0.0"}) {
+             "1.2.x", "99999999999999999999.0.0"}) {
         QString error;
         EXPECT_FALSE(SemanticVersion::parse(QString::fromUtf8(text), &error)) << text;
         EXPECT_FALSE(error.isEmpty()) << text;
@@ -52,8 +52,10 @@ TEST(SemanticVersion, parse_notAVersion_answersNoneWithError)
 
 TEST(SemanticVersion, parseLeading_buildVersionTexts_takesLeadingThreeNumbers)
 {
-    EXPECT_EQ(SemanticVersion::parseLeading(QStringLiteral("1.2.0 (build 7)")), SemanticVersion::parse(QStringLiteral("1.2.0")));
-    EXPECT_EQ(SemanticVersion::parseLeading(QStringLiteral("1.2.0-beta")), SemanticVersion::parse(QStringLiteral("1.2.0")));
+    EXPECT_EQ(SemanticVersion::parseLeading(QStringLiteral("1.2.0 (build 7)")),
+        SemanticVersion::parse(QStringLiteral("1.2.0")));
+    EXPECT_EQ(SemanticVersion::parseLeading(QStringLiteral("1.2.0-beta")),
+        SemanticVersion::parse(QStringLiteral("1.2.0")));
     EXPECT_FALSE(SemanticVersion::parseLeading(QStringLiteral(" 1.2.0")));
     EXPECT_FALSE(SemanticVersion::parseLeading(QStringLiteral("1.2")));
 }

@@ -17,10 +17,10 @@ public:
     bool fullScreen = false;
     bool maximized = false;
     bool minimized = false;
-    QRectF frame{0, 0, 1280, 720};
-    tolvex::Display primary{QSizeF(1920, 1080), QPointF(0, 0), QSizeF(1920, 1040)};
-    QList<tolvex::Display> screens{primary};
-    QPointF cursor{100, 100};
+    QRectF frame {0, 0, 1280, 720};
+    tolvex::Display primary {QSizeF(1920, 1080), QPointF(0, 0), QSizeF(1920, 1040)};
+    QList<tolvex::Display> screens {primary};
+    QPointF cursor {100, 100};
 
     void becomeReady()
     {

@@ -12,7 +12,7 @@ namespace {
 using tolvex::window::WindowFullscreenManager;
 using tolvex::window::WindowService;
 
-const QStringList kSequenceAfterReady{
+const QStringList kSequenceAfterReady {
     QStringLiteral("titleBar hidden"),
     QStringLiteral("setSize 800x500"),
     QStringLiteral("setPosition 560,270"),
@@ -29,7 +29,7 @@ TEST(WindowService, startWindowSequence_beforeReady_waitsThenAppliesOptionsInOrd
     WindowService service(manager);
 
     service.startWindowSequence();
-    EXPECT_EQ(manager.calls, QStringList{QStringLiteral("waitUntilReadyToShow")});
+    EXPECT_EQ(manager.calls, QStringList {QStringLiteral("waitUntilReadyToShow")});
 
     manager.calls.clear();
     manager.becomeReady();
@@ -41,19 +41,25 @@ TEST(WindowService, startWindowSequence_fullScreenMaximizedMinimized_leavesEachB
     FakeWindowManager manager;
     manager.fullScreen = manager.maximized = manager.minimized = true;
     manager.cursor = QPointF(2000, 10);
-    manager.screens.append(tolvex::Display{QSizeF(1000, 800), QPointF(1920, 0), QSizeF(1000, 800)});
+    manager.screens.append(tolvex::Display {QSizeF(1000, 800), QPointF(1920, 0), QSizeF(1000, 800)});
     WindowService service(manager);
 
     service.startWindowSequence();
     manager.becomeReady();
 
-    const QStringList expected{
-        QStringLiteral("waitUntilReadyToShow"), QStringLiteral("titleBar hidden"),
-        QStringLiteral("setFullScreen 0"),      QStringLiteral("unmaximize"),
-        QStringLiteral("restore"),              QStringLiteral("setSize 800x500"),
-        QStringLiteral("setPosition 2020,150"), QStringLiteral("setMinimumSize 800x500"),
-        QStringLiteral("setBackgroundColor #00000000"), QStringLiteral("setSkipTaskbar 0"),
-        QStringLiteral("show"),                 QStringLiteral("focus"),
+    const QStringList expected {
+        QStringLiteral("waitUntilReadyToShow"),
+        QStringLiteral("titleBar hidden"),
+        QStringLiteral("setFullScreen 0"),
+        QStringLiteral("unmaximize"),
+        QStringLiteral("restore"),
+        QStringLiteral("setSize 800x500"),
+        QStringLiteral("setPosition 2020,150"),
+        QStringLiteral("setMinimumSize 800x500"),
+        QStringLiteral("setBackgroundColor #00000000"),
+        QStringLiteral("setSkipTaskbar 0"),
+        QStringLiteral("show"),
+        QStringLiteral("focus"),
     };
     EXPECT_EQ(manager.calls, expected);
 }
@@ -86,10 +92,7 @@ TEST(WindowService, startWindowSequence_serviceDestroyedBeforeReady_appliesNothi
 class RegistryOf final : public tolvex::PluginRegistry
 {
 public:
-    explicit RegistryOf(QObject *windowManager)
-        : m_windowManager(windowManager)
-    {
-    }
+    explicit RegistryOf(QObject *windowManager) : m_windowManager(windowManager) { }
     QObject *plugin(const QString &name) const override
     {
         return name == QLatin1String(tolvex::kWindowManagerPluginName) ? m_windowManager : nullptr;
@@ -121,14 +124,14 @@ protected:
     QStringList requests() const { return manager.calls; }
 
     FakeWindowManager manager;
-    WindowService service{manager};
+    WindowService service {manager};
 };
 
 TEST_F(FullscreenManagerTest, enterFullscreen_twice_requestsOnce)
 {
     WindowFullscreenManager::enterFullscreen();
     WindowFullscreenManager::enterFullscreen();
-    EXPECT_EQ(requests(), QStringList{QStringLiteral("setFullScreen 1")});
+    EXPECT_EQ(requests(), QStringList {QStringLiteral("setFullScreen 1")});
 }
 
 TEST_F(FullscreenManagerTest, exitFullscreen_withoutEnter_requestsNothing)
@@ -142,7 +145,8 @@ TEST_F(FullscreenManagerTest, exitFullscreen_rightAfterEnter_endsOutOfFullScreen
     WindowFullscreenManager::enterFullscreen();
     WindowFullscreenManager::exitFullscreen();
     WindowFullscreenManager::exitFullscreen();
-    EXPECT_EQ(requests(), (QStringList{QStringLiteral("setFullScreen 1"), QStringLiteral("setFullScreen 0")}));
+    EXPECT_EQ(
+        requests(), (QStringList {QStringLiteral("setFullScreen 1"), QStringLiteral("setFullScreen 0")}));
     EXPECT_FALSE(manager.fullScreen);
 }
 
@@ -153,7 +157,7 @@ TEST_F(FullscreenManagerTest, exitFullscreen_operatorLeftFullScreenMeanwhile_sti
     manager.calls.clear();
 
     WindowFullscreenManager::exitFullscreen();
-    EXPECT_EQ(requests(), QStringList{QStringLiteral("setFullScreen 0")});
+    EXPECT_EQ(requests(), QStringList {QStringLiteral("setFullScreen 0")});
 }
 
 } // namespace
