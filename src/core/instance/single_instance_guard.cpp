@@ -168,12 +168,13 @@ void SingleInstanceGuard::readPeer(QLocalSocket *peer)
     struct Reading
     {
         QByteArray message;
-        bool dropped = false;
+        /// Delivered or dropped: nothing more is read.
+        bool done = false;
     };
     auto reading = std::make_shared<Reading>();
     const auto drop = [peer, reading](const char *why) {
         qCWarning(lcInstance) << "Dropped a second-instance message:" << why;
-        reading->dropped = true;
+        reading->done = true;
         peer->abort();
     };
 
@@ -183,7 +184,7 @@ void SingleInstanceGuard::readPeer(QLocalSocket *peer)
     deadline->start(m_limits.maxDuration);
 
     const auto readAvailable = [this, peer, reading, drop] {
-        if (reading->dropped)
+        if (reading->done)
             return;
         reading->message += peer->read(m_limits.maxBytes + 1 - reading->message.size());
         if (reading->message.size() > m_limits.maxBytes)
@@ -192,9 +193,9 @@ void SingleInstanceGuard::readPeer(QLocalSocket *peer)
     const auto finish = [this, peer, reading, readAvailable] {
         readAvailable();
         peer->deleteLater();
-        if (reading->dropped)
+        if (reading->done)
             return;
-        reading->dropped = true;
+        reading->done = true;
         QString error;
         if (const std::optional<QStringList> arguments = argumentsOf(reading->message, error))
             emit secondInstanceLaunched(*arguments);
