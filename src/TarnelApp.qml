@@ -2,6 +2,7 @@ import QtQuick
 import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
+import Tolvex.Core.Update
 import Tolvex.Features.Settings
 
 /// The root view: everything the operator sees, in the dark theme, in the chosen locale, routed
@@ -21,6 +22,10 @@ Rectangle {
         value: S.appName
     }
     RouterView {
+        anchors.fill: parent
+    }
+    // Over every routed screen: a build that is too old cannot be used past this dialog.
+    ForceUpdateCheck {
         anchors.fill: parent
     }
 }

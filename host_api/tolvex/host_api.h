@@ -24,9 +24,21 @@ public:
 
 /// Signature of the App library's one exported entry function. It is called once, on the UI
 /// thread, with the host's hidden main window and its plug-in registry, after the application
-/// object exists and before the event loop runs. It answers 0 when start-up may go on; any
-/// other value is the exit status the host ends with.
+/// object exists and before the event loop runs. It answers kAppEntryContinue when start-up may
+/// go on, kAppEntryExitSuccess when the host is to end at once with exit status 0 (a second
+/// launch handed over to the running instance), or an exit status from 1 to 255 to end with.
 using AppEntryFunction = int (*)(QQuickView *window, PluginRegistry *registry);
+
+/// Entry answer: run the event loop.
+inline constexpr int kAppEntryContinue = 0;
+/// Entry answer: end now with exit status 0.
+inline constexpr int kAppEntryExitSuccess = -1;
+
+/// The exit status the host ends with for an entry answer other than kAppEntryContinue.
+constexpr int exitStatusOfEntryAnswer(int answer)
+{
+    return answer == kAppEntryExitSuccess ? 0 : answer;
+}
 
 /// The exported name of the entry function.
 inline constexpr char kAppEntrySymbol[] = "tolvexAppMain";

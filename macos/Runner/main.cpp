@@ -1,4 +1,5 @@
 #include "host_plugin_registry.h"
+#include "host_window_manager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,15 +30,17 @@ int main(int argc, char *argv[])
     window.setResizeMode(QQuickView::SizeRootObjectToView);
 
     HostPluginRegistry registry;
+    HostWindowManager windowManager(window);
+    registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName), &windowManager);
 
-    QLibrary library(QDir(QCoreApplication::applicationDirPath())
-                         .filePath(QString::fromLatin1(tolvex::kAppLibraryName)));
+    QLibrary library(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(tolvex::kAppLibraryName)));
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));
     if (!entry) {
         std::fprintf(stderr, "Cannot start: %s\n", qPrintable(library.errorString()));
         return 1;
     }
-    if (const int status = entry(&window, &registry); status != 0)
-        return status;
+    if (const int answer = entry(&window, &registry); answer != tolvex::kAppEntryContinue)
+        return tolvex::exitStatusOfEntryAnswer(answer);
     return app.exec();
 }

@@ -1,22 +1,53 @@
 #include "host_plugin_registry.h"
+#include "host_window_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <QLibrary>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+/// The host's window with its registry, as the host program sets them up.
+struct HostWindow
+{
+    HostWindow() { registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName), &windowManager); }
+
+    QQuickView window;
+    HostWindowManager windowManager {window};
+    HostPluginRegistry registry;
+};
 
 // Loads the App library the way the host does and runs its entry.
-TEST(AppEntry, entry_loadedAtRunTime_showsRootViewInHostWindow)
+TEST(AppEntry, entry_firstThenSecondLaunch_showsWindowThenHandsOver)
 {
+    // The single-instance socket lives in the documents folder of this test's own home.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+
     QLibrary library(QStringLiteral(TOLVEX_APP_LIBRARY));
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));
     ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
 
-    QQuickView window;
-    HostPluginRegistry registry;
-    ASSERT_EQ(entry(&window, &registry), 0);
+    HostWindow first;
+    ASSERT_EQ(entry(&first.window, &first.registry), tolvex::kAppEntryContinue);
+    EXPECT_NE(first.window.rootObject(), nullptr);
+    // The window sequence shows the window on a later turn, after the root view is loaded.
+    EXPECT_FALSE(first.window.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.window.isVisible(); }));
+    EXPECT_EQ(first.window.size(), QSize(800, 500));
+    EXPECT_TRUE(first.window.flags().testFlag(Qt::FramelessWindowHint));
 
-    EXPECT_NE(window.rootObject(), nullptr);
-    EXPECT_TRUE(window.isVisible());
+    first.window.resize(1000, 700);
+    HostWindow second;
+    EXPECT_EQ(entry(&second.window, &second.registry), tolvex::kAppEntryExitSuccess);
+    EXPECT_EQ(tolvex::exitStatusOfEntryAnswer(tolvex::kAppEntryExitSuccess), 0);
+    EXPECT_FALSE(second.window.isVisible());
+    // The running instance brings its window back with the start options.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.window.size() == QSize(800, 500); }));
 }
+
+} // namespace
