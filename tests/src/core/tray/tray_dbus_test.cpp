@@ -39,9 +39,12 @@ protected:
         m_itemsBefore = host->items().size();
     }
 
-    /// The item that Qt registered with the host since the test began, once it is there.
-    std::optional<TrayItemClient> registeredItem()
+    /// Creates the shell's tray controller, sets the tray up and answers the item that Qt
+    /// registered with the host since the test began, once it is there.
+    std::optional<TrayItemClient> setUpShell()
     {
+        shell.emplace(service, window);
+        shell->setUp();
         const QDeadlineTimer guard(20000);
         while (host->items().size() == m_itemsBefore && !guard.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -62,6 +65,7 @@ protected:
     static inline FakeStatusNotifierHost *host = nullptr;
     std::shared_ptr<TrayService> service = std::make_shared<TrayService>();
     std::shared_ptr<RecordingWindow> window = std::make_shared<RecordingWindow>();
+    std::optional<TrayController> shell;
 
 private:
     qsizetype m_itemsBefore = 0;
@@ -82,9 +86,7 @@ class TrayMenuTest : public TrayDbusTest, public ::testing::WithParamInterface<M
 TEST_P(TrayMenuTest, setUp_currentLanguage_toolTipAndKeyedItemsAroundSeparator)
 {
     S::load(GetParam().locale);
-    TrayController shell(service, window);
-    shell.setUp();
-    std::optional<TrayItemClient> item = registeredItem();
+    std::optional<TrayItemClient> item = setUpShell();
     ASSERT_TRUE(item);
 
     EXPECT_EQ(item->toolTipTitle(), QString::fromUtf8(GetParam().toolTip));
@@ -107,9 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, TrayMenuTest,
 
 TEST_F(TrayDbusTest, clicks_shellRegistered_leftClickShowsShowWindowFocusesExitDestroys)
 {
-    TrayController shell(service, window);
-    shell.setUp();
-    std::optional<TrayItemClient> item = registeredItem();
+    std::optional<TrayItemClient> item = setUpShell();
     ASSERT_TRUE(item);
 
     ASSERT_TRUE(item->activate());
@@ -125,12 +125,9 @@ TEST_F(TrayDbusTest, clicks_shellRegistered_leftClickShowsShowWindowFocusesExitD
 
 TEST_F(TrayDbusTest, clicks_afterShellDiscarded_onlyExitActs)
 {
-    {
-        TrayController shell(service, window);
-        shell.setUp();
-    }
-    std::optional<TrayItemClient> item = registeredItem();
+    std::optional<TrayItemClient> item = setUpShell();
     ASSERT_TRUE(item);
+    shell.reset();
 
     ASSERT_TRUE(item->activate());
     ASSERT_TRUE(item->clickMenuRow(rowId(*item, QStringLiteral("Open TolvexIoT APP"))));
@@ -141,12 +138,9 @@ TEST_F(TrayDbusTest, clicks_afterShellDiscarded_onlyExitActs)
 
 TEST_F(TrayDbusTest, setUp_nextShellInOtherLanguage_sameIconWithNewTextsAndWindow)
 {
-    {
-        TrayController shell(service, window);
-        shell.setUp();
-    }
-    std::optional<TrayItemClient> item = registeredItem();
+    std::optional<TrayItemClient> item = setUpShell();
     ASSERT_TRUE(item);
+    shell.reset();
 
     S::load(kTurkish);
     auto nextWindow = std::make_shared<RecordingWindow>();
@@ -167,8 +161,8 @@ TEST_F(TrayDbusTest, setUp_nextShellInOtherLanguage_sameIconWithNewTextsAndWindo
 
 TEST_F(TrayDbusTest, setUp_iconImageMissing_stopsAfterToolTipWithoutMenu)
 {
-    TrayController shell(service, window, QStringLiteral(":/no/such/image.png"));
-    shell.setUp();
+    TrayController shellWithoutImage(service, window, QStringLiteral(":/no/such/image.png"));
+    shellWithoutImage.setUp();
 
     const auto *icon = service->findChild<QSystemTrayIcon *>();
     ASSERT_NE(icon, nullptr);
