@@ -1,0 +1,3 @@
+#include "core/tray/tray_logging.h"
+
+Q_LOGGING_CATEGORY(lcTray, "tolvex.tray")
