@@ -3,10 +3,14 @@ set(TOLVEX_LSAN_SUPPRESSIONS "${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 set(TOLVEX_XVFB_COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
 
 # Registers the executable <target> as a CTest test, under its own X server (XVFB) or the
-# offscreen platform, optionally inside a private D-Bus session (DBUS).
+# offscreen platform, optionally inside a private D-Bus session (DBUS) and through a RUNNER
+# script that gets the test's command line.
 function(tolvex_register_test target)
-    cmake_parse_arguments(ARG "XVFB;DBUS" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;DBUS" "TIMEOUT;RUNNER" "ENVIRONMENT" ${ARGN})
     set(command $<TARGET_FILE:${target}>)
+    if(ARG_RUNNER)
+        list(PREPEND command ${ARG_RUNNER})
+    endif()
     set(platform offscreen)
     if(ARG_DBUS)
         list(PREPEND command dbus-run-session --)
@@ -27,11 +31,11 @@ function(tolvex_register_test target)
 endfunction()
 
 # tolvex_add_test(<name> SOURCES ... [LIBRARIES ...] [GUI] [QML] [XVFB] [DBUS]
-#                 [TIMEOUT <seconds>] [ENVIRONMENT VAR=value ...])
+#                 [RUNNER <script>] [TIMEOUT <seconds>] [ENVIRONMENT VAR=value ...])
 #   A GoogleTest executable. GUI: its main creates a QApplication instead of a
 #   QCoreApplication. QML: every QML module of the application is linked and importable.
 function(tolvex_add_test name)
-    cmake_parse_arguments(ARG "GUI;QML;XVFB;DBUS" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;QML;XVFB;DBUS" "TIMEOUT;RUNNER" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_GUI OR ARG_QML OR ARG_XVFB)
         target_link_libraries(${name} PRIVATE tolvex_test_main_gui)
@@ -50,7 +54,7 @@ function(tolvex_add_test name)
     if(ARG_DBUS)
         list(APPEND flags DBUS)
     endif()
-    tolvex_register_test(${name} ${flags} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${ARG_ENVIRONMENT})
+    tolvex_register_test(${name} ${flags} TIMEOUT ${ARG_TIMEOUT} RUNNER ${ARG_RUNNER} ENVIRONMENT ${ARG_ENVIRONMENT})
 endfunction()
 
 # tolvex_add_qml_test(<name> DIRECTORY <folder of tst_*.qml> [XVFB] [LIBRARIES ...])

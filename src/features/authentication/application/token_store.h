@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/state/provider.h"
+#include "core/state/task.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tolvex::auth {
+
+/// The key of the session token in the credential store.
+inline constexpr char kTokenStoreKey[] = "token_store_key";
+
+/// A failure of the credential store (locked, access denied, ...). Its text never holds the token.
+class TokenStoreError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Where the session token lives between the sign-in and the sign-out.
+class TokenStore
+{
+public:
+    virtual ~TokenStore() = default;
+    /// The stored token; nothing when there is no entry. Raises TokenStoreError.
+    virtual state::Task<std::optional<QString>> read() = 0;
+    virtual state::Task<void> write(QString token) = 0;
+    /// Removing an absent entry succeeds.
+    virtual state::Task<void> remove() = 0;
+};
+
+/// Keeps the token in memory for this run only.
+class MemoryTokenStore final : public TokenStore
+{
+public:
+    state::Task<std::optional<QString>> read() override;
+    state::Task<void> write(QString token) override;
+    state::Task<void> remove() override;
+
+private:
+    std::optional<QString> m_token;
+};
+
+/// The token store of the run: the platform's secure credential store. Tests override it with a
+/// MemoryTokenStore.
+extern const state::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider;
+
+} // namespace tolvex::auth
