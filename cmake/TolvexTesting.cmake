@@ -2,6 +2,18 @@
 set(TOLVEX_LSAN_SUPPRESSIONS "${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 set(TOLVEX_XVFB_COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
 
+# Mesa's software OpenGL driver is loaded and unloaded at run time, so LeakSanitizer cannot name
+# the module of its own leaks and no suppression can match them. Preloading it keeps it mapped
+# (the sanitizer runtime has to come first in the list).
+if(TOLVEX_SANITIZE)
+    find_file(TOLVEX_MESA_DRIVER swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri NO_DEFAULT_PATH)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+        OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(TOLVEX_MESA_DRIVER)
+        list(APPEND TOLVEX_XVFB_COMMAND env "LD_PRELOAD=${asan_runtime} ${TOLVEX_MESA_DRIVER}")
+    endif()
+endif()
+
 # Registers the executable <target> as a CTest test, under its own X server (XVFB) or the
 # offscreen platform, optionally inside a private D-Bus session (DBUS) and through a RUNNER
 # script that gets the test's command line.

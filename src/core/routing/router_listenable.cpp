@@ -1,13 +1,21 @@
 #include "core/routing/router_listenable.h"
 
 #include "core/routing/session_redirect.h"
+#include "features/authentication/application/auth_controller.h"
 #include "core/state/container.h"
 
 namespace tolvex::routing {
 
-const state::Provider<state::AsyncValue<bool>> signedInStateProvider([](state::Ref &) {
-    return state::AsyncValue<bool>::failure(
-        std::make_exception_ptr(std::runtime_error("the session controller is not part of this build")));
+// The session reduced to whether the signed-in root customer is present: a new customer of the
+// same account does not disturb the router.
+const state::Provider<state::AsyncValue<bool>> signedInStateProvider([](state::Ref &ref) {
+    return ref.watch(auth::authControllerProvider, [](const auto &session) {
+        if (session.isLoading())
+            return state::AsyncValue<bool>::loading();
+        if (session.isError())
+            return state::AsyncValue<bool>::failure(session.error());
+        return state::AsyncValue<bool>::data(session.value().has_value());
+    });
 });
 
 const state::NotifierProvider<RouterListenable> routerListenableProvider;
