@@ -29,7 +29,7 @@ const QList<Route> &appRoutes()
         page("/", Plain, view("Features/Splash", "SplashScreen")),
         page("/login", Plain, placeholder("LoginScreen")),
         page("/login/api-key", Plain, placeholder("LoginApiKeyScreen")),
-        Route{{}, {}, Shell, placeholder("ScaffoldWithNavBar"),
+        Route{{}, {}, Shell, view("Features/Shell", "ScaffoldWithNavBar"),
               {
                   {&customersNavigatorKey(), QStringLiteral("/customers"), placeholder("CustomerScreen")},
                   {&dashboardNavigatorKey(), QStringLiteral("/dashboard"), placeholder("DashboardScreen")},

@@ -15,6 +15,9 @@ public:
 
     /// The window the manager acts on (the entry sets it); null detaches it.
     static void setWindowService(WindowService *service);
+    /// The window set by the entry, or null (before it, after it is gone, in most tests). The
+    /// other views that act on the application window take it from here too.
+    static WindowService *windowService();
 
     /// Requests full screen unless it was the last request.
     static void enterFullscreen();

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+
+/// The frame of the signed-in sections: the window header, the rail of the five sections, the
+/// side panel with its toggle and the current section. Made anew at every sign-in.
+Rectangle {
+    id: root
+
+    property BranchShell navigationShell: null
+
+    color: AppTheme.surface
+
+    NavigationShellModel {
+        id: shellModel
+    }
+
+    WindowHeader {
+        id: header
+
+        width: parent.width
+        height: 32
+        navigationShell: root.navigationShell
+    }
+    CustomNavigationRail {
+        id: rail
+
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        // The signed-in customer tile floats over the foot while the side panel is shown.
+        anchors.bottomMargin: shellModel.sidePanelVisible ? 64 : 0
+        width: 72
+        items: NavigationDestinations.destinations.map(destination => ({
+            codePoint: destination.codePoint,
+            label: S.of[destination.labelKey]
+        }))
+        selectedIndex: root.navigationShell ? root.navigationShell.currentIndex : -1
+        onSelected: index => root.navigationShell.goBranch(index, index === selectedIndex)
+
+        leading: Rectangle {
+            width: 40
+            height: 40
+            radius: 12
+            color: AppTheme.surfaceContainerHighest
+            clip: true
+
+            AppLogoInk {
+                anchors.fill: parent
+                onTapped: root.navigationShell.goBranch(NavigationDestinations.logoBranch)
+            }
+        }
+        trailing: shellModel.sidePanelVisible ? null : railFoot
+    }
+    Column {
+        id: railFoot
+
+        visible: !shellModel.sidePanelVisible
+        topPadding: 16
+        bottomPadding: 16
+        spacing: 8
+
+        CustomerAvatar {
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 16
+            onClicked: AppRouter.push("/settings")
+        }
+        AbstractButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            implicitWidth: 40
+            implicitHeight: 40
+            onClicked: AppRouter.push("/settings")
+            contentItem: SymbolIcon {
+                codePoint: 0xE8B8
+                filled: true
+                color: AppTheme.onSurfaceVariant
+            }
+        }
+    }
+    Rectangle {
+        id: content
+
+        anchors.top: header.bottom
+        anchors.left: rail.right
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        // Only the top-left corner is rounded: the other corners lie outside the window.
+        anchors.rightMargin: -radius
+        anchors.bottomMargin: -radius
+        radius: 12
+        color: AppTheme.surface
+        border.width: 0.5
+        border.color: AppTheme.outlineVariant
+        clip: true
+
+        Item {
+            id: sidePanel
+
+            // Kept alive while hidden so that the device tree keeps its state.
+            visible: shellModel.sidePanelVisible
+            width: visible ? 360 : 0
+            height: parent.height - content.radius
+        }
+        BranchStack {
+            x: sidePanel.width
+            width: parent.width - sidePanel.width - content.radius
+            height: parent.height - content.radius
+            shell: root.navigationShell
+        }
+    }
+    ToolButton {
+        x: 78
+        y: 4
+        implicitWidth: 24
+        implicitHeight: 24
+        padding: 0
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        ToolTip.text: shellModel.sidePanelVisible ? S.commonHideSidePanel : S.commonShowSidePanel
+        onClicked: shellModel.toggleSidePanel()
+        contentItem: SymbolIcon {
+            codePoint: shellModel.sidePanelVisible ? 0xF717 : 0xF716
+            filled: !shellModel.sidePanelVisible
+            size: 16
+            color: AppTheme.onSurfaceVariant
+        }
+    }
+}
