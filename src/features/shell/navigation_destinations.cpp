@@ -1,4 +1,4 @@
-#include "navigation_destinations.h"
+#include "features/shell/navigation_destinations.h"
 
 namespace tolvex::shell {
 

@@ -1,10 +1,10 @@
-#include "navigation_shell_model.h"
+#include "features/shell/navigation_shell_model.h"
 
 #include "core/tray/tray_controller.h"
 #include "core/tray/tray_service_provider.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
-#include "window_tray.h"
+#include "features/shell/window_tray.h"
 
 namespace tolvex::shell {
 

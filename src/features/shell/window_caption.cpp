@@ -1,4 +1,4 @@
-#include "window_caption.h"
+#include "features/shell/window_caption.h"
 
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"

@@ -1,4 +1,4 @@
-#include "window_tray.h"
+#include "features/shell/window_tray.h"
 
 #include "core/window/window_service.h"
 

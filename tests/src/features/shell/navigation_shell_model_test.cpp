@@ -3,9 +3,9 @@
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
 #include "fake_window_manager.h"
-#include "navigation_shell_model.h"
-#include "window_caption.h"
-#include "window_tray.h"
+#include "features/shell/navigation_shell_model.h"
+#include "features/shell/window_caption.h"
+#include "features/shell/window_tray.h"
 
 #include <gtest/gtest.h>
 
