@@ -1,58 +1,30 @@
 #include "core/routing/router.h"
 #include "core/routing/router_listenable.h"
-#include "core/state/container.h"
-#include "core/state/view_model.h"
-#include "core/theme/bundled_fonts.h"
-#include "features/settings/application/preference_store.h"
+#include "root_view_harness.h"
 #include "session_input.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace tolvex;
 using state::AsyncValue;
+using harness::showsText;
 
 namespace {
-
-bool showsText(const QQuickItem *item, const QString &text)
-{
-    if (item->isVisible() && item->property("text").toString() == text)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&text](const QQuickItem *child) {
-        return child->isVisible() && showsText(child, text);
-    });
-}
 
 // The root view as the application shows it, under a real X server: the splash screen while the
 // session is recovered, then the sign-in screen once it is known that nobody is signed in.
 TEST(RootViewTest, start_noSession_showsSplashThenSignIn)
 {
-    registerBundledFonts();
-    QTemporaryDir preferences;
-    auto container = std::make_shared<state::Container>();
-    container->overrideWith(routing::signedInStateProvider, state::Provider<AsyncValue<bool>>([](state::Ref &ref) {
-                                return ref.watch(routing::sessionInputProvider);
-                            }));
-    container->overrideWithValue(settings::preferenceStoreProvider,
-                                 std::shared_ptr<settings::PreferenceStore>(std::make_shared<settings::SettingsPreferenceStore>(
-                                     preferences.filePath("preferences.ini"))));
+    harness::RootViewContainer root;
+    root.container->overrideWith(routing::signedInStateProvider, state::Provider<AsyncValue<bool>>([](state::Ref &ref) {
+        return ref.watch(routing::sessionInputProvider);
+    }));
+    auto &container = root.container;
 
     QQuickView window;
-    window.setResizeMode(QQuickView::SizeRootObjectToView);
-    window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    state::installContainer(*window.engine(), container);
-    window.setSource(QUrl::fromLocalFile(QStringLiteral(TOLVEX_ROOT_VIEW)));
-    ASSERT_EQ(window.status(), QQuickView::Ready) << qPrintable(window.errors().value(0).toString());
-    window.resize(800, 500);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(harness::showRootView(window, container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(800, 500)));
 
     EXPECT_EQ(window.title(), "TolvexIoT");
     EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(window.rootObject(), "Welcome to TolvexIoT"); }));
