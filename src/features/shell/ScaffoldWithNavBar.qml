@@ -4,6 +4,7 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
+import Tolvex.Features.Shell
 
 /// The frame of the signed-in sections: the window header, the rail of the five sections, the
 /// side panel with its toggle and the current section. Made anew at every sign-in.

@@ -3,6 +3,7 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
+import Tolvex.Features.Shell
 
 /// The window's 32-point header and drag area: the current section's icon and name, or the
 /// application name alone without a navigation shell (or with no section current). Dragging
