@@ -96,19 +96,27 @@ Rectangle {
         border.color: AppTheme.outlineVariant
         clip: true
 
+        // Inside the hairline, which the sections' own grounds would cover otherwise.
         Item {
-            id: sidePanel
+            x: content.border.width
+            y: content.border.width
+            width: parent.width - content.radius - x
+            height: parent.height - content.radius - y
 
-            // Kept alive while hidden so that the device tree keeps its state.
-            visible: shellModel.sidePanelVisible
-            width: visible ? 360 : 0
-            height: parent.height - content.radius
-        }
-        BranchStack {
-            x: sidePanel.width
-            width: parent.width - sidePanel.width - content.radius
-            height: parent.height - content.radius
-            shell: root.navigationShell
+            Item {
+                id: sidePanel
+
+                // Kept alive while hidden so that the device tree keeps its state.
+                visible: shellModel.sidePanelVisible
+                width: visible ? 360 : 0
+                height: parent.height
+            }
+            BranchStack {
+                x: sidePanel.width
+                width: parent.width - sidePanel.width
+                height: parent.height
+                shell: root.navigationShell
+            }
         }
     }
     ToolButton {
@@ -122,6 +130,11 @@ Rectangle {
         ToolTip.delay: 500
         ToolTip.text: shellModel.sidePanelVisible ? S.commonHideSidePanel : S.commonShowSidePanel
         onClicked: shellModel.toggleSidePanel()
+        background: Rectangle {
+            radius: 4
+            color: AppTheme.onSurface
+            opacity: parent.down ? 0.12 : parent.hovered ? 0.08 : 0
+        }
         contentItem: SymbolIcon {
             codePoint: shellModel.sidePanelVisible ? 0xF717 : 0xF716
             filled: !shellModel.sidePanelVisible
