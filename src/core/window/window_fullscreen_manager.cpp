@@ -32,6 +32,11 @@ void WindowFullscreenManager::setWindowService(WindowService *windowService)
     service() = windowService;
 }
 
+WindowService *WindowFullscreenManager::windowService()
+{
+    return service();
+}
+
 void WindowFullscreenManager::enterFullscreen()
 {
     request(true);

@@ -15,6 +15,9 @@ public:
 
     /// The window the manager acts on (the entry sets it); null detaches it.
     static void setWindowService(WindowService *service);
+    /// The window the manager acts on, or null; other window requests of the views reach the
+    /// window through it too.
+    static WindowService *windowService();
 
     /// Requests full screen unless it was the last request.
     static void enterFullscreen();
