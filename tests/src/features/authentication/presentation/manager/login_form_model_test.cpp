@@ -3,6 +3,7 @@
 #include "features/authentication/application/auth_controller.h"
 #include "features/authentication/presentation/manager/login_form_model.h"
 #include "features/initialization/iot_hub_provider.h"
+#include "src/features/authentication/session_fixture.h"
 #include "support/failure_rules.h"
 #include "support/run_task.h"
 #include "testhub/test_hub.h"
@@ -22,20 +23,9 @@ const QString kLoginPath = QStringLiteral("/gps/v2/system/login");
 const QString kRequired = QStringLiteral("This field cannot be empty.");
 
 /// A sign-in form over a session against a local hub, with the token in memory.
-class LoginFormModelTest : public ::testing::Test
+class LoginFormModelTest : public tolvex::testing::SessionFixture
 {
 protected:
-    static void SetUpTestSuite() { S::load(LocaleId{"en", std::nullopt, "US"}); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(hub.listen(0));
-        container.overrideWithValue(initialization::hubEndpointProvider,
-                                    initialization::HubEndpoint{.baseUrl = hub.baseUrl(),
-                                                                .timeouts = {.connect = 5s, .answer = 5s}});
-        container.overrideWithValue(auth::tokenStoreProvider, std::shared_ptr<auth::TokenStore>(store));
-    }
-
     /// A form of method, shown once the session recovery has ended signed out.
     LoginFormModel &show(LoginFormModel::Method method = LoginFormModel::Method::Password)
     {
@@ -54,9 +44,6 @@ protected:
     }
     bool signedIn() { return container.read(auth::authControllerProvider).isData() && container.read(auth::authControllerProvider).value(); }
 
-    testhub::TestHub hub;
-    std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
-    state::Container container;
     LoginFormModel form;
 };
 
