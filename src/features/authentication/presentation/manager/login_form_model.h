@@ -59,7 +59,7 @@ public:
     /// Opens the service's developer page in the default browser; the outcome is not looked at.
     Q_INVOKABLE void openDeveloperPage();
     /// Maximizes the application window, when the window is reachable.
-    Q_INVOKABLE static void maximizeWindow();
+    Q_INVOKABLE void maximizeWindow();
 
 signals:
     void methodChanged();

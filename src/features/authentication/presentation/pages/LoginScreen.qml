@@ -68,5 +68,5 @@ Item {
         }
     }
 
-    Component.onCompleted: LoginFormModel.maximizeWindow()
+    Component.onCompleted: form.maximizeWindow()
 }
