@@ -27,8 +27,8 @@ const QList<Route> &appRoutes()
     using enum PageKind;
     static const QList<Route> routes{
         page("/", Plain, view("Features/Splash", "SplashScreen")),
-        page("/login", Plain, placeholder("LoginScreen")),
-        page("/login/api-key", Plain, placeholder("LoginApiKeyScreen")),
+        page("/login", Plain, view("Features/Authentication", "presentation/pages/LoginScreen")),
+        page("/login/api-key", Plain, view("Features/Authentication", "presentation/pages/LoginApiKeyScreen")),
         Route{{}, {}, Shell, view("Features/Shell", "ScaffoldWithNavBar"),
               {
                   {&customersNavigatorKey(), QStringLiteral("/customers"), placeholder("CustomerScreen")},

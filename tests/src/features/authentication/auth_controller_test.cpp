@@ -3,6 +3,7 @@
 #include "core/state/container.h"
 #include "features/authentication/application/auth_controller.h"
 #include "features/initialization/iot_hub_provider.h"
+#include "src/features/authentication/session_fixture.h"
 #include "support/failure_rules.h"
 #include "support/run_task.h"
 #include "testhub/test_hub.h"
@@ -22,20 +23,9 @@ const QString kLoginPath = QStringLiteral("/gps/v2/system/login");
 const QString kTreePath = QStringLiteral("/gps/v2/openapi/customer/tree");
 
 /// A session against a local hub, with the token in memory.
-class AuthControllerTest : public ::testing::Test
+class AuthControllerTest : public tolvex::testing::SessionFixture
 {
 protected:
-    static void SetUpTestSuite() { S::load(LocaleId{"en", std::nullopt, "US"}); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(hub.listen(0));
-        container.overrideWithValue(initialization::hubEndpointProvider,
-                                    initialization::HubEndpoint{.baseUrl = hub.baseUrl(),
-                                                                .timeouts = {.connect = 5s, .answer = 5s}});
-        container.overrideWithValue(auth::tokenStoreProvider, std::shared_ptr<auth::TokenStore>(store));
-    }
-
     /// Starts the controller (and its recovery) and waits until the recovery has ended.
     AuthController &start()
     {
@@ -55,9 +45,6 @@ protected:
     std::optional<QString> storedToken() { return tolvex::testing::runTask(store->read()); }
     QString errorText() { return session().errorText(); }
 
-    testhub::TestHub hub;
-    std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
-    state::Container container;
 
 private:
     state::Subscription m_watch;
