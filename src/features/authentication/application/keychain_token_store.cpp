@@ -1,5 +1,9 @@
 #include "features/authentication/application/keychain_token_store.h"
 
+#ifndef Q_OS_APPLE
+#include <QDBusConnection>
+#endif
+
 #include <QLoggingCategory>
 #include <qt6keychain/keychain.h>
 
@@ -52,7 +56,15 @@ std::unique_ptr<J, void (*)(J *)> makeJob(const QString &service)
 /// No secure store on this system: no backend, no session bus, no secrets service.
 bool isUnreachable(QKeychain::Error error)
 {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+    if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented)
+        return true;
+#ifndef Q_OS_APPLE
+    // Without a session bus the Secret Service backend fails with a generic error (it tried to
+    // start one); the store is just as unreachable as without a backend.
+    if (error == QKeychain::OtherError && !QDBusConnection::sessionBus().isConnected())
+        return true;
+#endif
+    return false;
 }
 
 TokenStoreError storeError(const char *action, const QKeychain::Job &job)

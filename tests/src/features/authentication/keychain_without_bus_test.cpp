@@ -1,0 +1,19 @@
+#include "features/authentication/application/keychain_token_store.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+using tolvex::auth::KeychainTokenStore;
+using tolvex::testing::runTask;
+
+TEST(KeychainTokenStoreTest, readWrite_noSessionBus_keepsTokenInMemoryWithoutError)
+{
+    KeychainTokenStore store(QStringLiteral("TolvexIoTTest"));
+
+    EXPECT_FALSE(runTask(store.read()));
+    runTask(store.write(QStringLiteral("token 1")));
+    EXPECT_TRUE(store.inMemory());
+    EXPECT_EQ(runTask(store.read()), QStringLiteral("token 1"));
+    runTask(store.remove());
+    EXPECT_FALSE(runTask(store.read()));
+}
