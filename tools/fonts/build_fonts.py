@@ -50,8 +50,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "fonts"
 
 
-def npm_unpack(spec: str, into: pathlib.Path) -> pathlib.Path:
-    name = subprocess.run(["npm", "pack", "--silent", spec], cwd=into, check=True,
+def npm_unpack(package: str, into: pathlib.Path) -> pathlib.Path:
+    name = subprocess.run(["npm", "pack", "--silent", package], cwd=into, check=True,
                           capture_output=True, text=True).stdout.strip().splitlines()[-1]
     target = into / name.removesuffix(".tgz")
     target.mkdir()
