@@ -14,19 +14,45 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace tolvex::harness {
 
-/// Whether item or a visible item below it shows text.
-inline bool showsText(const QQuickItem *item, const QString &text)
+/// The first visible item, depth first from item in child order, for which matches holds.
+inline QQuickItem *findItem(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
 {
-    if (item->isVisible() && item->property("text").toString() == text)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&text](const QQuickItem *child) {
-        return child->isVisible() && showsText(child, text);
-    });
+    if (!item->isVisible())
+        return nullptr;
+    if (matches(item))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+/// The first visible item showing text exactly.
+inline QQuickItem *findText(QQuickItem *root, const QString &text)
+{
+    return findItem(root, [&text](QQuickItem *item) { return item->property("text").toString() == text; });
+}
+
+/// Whether item or a visible item below it shows text.
+inline bool showsText(QQuickItem *item, const QString &text)
+{
+    return findText(item, text) != nullptr;
+}
+
+/// Clicks the middle of item in its window; false when there is no item.
+inline bool click(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    return true;
 }
 
 /// A container for the root view whose preferences live in a directory of the test's own.

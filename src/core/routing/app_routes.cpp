@@ -44,7 +44,7 @@ const QList<Route> &appRoutes()
         page("/live-grid-layout-settings", Dialog, placeholder("LiveGridLayoutSettingsScreen")),
         page("/live-player-timer-settings", Dialog, placeholder("LivePlayerTimerSettingsScreen")),
         page("/replay-settings", Dialog, placeholder("ReplaySettingsScreen")),
-        page("/settings", Dialog, placeholder("SettingsScreen")),
+        page("/settings", Dialog, view("Features/Settings", "presentation/pages/SettingsScreen")),
         page("/mosaic-settings", Dialog, placeholder("MediaMosaicSettingsScreen")),
         page("/upload-task-list", Dialog, placeholder("UploadTaskListScreen")),
         page("/live/fullscreen", Fade, placeholder("LiveFullscreenPlayerScreen")),

@@ -44,4 +44,9 @@ std::optional<std::chrono::milliseconds> defaultRetryPolicy(int retry, std::exce
     return std::min<std::chrono::milliseconds>(200ms * (1 << (retry - 1)), 6400ms);
 }
 
+std::optional<std::chrono::milliseconds> noRetry(int, std::exception_ptr)
+{
+    return std::nullopt;
+}
+
 } // namespace tolvex::state

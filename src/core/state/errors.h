@@ -51,5 +51,7 @@ using RetryPolicy = std::function<std::optional<std::chrono::milliseconds>(int r
 
 /// 200 ms x 2^(retry-1), each wait at most 6.4 s, up to 10 retries.
 std::optional<std::chrono::milliseconds> defaultRetryPolicy(int retry, std::exception_ptr error);
+/// Never retries: the failure stays until the holder is invalidated.
+std::optional<std::chrono::milliseconds> noRetry(int retry, std::exception_ptr error);
 
 } // namespace tolvex::state

@@ -35,6 +35,7 @@ QColor AppTheme::keyColor()
 
 QFont AppTheme::displaySmall() { return typeStyle(36, QFont::Normal); }
 QFont AppTheme::headlineSmall() { return typeStyle(24, QFont::Normal); }
+QFont AppTheme::titleLarge() { return typeStyle(22, QFont::Normal); }
 QFont AppTheme::titleMedium() { return typeStyle(16, QFont::Medium); }
 QFont AppTheme::titleSmall() { return typeStyle(14, QFont::Medium); }
 QFont AppTheme::bodyLarge() { return typeStyle(16, QFont::Normal); }

@@ -52,6 +52,7 @@ class AppTheme : public QObject
     /// Type scale (pixel sizes and weights of Material 3) in the application font.
     Q_PROPERTY(QFont displaySmall READ displaySmall CONSTANT)
     Q_PROPERTY(QFont headlineSmall READ headlineSmall CONSTANT)
+    Q_PROPERTY(QFont titleLarge READ titleLarge CONSTANT)
     Q_PROPERTY(QFont titleMedium READ titleMedium CONSTANT)
     Q_PROPERTY(QFont titleSmall READ titleSmall CONSTANT)
     Q_PROPERTY(QFont bodyLarge READ bodyLarge CONSTANT)
@@ -113,6 +114,7 @@ public:
 
     static QFont displaySmall();
     static QFont headlineSmall();
+    static QFont titleLarge();
     static QFont titleMedium();
     static QFont titleSmall();
     static QFont bodyLarge();

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Localization
 import Tolvex.Core.Widgets
 import Tolvex.Core.Theme
 
@@ -13,7 +14,7 @@ Item {
     /// The first line; when undefined, defaultTitle (and a 10-point badge).
     property var title: undefined
     /// The empty-list text of the current language.
-    property string defaultTitle: ""
+    property string defaultTitle: S.commonNoItemsFound
     property string subtitle: ""
     property int cancelIcon: 0xE5CD
     property string cancelLabel: ""

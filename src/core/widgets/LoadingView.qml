@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 
 /// A waiting state: a large star loader behind an icon, a title and an optional subtitle,
@@ -15,7 +16,7 @@ Item {
     /// The first line; when undefined, defaultTitle.
     property var title: undefined
     /// The loading text of the current language.
-    property string defaultTitle: ""
+    property string defaultTitle: S.commonLoading
     property string subtitle: ""
     property real size: 128
     property int variant: LoadingView.Normal

@@ -4,6 +4,7 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
+import Tolvex.Features.Profile
 import Tolvex.Features.Shell
 
 /// The frame of the signed-in sections: the window header, the rail of the five sections, the
@@ -117,6 +118,20 @@ Rectangle {
                 height: parent.height
                 shell: root.navigationShell
             }
+        }
+    }
+    // Over the foot of the rail and of the side panel, on an opaque ground.
+    Rectangle {
+        x: 8
+        y: parent.height - height - 8
+        width: 417
+        height: 56
+        visible: shellModel.sidePanelVisible
+        color: AppTheme.surface
+        radius: 12
+
+        CustomerLoggedInTile {
+            anchors.fill: parent
         }
     }
     ToolButton {

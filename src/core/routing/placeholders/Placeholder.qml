@@ -27,20 +27,11 @@ Rectangle {
         color: AppTheme.onSurface
         font: CustomStyleExtension.brand(AppTheme.headlineSmall)
     }
-    MouseArea {
+    DialogCloseButton {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
-        width: 40
-        height: 40
         visible: root.dialog
-        cursorShape: Qt.PointingHandCursor
         onClicked: AppRouter.pop()
-
-        SymbolIcon {
-            anchors.centerIn: parent
-            codePoint: 0xF508
-            color: AppTheme.onSurfaceVariant
-        }
     }
 }

@@ -98,7 +98,7 @@ TEST_F(StateTest, retry_dependencyOrProgrammingError_isNotRetried)
 TEST_F(StateTest, future_dependencyFails_failsWaiterWithDependencyErrorWrappingIt)
 {
     AsyncProvider<int> source([](Ref &) { return failWith(std::make_exception_ptr(std::runtime_error("refused"))); },
-                              {.retry = [](int, std::exception_ptr) { return std::optional<Duration>(); }});
+                              {.retry = noRetry});
     int computed = 0;
     AsyncProvider<int> waiter([&](Ref &ref) -> Task<int> {
         ++computed;

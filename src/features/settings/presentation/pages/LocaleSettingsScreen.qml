@@ -28,19 +28,10 @@ Rectangle {
             width: root.width - 80
         }
     }
-    MouseArea {
+    DialogCloseButton {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
-        width: 40
-        height: 40
-        cursorShape: Qt.PointingHandCursor
         onClicked: AppRouter.pop()
-
-        SymbolIcon {
-            anchors.centerIn: parent
-            codePoint: 0xF508
-            color: AppTheme.onSurfaceVariant
-        }
     }
 }

@@ -15,25 +15,10 @@ Column {
         id: localeSettings
     }
 
-    Column {
+    SettingsHeading {
         width: parent.width
-        spacing: 4
-
-        Text {
-            width: parent.width
-            textFormat: Text.PlainText
-            text: S.settingsLanguage
-            color: AppTheme.onSurface
-            font: CustomStyleExtension.brand(AppTheme.headlineSmall)
-        }
-        Text {
-            width: parent.width
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: S.of.settingsLanguageDescription(S.appName)
-            color: AppTheme.onSurfaceVariant
-            font: AppTheme.bodyMedium
-        }
+        title: S.settingsLanguage
+        subtitle: S.of.settingsLanguageDescription(S.appName)
     }
     Text {
         x: 8
@@ -55,9 +40,7 @@ Column {
     Component {
         id: loadingView
 
-        LoadingView {
-            defaultTitle: S.commonLoading
-        }
+        LoadingView {}
     }
     Component {
         id: errorView

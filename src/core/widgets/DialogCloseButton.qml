@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
+import Tolvex.Core.Theme
+
+/// The close button of a dialog screen, meant for its top-right corner; the dialog decides what
+/// closing means.
+ToolButton {
+    id: root
+
+    implicitWidth: 40
+    implicitHeight: 40
+    padding: 0
+    hoverEnabled: true
+    ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.text: S.commonClose
+
+    background: Rectangle {
+        radius: width / 2
+        color: AppTheme.onSurface
+        opacity: root.down ? 0.12 : root.hovered ? 0.08 : 0
+    }
+    contentItem: SymbolIcon {
+        codePoint: 0xF508
+        color: AppTheme.onSurfaceVariant
+    }
+}
