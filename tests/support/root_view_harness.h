@@ -13,20 +13,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 namespace tolvex::harness {
 
-/// Whether item or a visible item below it shows text.
-inline bool showsText(const QQuickItem *item, const QString &text)
+/// The first of item and the visible items below it that shows text, or null.
+inline QQuickItem *itemShowingText(QQuickItem *item, const QString &text)
 {
     if (item->isVisible() && item->property("text").toString() == text)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&text](const QQuickItem *child) {
-        return child->isVisible() && showsText(child, text);
-    });
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = child->isVisible() ? itemShowingText(child, text) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+/// Whether item or a visible item below it shows text.
+inline bool showsText(QQuickItem *item, const QString &text)
+{
+    return itemShowingText(item, text) != nullptr;
 }
 
 /// A container for the root view whose preferences live in a directory of the test's own.

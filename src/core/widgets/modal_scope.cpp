@@ -2,11 +2,6 @@
 
 namespace tolvex {
 
-ModalScope::ModalScope(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-}
-
 ModalScope *ModalScope::enclosing(QQuickItem *item)
 {
     for (; item; item = item->parentItem()) {

@@ -21,7 +21,7 @@ class ModalScope : public QQuickItem
     QML_ATTACHED(ModalScopeAttached)
 
 public:
-    explicit ModalScope(QQuickItem *parent = nullptr);
+    using QQuickItem::QQuickItem;
 
     /// The scope nearest to item among item and its ancestors, or null when none encloses it.
     static ModalScope *enclosing(QQuickItem *item);
