@@ -2,10 +2,11 @@ import QtQuick
 import Tolvex.Core.Widgets
 import QtQuick.Templates as T
 
-/// A hover popover placed against its anchor view (the Modal's children) in the window's
-/// overlay, above all other content there. It is shown while open or hovered, fades in and out
-/// over 200 ms and stays placed for 200 ms after it stops being shown. The owner keeps every flag:
-/// the Modal only reports pointer entry, exit and taps on its barrier.
+/// A hover popover placed against its anchor view (the Modal's children) in the nearest enclosing
+/// ModalScope, or in the window's overlay outside every scope, above all other content there. It
+/// is shown while open or hovered, fades in and out over 200 ms and stays placed for 200 ms after
+/// it stops being shown. The owner keeps every flag: the Modal only reports pointer entry, exit and
+/// taps on its barrier.
 Item {
     id: root
 
@@ -20,7 +21,7 @@ Item {
     property Component content: null
     property int anchor: ModalAnchor.End
     /// The item the popover and the barrier are placed in.
-    property Item scope: T.Overlay.overlay
+    property Item scope: ModalScope.scope ?? T.Overlay.overlay
 
     /// The popover while it is placed, otherwise null.
     readonly property Item popover: placement.item

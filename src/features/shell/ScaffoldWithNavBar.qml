@@ -8,14 +8,17 @@ import Tolvex.Features.Profile
 import Tolvex.Features.Shell
 
 /// The frame of the signed-in sections: the window header, the rail of the five sections, the
-/// side panel with its toggle and the current section. Made anew at every sign-in.
-Rectangle {
+/// side panel with its toggle and the current section. Made anew at every sign-in. The whole
+/// frame is the scope of the hover popovers of the views inside it.
+ModalScope {
     id: root
 
     property BranchShell navigationShell: null
 
-    color: AppTheme.surface
-
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surface
+    }
     NavigationShellModel {
         id: shellModel
     }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QRegularExpression>
+
+#include <map>
 
 namespace tolvex {
 namespace {
@@ -37,14 +42,52 @@ TEST(BundledFonts, registerBundledFonts_resources_loadEveryFamily)
         EXPECT_TRUE(families.contains(family)) << family.toStdString();
 }
 
-TEST(BundledFonts, symbols_usedCodePoints_haveGlyphs)
+// Every symbol code point the application's QML and C++ name: four-digit hexadecimal literals
+// in the private use area, and decimal ones on lines that speak of a code point or an icon
+// (a bare decimal in that range may as well be a duration or a port).
+std::map<char32_t, QString> symbolCodePointsInSources()
+{
+    static const QRegularExpression hex(QStringLiteral("\\b0x([0-9A-Fa-f]{4})\\b"));
+    static const QRegularExpression decimal(QStringLiteral("\\b(\\d{5})\\b"));
+    static const QRegularExpression symbolLine(
+        QStringLiteral("codepoint|icon"), QRegularExpression::CaseInsensitiveOption);
+    std::map<char32_t, QString> found;
+    QDirIterator files(QStringLiteral(TOLVEX_SOURCE_DIR), {"*.qml", "*.cpp", "*.h"}, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            const QString where = file.fileName() + u':' + QString::number(++lineNumber);
+            const auto take = [&](const QRegularExpression &pattern, int base) {
+                for (const QRegularExpressionMatch &match : pattern.globalMatch(line)) {
+                    const uint value = match.captured(1).toUInt(nullptr, base);
+                    if (value >= 0xE000 && value <= 0xF8FF)
+                        found.try_emplace(value, where);
+                }
+            };
+            take(hex, 16);
+            if (line.contains(symbolLine))
+                take(decimal, 10);
+        }
+    }
+    return found;
+}
+
+TEST(BundledFonts, symbols_everyCodePointInTheSources_hasGlyphs)
 {
     registerBundledFonts();
     const QRawFont outlined = QRawFont::fromFont(QFont(FontFamilies::kSymbols));
     const QRawFont filled = QRawFont::fromFont(QFont(FontFamilies::kSymbolsFilled));
-    for (const char32_t codePoint : {0xEB44, 0xE5CD, 0xE5D5, 0xF0D3, 0xE8B8, 0xEA21, 0xF090}) {
-        EXPECT_TRUE(outlined.supportsCharacter(codePoint)) << std::hex << unsigned(codePoint);
-        EXPECT_TRUE(filled.supportsCharacter(codePoint)) << std::hex << unsigned(codePoint);
+    const std::map<char32_t, QString> codePoints = symbolCodePointsInSources();
+    ASSERT_FALSE(codePoints.empty());
+    for (const auto &[codePoint, where] : codePoints) {
+        const std::string name = QString::number(codePoint, 16).toStdString() + " at " + where.toStdString();
+        EXPECT_TRUE(outlined.supportsCharacter(codePoint)) << name;
+        EXPECT_TRUE(filled.supportsCharacter(codePoint)) << name;
     }
 }
 
