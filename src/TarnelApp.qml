@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
@@ -20,6 +21,23 @@ Rectangle {
         when: root.Window.window !== null
         property: "title"
         value: S.appName
+    }
+    // Every attached tooltip of the window is this one shared instance: dark like the theme
+    // instead of the style's light default.
+    Binding {
+        target: root.ToolTip.toolTip
+        property: "palette.toolTipBase"
+        value: AppTheme.surfaceContainerHighest
+    }
+    Binding {
+        target: root.ToolTip.toolTip
+        property: "palette.toolTipText"
+        value: AppTheme.onSurface
+    }
+    Binding {
+        target: root.ToolTip.toolTip
+        property: "palette.dark"
+        value: AppTheme.outlineVariant
     }
     RouterView {
         anchors.fill: parent
