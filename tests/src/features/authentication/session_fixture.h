@@ -8,7 +8,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tolvex::testing {
+
+/// Makes container's service client talk to hub and its session keep the token in store.
+inline void useLocalHub(state::Container &container, const testhub::TestHub &hub,
+                        std::shared_ptr<auth::TokenStore> store)
+{
+    using namespace std::chrono_literals;
+    container.overrideWithValue(initialization::hubEndpointProvider,
+                                initialization::HubEndpoint{.baseUrl = hub.baseUrl(),
+                                                            .timeouts = {.connect = 5s, .answer = 5s}});
+    container.overrideWithValue(auth::tokenStoreProvider, std::move(store));
+}
+
+/// How many requests to path hub has received.
+inline int requestCount(const testhub::TestHub &hub, const QString &path)
+{
+    const auto requests = hub.requests();
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(),
+                                          [&path](const auto &request) { return request.path == path; }));
+}
 
 /// A container whose session signs in against a local hub and keeps the token in memory.
 class SessionFixture : public ::testing::Test
@@ -18,12 +39,8 @@ protected:
 
     void SetUp() override
     {
-        using namespace std::chrono_literals;
         ASSERT_TRUE(hub.listen(0));
-        container.overrideWithValue(initialization::hubEndpointProvider,
-                                    initialization::HubEndpoint{.baseUrl = hub.baseUrl(),
-                                                                .timeouts = {.connect = 5s, .answer = 5s}});
-        container.overrideWithValue(auth::tokenStoreProvider, std::shared_ptr<auth::TokenStore>(store));
+        useLocalHub(container, hub, store);
     }
 
     testhub::TestHub hub;

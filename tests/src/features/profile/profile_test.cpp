@@ -51,12 +51,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return view->phase() != UserSettingsModel::Phase::Loading; }));
         return view;
     }
-    int settingsRequests() const
-    {
-        const auto requests = hub.requests();
-        return static_cast<int>(std::count_if(requests.begin(), requests.end(),
-                                              [](const auto &request) { return request.path == kSettingsPath; }));
-    }
+    int settingsRequests() const { return tolvex::testing::requestCount(hub, kSettingsPath); }
 
 private:
     state::Subscription m_session;

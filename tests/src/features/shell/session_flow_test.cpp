@@ -1,16 +1,12 @@
-#include "features/authentication/application/auth_controller.h"
-#include "features/authentication/application/token_store.h"
-#include "features/initialization/iot_hub_provider.h"
 #include "root_view_harness.h"
+#include "src/features/authentication/session_fixture.h"
 #include "support/run_task.h"
-#include "testhub/test_hub.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 using namespace tolvex;
-using namespace std::chrono_literals;
 using harness::click;
 using harness::findItem;
 using harness::findText;
@@ -28,10 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(hub.listen(0));
-        root.container->overrideWithValue(initialization::hubEndpointProvider,
-                                          initialization::HubEndpoint{.baseUrl = hub.baseUrl(),
-                                                                      .timeouts = {.connect = 5s, .answer = 5s}});
-        root.container->overrideWithValue(auth::tokenStoreProvider, std::shared_ptr<auth::TokenStore>(store));
+        tolvex::testing::useLocalHub(*root.container, hub, store);
         ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 720)));
     }
 
@@ -56,12 +49,6 @@ protected:
             return QString::fromLatin1(item->metaObject()->className()).startsWith("DialogCloseButton");
         });
     }
-    int loginRequests() const
-    {
-        const auto requests = hub.requests();
-        return static_cast<int>(std::count_if(requests.begin(), requests.end(),
-                                              [](const auto &request) { return request.path == kLoginPath; }));
-    }
     void screenshot(const char *name) { window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath(name)); }
     QString customerName()
     {
@@ -81,7 +68,7 @@ TEST_F(SessionFlowTest, signInSettingsLanguageSignOut_asAnOperatorWould)
     ASSERT_TRUE(waitForText("Sign in"));
     click(findText(view(), "Next"));
     EXPECT_TRUE(waitForText("This field cannot be empty."));
-    EXPECT_EQ(loginRequests(), 0);
+    EXPECT_EQ(tolvex::testing::requestCount(hub, kLoginPath), 0);
 
     type(0, "demo");
     type(1, "not the password");
