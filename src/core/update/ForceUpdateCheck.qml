@@ -33,21 +33,25 @@ Item {
             radius: 28
         }
 
-        header: Text {
-            leftPadding: 24
-            rightPadding: 24
-            topPadding: 24
-            text: S.updateRequiredTitle
-            font: AppTheme.headlineSmall
-            color: AppTheme.onSurface
-            wrapMode: Text.Wrap
-        }
+        // Title and message in one column: two wrapped texts in the dialog's header and content
+        // each change height with the width the dialog gives them, which loops its height.
+        contentItem: Column {
+            spacing: 16
 
-        contentItem: Text {
-            text: S.updateRequiredMessage
-            font: AppTheme.bodyMedium
-            color: AppTheme.onSurfaceVariant
-            wrapMode: Text.Wrap
+            Text {
+                width: parent.width
+                text: S.updateRequiredTitle
+                font: AppTheme.headlineSmall
+                color: AppTheme.onSurface
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: parent.width
+                text: S.updateRequiredMessage
+                font: AppTheme.bodyMedium
+                color: AppTheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
         }
 
         footer: Item {
