@@ -55,7 +55,8 @@ public:
         return element(provider).notifier();
     }
     /// Watches provider: onChange gets each new value (and the current one at once when
-    /// fireImmediately).
+    /// fireImmediately). What onChange throws on a notification is logged with the holder's
+    /// name and goes no further.
     template<class P>
     Subscription listen(const P &provider, std::function<void(const typename P::Value &)> onChange,
                         bool fireImmediately = false)
