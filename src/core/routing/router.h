@@ -72,7 +72,7 @@ public:
     /// Replaces the page stack with location's.
     void go(const Location &location);
     /// Puts location's page on top; onClosed gets the value it closes with. A shell branch
-    /// location is shown like go().
+    /// location is shown like go(); a location that cannot be shown puts the error page on top.
     void push(const Location &location, PageClosed onClosed = {});
     /// Closes the top page with value (none when invalid); false when only one page is left.
     Q_INVOKABLE bool pop(const QVariant &value = {});
