@@ -3,6 +3,7 @@
 #include "testhub/failure_rule.h"
 #include "testhub/hub_service.h"
 #include "testhub/recorded_request.h"
+#include "testhub/replay_streams.h"
 
 #include <QDate>
 #include <QObject>
@@ -14,6 +15,8 @@
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
+class QSslCertificate;
+class QSslKey;
 
 namespace testhub {
 
@@ -50,18 +53,33 @@ public:
     /// The day on which the fixture's recordings end; see HubService::setRecordingsDate.
     void setRecordingsDate(QDate day);
 
+    /// Also listens with TLS on 127.0.0.1 (port 0: a free one) with this certificate; it serves
+    /// the same as the plain listener. False when it cannot listen.
+    bool listenTls(const QSslCertificate &certificate, const QSslKey &key, quint16 port = 0);
+    /// "https://127.0.0.1:<TLS port>", or empty without the TLS listener.
+    QUrl tlsOrigin() const;
+    /// The recording that every replay playlist serves (see makeReplayMedia).
+    void setReplayMedia(ReplayMedia media) { m_replay.setMedia(std::move(media)); }
+    /// The replay media, the settings of the replay addresses and the keep-alive connections.
+    ReplayStreams &replayStreams() { return m_replay; }
+
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &responder);
     void answer(const RecordedRequest &request, QHttpServerResponder &responder);
     void answerControl(const RecordedRequest &request, QHttpServerResponder &responder);
     void fail(const FailureRule &rule, const RecordedRequest &request, QHttpServerResponder &responder);
+    void serveOn(QHttpServer &server);
+    void acceptWebSockets(QHttpServer &server);
 
     std::unique_ptr<QHttpServer> m_server;
+    std::unique_ptr<QHttpServer> m_tlsServer;
     HubService m_service;
+    ReplayStreams m_replay;
     FailurePlan m_failures;
     QList<RecordedRequest> m_requests;
     QString m_requiredVersion = QStringLiteral("1.0.0");
     quint16 m_port = 0;
+    quint16 m_tlsPort = 0;
     // Responders of requests left unanswered on purpose; destroyed before the server.
     std::vector<std::shared_ptr<QHttpServerResponder>> m_held;
 };
