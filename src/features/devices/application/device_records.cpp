@@ -45,7 +45,8 @@ state::Task<void> deviceInfos(state::Ref &ref, state::Sink<DeviceInfos> sink, QS
 state::Task<hub::ApiDeviceInfoVo> deviceInfoByImei(state::Ref &ref, CustomerDeviceKey key)
 {
     const auto source = deviceInfosProvider(key.customerId);
-    const DeviceInfos devices = co_await ref.future(source);
+    auto sourceWait = ref.future(source);
+    const DeviceInfos devices = co_await sourceWait;
     for (const hub::ApiDeviceInfoVo &device : devices) {
         if (device.id == key.imei)
             co_return device;
@@ -70,7 +71,8 @@ state::Task<DeviceShadows> deviceShadows(state::Ref &ref, QString customerId)
 state::Task<std::optional<hub::ApiDeviceShadowVo>> deviceShadowByImei(state::Ref &ref, CustomerDeviceKey key)
 {
     const auto source = deviceShadowsProvider(key.customerId);
-    const DeviceShadows shadows = co_await ref.future(source);
+    auto sourceWait = ref.future(source);
+    const DeviceShadows shadows = co_await sourceWait;
     ref.keepAlive();
     for (const hub::ApiDeviceShadowVo &shadow : shadows) {
         if (shadowImei(shadow) == key.imei)
@@ -82,7 +84,8 @@ state::Task<std::optional<hub::ApiDeviceShadowVo>> deviceShadowByImei(state::Ref
 state::Task<DeviceShadowsMap> deviceShadowsMap(state::Ref &ref, QString customerId)
 {
     const auto source = deviceShadowsProvider(customerId);
-    const DeviceShadows shadows = co_await ref.future(source);
+    auto sourceWait = ref.future(source);
+    const DeviceShadows shadows = co_await sourceWait;
     co_return shadowsByImei(shadows);
 }
 

@@ -13,12 +13,14 @@ state::Task<QList<DeviceChannel>> deviceChannelInfo(state::Ref &ref, QString ime
     // Providers and requests are named: a temporary that lives across an await is destroyed
     // twice by GCC 12.
     const auto expandSource = devices::deviceExpandInfoProvider(imei);
-    const auto expand = co_await ref.future(expandSource);
+    auto expandSourceWait = ref.future(expandSource);
+    const auto expand = co_await expandSourceWait;
     if (expand && expand->channelName)
         co_return devices::channelsFromText(*expand->channelName);
     const QString customerId = ref.watch(customers::selectedCustomerProvider).customerId;
     const auto deviceSource = devices::deviceInfoByImeiProvider({customerId, imei});
-    const hub::ApiDeviceInfoVo device = co_await ref.future(deviceSource);
+    auto deviceSourceWait = ref.future(deviceSource);
+    const hub::ApiDeviceInfoVo device = co_await deviceSourceWait;
     QList<DeviceChannel> channels;
     for (qint64 id = 1; id <= device.camCount.value_or(0); ++id)
         channels.append(DeviceChannel{id, devices::displayChannelName(id)});
@@ -28,7 +30,8 @@ state::Task<QList<DeviceChannel>> deviceChannelInfo(state::Ref &ref, QString ime
 state::Task<std::optional<DeviceChannel>> deviceChannelById(state::Ref &ref, LiveKey key)
 {
     const auto source = deviceChannelInfoProvider(key.imei);
-    const QList<DeviceChannel> channels = co_await ref.future(source);
+    auto sourceWait = ref.future(source);
+    const QList<DeviceChannel> channels = co_await sourceWait;
     for (const DeviceChannel &channel : channels) {
         if (channel.id == key.channelId)
             co_return channel;
