@@ -16,12 +16,13 @@ struct TypeInfo
     char16_t icon;
 };
 
-// The service's codes, with the icons storefront, business, person and help.
+// The service's codes, with icons among the bundled symbols: the customers section's own glyph,
+// home, person and info.
 constexpr std::array<TypeInfo, 4> kTypes{{
-    {"1", "dealer", 0xea12},
-    {"2", "company", 0xe0af},
-    {"3", "person", 0xe7fd},
-    {nullptr, "unknown", 0xe887},
+    {"1", "dealer", 0xEA21},
+    {"2", "company", 0xE88A},
+    {"3", "person", 0xE7FD},
+    {nullptr, "unknown", 0xE88E},
 }};
 
 const TypeInfo &infoOf(CustomerType type)
