@@ -20,7 +20,7 @@ const QString kInterface = QStringLiteral("org.freedesktop.ScreenSaver");
 ScreenSaverInhibitor::ScreenSaverInhibitor(QDBusConnection connection, QString applicationName, QString reason,
                                            QObject *parent)
     : QObject(parent)
-    , m_connection(std::move(connection))
+    , m_inhibition(std::make_shared<Inhibition>(Inhibition{.connection = std::move(connection)}))
     , m_applicationName(std::move(applicationName))
     , m_reason(std::move(reason))
 {
@@ -28,43 +28,45 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(QDBusConnection connection, QString a
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
-    if (m_cookie)
-        uninhibit(*m_cookie);
+    // A call under way lifts its inhibition when the cookie comes.
+    setAwake(false);
 }
 
 void ScreenSaverInhibitor::setAwake(bool awake)
 {
-    if (awake == m_wanted)
+    Inhibition &inhibition = *m_inhibition;
+    if (awake == inhibition.wanted)
         return;
-    m_wanted = awake;
+    inhibition.wanted = awake;
     // A call under way settles the state when its answer comes.
-    if (m_pending)
+    if (inhibition.pending)
         return;
     if (awake)
         inhibit();
-    else if (m_cookie)
-        uninhibit(*std::exchange(m_cookie, std::nullopt));
+    else if (inhibition.cookie)
+        uninhibit(inhibition.connection, *std::exchange(inhibition.cookie, std::nullopt));
 }
 
 void ScreenSaverInhibitor::inhibit()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     call << m_applicationName << m_reason;
-    m_pending = true;
-    auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
-        finished->deleteLater();
-        m_pending = false;
-        const QDBusPendingReply<uint> reply = *finished;
-        if (reply.isError()) {
-            qCDebug(lcReplay) << "ScreenSaverInhibitor: no inhibition:" << reply.error().message();
-            return;
-        }
-        if (m_wanted)
-            m_cookie = reply.value();
-        else
-            uninhibit(reply.value());
-    });
+    m_inhibition->pending = true;
+    auto *watcher = new QDBusPendingCallWatcher(m_inhibition->connection.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [inhibition = m_inhibition](QDBusPendingCallWatcher *finished) {
+                         finished->deleteLater();
+                         inhibition->pending = false;
+                         const QDBusPendingReply<uint> reply = *finished;
+                         if (reply.isError()) {
+                             qCDebug(lcReplay) << "ScreenSaverInhibitor: no inhibition:" << reply.error().message();
+                             return;
+                         }
+                         if (inhibition->wanted)
+                             inhibition->cookie = reply.value();
+                         else
+                             uninhibit(inhibition->connection, reply.value());
+                     });
 }
 
 std::unique_ptr<DisplayAwake> createPlatformDisplayAwake()
@@ -73,12 +75,12 @@ std::unique_ptr<DisplayAwake> createPlatformDisplayAwake()
                                                   QStringLiteral("Playing a recording"));
 }
 
-void ScreenSaverInhibitor::uninhibit(uint cookie)
+void ScreenSaverInhibitor::uninhibit(const QDBusConnection &connection, uint cookie)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
     call << cookie;
-    // The answer carries nothing; a release from the destructor cannot wait for it anyway.
-    m_connection.send(call);
+    // The answer carries nothing to wait for.
+    connection.send(call);
 }
 
 } // namespace tolvex::replay

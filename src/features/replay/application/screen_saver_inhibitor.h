@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tolvex::replay {
@@ -27,15 +28,20 @@ public:
     void setAwake(bool awake) override;
 
 private:
+    /// What a call under way needs when its answer comes, also after the inhibitor has gone.
+    struct Inhibition
+    {
+        QDBusConnection connection;
+        bool wanted = false;
+        bool pending = false;
+        std::optional<uint> cookie;
+    };
     void inhibit();
-    void uninhibit(uint cookie);
+    static void uninhibit(const QDBusConnection &connection, uint cookie);
 
-    QDBusConnection m_connection;
+    std::shared_ptr<Inhibition> m_inhibition;
     QString m_applicationName;
     QString m_reason;
-    bool m_wanted = false;
-    bool m_pending = false;
-    std::optional<uint> m_cookie;
 };
 
 } // namespace tolvex::replay
