@@ -80,10 +80,11 @@ Column {
             font: AppTheme.bodyLarge
             focus: root.initialFocus
             activeFocusOnTab: true
+            // The hidden echo mode marks the field as a password for assistive technology; an
+            // explicit Accessible.passwordEdit would make Qt 6.4 drop the field's name.
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label
             Accessible.description: root.errorText
-            Accessible.passwordEdit: root.hiding
             onTextEdited: root.textEdited(text)
             onAccepted: root.accepted(text)
         }

@@ -3,7 +3,7 @@
 
 Finds the application with the given process id on the AT-SPI bus, checks that the sign-in
 screen names its heading, fields and buttons, types into the fields it focuses through the bus,
-presses Next and waits for the navigation shell, whose buttons must all be named as well.
+presses Enter in the password field and waits for the navigation shell, whose buttons must all be named as well.
 
 Usage: sign_in_over_atspi.py <pid> <user name> <password> <first section name>
 Exits 0 when every step held; otherwise prints the step that failed and exits 1.
@@ -59,15 +59,6 @@ def unnamed_buttons(root):
             if not node.name]
 
 
-def press(node):
-    actions = node.queryAction()
-    for index in range(actions.nActions):
-        if actions.getName(index) in ("Press", "press", "click"):
-            actions.doAction(index)
-            return
-    raise Failure("%s has no press action" % node.name)
-
-
 def fill(node, text):
     """Gives node the keyboard and types text on the X server's keyboard."""
     node.queryComponent().grabFocus()
@@ -75,6 +66,7 @@ def fill(node, text):
     pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
 
 
+RETURN_KEYSYM = 0xFF0D
 TEXT_ROLES = (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT)
 BUTTON_ROLES = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
 
@@ -88,7 +80,7 @@ def main(pid, user, password, first_section):
     password_field = wait_for('the field "Password"', lambda: named(app, TEXT_ROLES, "Password"))
     if password_field.getRole() != pyatspi.ROLE_PASSWORD_TEXT:
         raise Failure("the password field is a %s, not a password text" % password_field.getRoleName())
-    next_button = wait_for('the button "Next"', lambda: named(app, BUTTON_ROLES, "Next"))
+    wait_for('the button "Next"', lambda: named(app, BUTTON_ROLES, "Next"))
     wait_for('the button "Show Password"', lambda: named(app, BUTTON_ROLES, "Show Password"))
     wait_for('the button "Language"', lambda: named(app, BUTTON_ROLES, "Language"))
     wait_for('the subtitle "Use your Tolvex account"',
@@ -101,7 +93,8 @@ def main(pid, user, password, first_section):
     fill(password_field, password)
     wait_for("the typed user name", lambda: user_field.queryText().getText(0, -1) == user)
     wait_for("the typed password", lambda: password_field.queryText().characterCount == len(password))
-    press(next_button)
+    # Enter in the password field signs in, as the form promises.
+    pyatspi.Registry.generateKeyboardEvent(RETURN_KEYSYM, None, pyatspi.KEY_SYM)
 
     wait_for('the shell named "%s"' % first_section, lambda: named(app, (pyatspi.ROLE_PANEL,), first_section))
     wait_for('the section button "%s"' % first_section, lambda: named(app, BUTTON_ROLES, first_section))
