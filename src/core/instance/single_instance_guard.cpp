@@ -1,5 +1,7 @@
 #include "core/instance/single_instance_guard.h"
 
+#include "core/instance/documents_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -84,8 +85,7 @@ SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 QString SingleInstanceGuard::defaultSocketPath()
 {
-    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    return QDir(documents.filePath(QCoreApplication::applicationName())).filePath(QStringLiteral("socket"));
+    return QDir(applicationDocumentsFolder()).filePath(QStringLiteral("socket"));
 }
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::acquire(const QStringList &arguments)
