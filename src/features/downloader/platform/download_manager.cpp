@@ -24,10 +24,20 @@ DownloadManager::~DownloadManager()
     m_thread.wait();
 }
 
+namespace {
+
+template<class T>
+state::Task<T> awaitReply(WorkerReply<T> reply)
+{
+    co_return co_await std::move(reply);
+}
+
+} // namespace
+
 template<class T>
 state::Task<T> DownloadManager::call(std::function<T(DownloadWorker &)> work)
 {
-    co_return co_await WorkerReply<T>::run(m_worker, this, [worker = m_worker, work] { return work(*worker); });
+    return awaitReply(WorkerReply<T>::run(m_worker, this, [worker = m_worker, work] { return work(*worker); }));
 }
 
 state::Task<bool> DownloadManager::start()

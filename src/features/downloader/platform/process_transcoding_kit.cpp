@@ -5,6 +5,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace tolvex::downloader {
 
 namespace {
@@ -25,6 +30,10 @@ TranscodingResult runToEnd(const QString &program, const QStringList &arguments)
     // FFmpeg's log on standard error can be long; nobody reads it, and a full pipe would stall it.
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // A run never outlives the application: an orphaned FFmpeg would go on writing its output.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
     process.start(program, arguments);
     if (!process.waitForStarted())
         return {};
@@ -72,10 +81,19 @@ state::Task<TranscodingResult> ProcessTranscodingKit::runFfmpeg(QStringList argu
     return run(m_ffmpeg, std::move(arguments));
 }
 
+namespace {
+
+state::Task<TranscodingResult> awaitRun(WorkerReply<TranscodingResult> reply)
+{
+    co_return co_await std::move(reply);
+}
+
+} // namespace
+
 state::Task<TranscodingResult> ProcessTranscodingKit::run(QString program, QStringList arguments)
 {
-    co_return co_await WorkerReply<TranscodingResult>::run(m_worker.get(), &m_context,
-        [program, arguments] { return runToEnd(program, arguments); });
+    return awaitRun(WorkerReply<TranscodingResult>::run(
+        m_worker.get(), &m_context, [program, arguments] { return runToEnd(program, arguments); }));
 }
 
 } // namespace tolvex::downloader
