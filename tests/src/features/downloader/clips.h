@@ -8,7 +8,8 @@
 namespace tolvex::testing {
 
 /// Makes an H.264 test-pattern clip of the given size and length with ffmpeg; false on failure.
-inline bool makeClip(const QString &path, int width, int height, double seconds, bool withAudio = false)
+/// `noisy` adds grain, so that every part of the picture has detail.
+inline bool makeClip(const QString &path, int width, int height, double seconds, bool withAudio = false, bool noisy = false)
 {
     QStringList arguments{QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
         QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -17,6 +18,8 @@ inline bool makeClip(const QString &path, int width, int height, double seconds,
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
                   << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
     }
+    if (noisy)
+        arguments << QStringLiteral("-vf") << QStringLiteral("noise=alls=80:allf=t");
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
               << QStringLiteral("ultrafast") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv444p") << path;
     QProcess ffmpeg;

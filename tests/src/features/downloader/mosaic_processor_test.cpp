@@ -188,23 +188,24 @@ TEST(VideoMosaicProcessor, outputPath_keepsTheExtensionOrUsesMp4)
 
 namespace {
 
-/// The grey plane of the clip's frame at 1 s, from ffmpeg.
+/// The grey plane of the clip's frame at 0.5 s, from ffmpeg.
 QByteArray greyFrame(const QString &video)
 {
     QProcess ffmpeg;
     ffmpeg.start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
-        {"-v", "error", "-ss", "1", "-i", video, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+        {"-v", "error", "-ss", "0.5", "-i", video, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
     ffmpeg.waitForFinished(60'000);
     return ffmpeg.readAllStandardOutput();
 }
 
-/// Spread of the grey values in the cell's block of pixels, inset by one pixel from its edges.
+/// Spread of the grey values in the cell's block of pixels, inset by two pixels from its edges
+/// (the encoder blurs the borders between blocks).
 int spreadOfCell(const QByteArray &grey, QSize size, int cellX, int cellY)
 {
-    const int x0 = cellX * size.width() / 64 + 1;
-    const int x1 = (cellX + 1) * size.width() / 64 - 1;
-    const int y0 = cellY * size.height() / 36 + 1;
-    const int y1 = (cellY + 1) * size.height() / 36 - 1;
+    const int x0 = cellX * size.width() / 64 + 2;
+    const int x1 = (cellX + 1) * size.width() / 64 - 2;
+    const int y0 = cellY * size.height() / 36 + 2;
+    const int y1 = (cellY + 1) * size.height() / 36 - 2;
     int low = 255;
     int high = 0;
     for (int y = y0; y < y1; ++y) {
@@ -224,7 +225,7 @@ TEST(VideoMosaicProcessor, realBurnIn_flattensTheMaskedCells_only)
     for (const QSize size : {QSize(640, 360), QSize(641, 361)}) {
         QTemporaryDir dir;
         const QString video = dir.filePath(QStringLiteral("clip.mp4"));
-        ASSERT_TRUE(tolvex::testing::makeClip(video, size.width(), size.height(), 2, true));
+        ASSERT_TRUE(tolvex::testing::makeClip(video, size.width(), size.height(), 1, true, true));
         downloader::ProcessTranscodingKit kit;
         VideoMosaicProcessor processor(answering(encodedMosaic({leftHalf()})), kit);
         ASSERT_EQ(runTask(processor.process(1, QStringLiteral("DEV"), video), 120'000), MosaicState::Done)
@@ -238,12 +239,11 @@ TEST(VideoMosaicProcessor, realBurnIn_flattensTheMaskedCells_only)
         int busyClear = 0;
         for (int cellY = 0; cellY < 36; cellY += 5) {
             for (int cellX = 0; cellX < 32; cellX += 3)
-                flatMasked += spreadOfCell(grey, even, cellX, cellY) <= 12 ? 1 : 0;
+                flatMasked += spreadOfCell(grey, even, cellX, cellY) <= 24 ? 1 : 0;
             for (int cellX = 33; cellX < 64; cellX += 3)
-                busyClear += spreadOfCell(grey, even, cellX, cellY) > 12 ? 1 : 0;
+                busyClear += spreadOfCell(grey, even, cellX, cellY) > 24 ? 1 : 0;
         }
         EXPECT_EQ(flatMasked, 8 * 11) << size.width();
-        // The test pattern has flat areas too; most clear cells still show detail.
-        EXPECT_GT(busyClear, 8 * 11 / 3) << size.width();
+        EXPECT_EQ(busyClear, 8 * 11) << size.width();
     }
 }

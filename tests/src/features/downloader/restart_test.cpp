@@ -181,7 +181,8 @@ TEST(Restart, killDuringABurnIn_keepsTheDownload_andTheNextStartQueuesThePending
     auto child = startChild(QStringLiteral("burnin"), h.dir.path(), h.hub.origin().toString() + QStringLiteral("/files/T1.mp4"));
     ASSERT_TRUE(waitUntil(
         [&] {
-            return std::any_of(filesIn(downloads).cbegin(), filesIn(downloads).cend(),
+            const QStringList names = filesIn(downloads);
+            return std::any_of(names.cbegin(), names.cend(),
                 [](const QString &name) { return name.contains(QStringLiteral("_mosaic_")); });
         },
         120'000));
@@ -228,7 +229,8 @@ TEST(Restart, startUpCleanUp_deletesOldAndSurplusRecords_keepingTheirFiles)
     h.open(options);
     ASSERT_TRUE(waitUntil([&] { return runTask(h.manager->allRecords())->size() == 2; }));
     QStringList left;
-    for (const auto &record : *runTask(h.manager->allRecords()))
+    const auto records = runTask(h.manager->allRecords());
+    for (const auto &record : *records)
         left.append(record.task.taskId);
     EXPECT_EQ(left, (QStringList{QStringLiteral("newer"), QStringLiteral("newest")}));
     EXPECT_TRUE(QFileInfo::exists(h.downloaded(QStringLiteral("old"))));
