@@ -56,7 +56,8 @@ int main(int argc, char **argv)
     testhub::TestHub hub;
     hub.listen(0);
     hub.setClip(served);
-    const QString url = hub.origin().toString() + QStringLiteral("/files/T1.mp4");
+    // A second argument fetches that address instead, to compare with another server.
+    const QString url = argc > 2 ? QString::fromLocal8Bit(argv[2]) : hub.origin().toString() + QStringLiteral("/files/T1.mp4");
 
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1;
     qint64 curlBest = std::numeric_limits<qint64>::max();
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
         curl.start(QStandardPaths::findExecutable(QStringLiteral("curl")),
             {QStringLiteral("-s"), QStringLiteral("-o"), dir.filePath(QStringLiteral("curl.bin")), url});
         while (curl.state() != QProcess::NotRunning)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         curlBest = std::min(curlBest, timer.elapsed());
 
         downloader::DownloadTask task;
@@ -90,7 +91,7 @@ int main(int argc, char **argv)
             return 1;
         }
         while (!complete)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         managerBest = std::min(managerBest, timer.elapsed());
         if (QFile(task.filePath()).size() != kFileSize) {
             std::fprintf(stderr, "wrong size\n");

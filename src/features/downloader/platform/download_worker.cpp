@@ -12,12 +12,12 @@
 
 #include <filesystem>
 
-#include <unistd.h>
 
 namespace tolvex::downloader {
 
 namespace {
 
+constexpr qint64 kReadBufferBytes = 4 << 20;
 const QRegularExpression kContentRange(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
 
 int httpStatusOf(const QNetworkReply &reply)
@@ -172,8 +172,9 @@ void DownloadWorker::request(TaskRecord record, qint64 offset)
     const QString taskId = record.task.taskId;
     auto active = std::make_shared<Active>();
     active->part = std::make_unique<QFile>(partPath(record.task));
-    const QIODevice::OpenMode mode = offset > 0 ? QIODevice::WriteOnly | QIODevice::Append
-                                                : QIODevice::WriteOnly | QIODevice::Truncate;
+    // Chunks go to the file as they come: QFile's own buffer would only copy them once more.
+    const QIODevice::OpenMode mode = QIODevice::Unbuffered
+        | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
     record.status = DownloadStatus::Running;
     record.failure.clear();
     active->record = record;
@@ -193,6 +194,8 @@ void DownloadWorker::request(TaskRecord record, qint64 offset)
             request.setRawHeader("If-Range", validator.toLatin1());
     }
     QNetworkReply *reply = m_network->get(request);
+    // A bounded buffer lets the network thread hand over its chunks without copying them again.
+    reply->setReadBufferSize(kReadBufferBytes);
     active->reply = reply;
     active->sinceProgress.start();
     m_active.insert(taskId, active);
@@ -295,8 +298,8 @@ void DownloadWorker::complete(Active &active)
             QStringLiteral("received %1 of %2 bytes").arg(part.size()).arg(active.record.expectedFileSize));
         return;
     }
-    // On disk before the rename, so that a crash after it never leaves a short file in place.
-    if (!part.flush() || ::fsync(part.handle()) != 0) {
+    // Written out before the rename: the file in place is whole whenever the process ends.
+    if (!part.flush()) {
         end(active, DownloadStatus::Failed, part.errorString());
         return;
     }

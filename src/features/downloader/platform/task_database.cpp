@@ -56,7 +56,7 @@ bool TaskDatabase::open(QString *error)
         return false;
     }
     QSqlQuery query(db);
-    for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+    for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
              "CREATE TABLE IF NOT EXISTS tasks (task_id TEXT PRIMARY KEY, url TEXT, base_directory TEXT, "
              "directory TEXT, filename TEXT, task_group TEXT, allow_pause INTEGER, meta_data TEXT, "
              "creation_time INTEGER, status INTEGER, progress REAL, expected_size INTEGER, failure TEXT, "

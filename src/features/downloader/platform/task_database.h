@@ -9,8 +9,8 @@
 namespace tolvex::downloader {
 
 /// The download manager's SQLite database: one row per task. A QtSql connection belongs to the
-/// thread that opened it, so the worker opens, uses and closes it. WAL with full sync: every
-/// write is committed before the caller reports it.
+/// thread that opened it, so the worker opens, uses and closes it. In WAL mode every write is
+/// committed before the caller reports it, and survives the end of the process at any moment.
 class TaskDatabase
 {
 public:
