@@ -30,7 +30,8 @@ bool run(const QStringList &arguments)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(ffmpeg(), arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
 }
 
 QString mosaicText()
@@ -46,11 +47,12 @@ QString mosaicText()
     return QString::fromLatin1(bytes.toBase64());
 }
 
-template<class T>
-T wait(state::Task<T> task)
+template<class T> T wait(state::Task<T> task)
 {
     std::optional<T> result;
-    auto keep = [](state::Task<T> inner, std::optional<T> &out) -> state::Task<void> { out.emplace(co_await std::move(inner)); };
+    auto keep = [](state::Task<T> inner, std::optional<T> &out) -> state::Task<void> {
+        out.emplace(co_await std::move(inner));
+    };
     state::Task<void> wrapper = keep(std::move(task), result);
     wrapper.start([](std::exception_ptr) {});
     while (!result)
@@ -65,8 +67,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.mp4"));
-    if (!run({"-y", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=60", "-c:v", "libx264", "-preset",
-            "ultrafast", "-pix_fmt", "yuv420p", source})) {
+    if (!run({"-y", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=60", "-c:v", "libx264",
+            "-preset", "ultrafast", "-pix_fmt", "yuv420p", source})) {
         std::fprintf(stderr, "cannot make the clip\n");
         return 1;
     }
@@ -85,8 +87,9 @@ int main(int argc, char **argv)
         QFile::copy(source, copy);
         QFile maskFile(mask);
         maskFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        maskFile.write(downloader::VideoMosaicProcessor::maskImage(
-            *mosaic::DeviceMosaicConfig::fromEncoded(QStringLiteral("DEV"), *mosaic::DeviceMosaicConfig::decodeBase64(mosaicText())).grid(1)));
+        maskFile.write(downloader::VideoMosaicProcessor::maskImage(*mosaic::DeviceMosaicConfig::fromEncoded(
+            QStringLiteral("DEV"), *mosaic::DeviceMosaicConfig::decodeBase64(mosaicText()))
+                                                                        .grid(1)));
         maskFile.close();
         QElapsedTimer timer;
         timer.start();
@@ -108,6 +111,7 @@ int main(int argc, char **argv)
         processed = std::min(processed, timer.elapsed());
     }
     std::printf("burn-in of a 60 s 1280x720 clip: by hand %lld ms, processor %lld ms, ratio %.3f\n",
-        static_cast<long long>(byHand), static_cast<long long>(processed), double(byHand) / double(processed));
+        static_cast<long long>(byHand), static_cast<long long>(processed),
+        double(byHand) / double(processed));
     return 0;
 }

@@ -1,8 +1,8 @@
 // The download manager's throughput against curl: one 200 MB file from the local test hub,
 // fetched by curl and by the download manager, each into a file in the same folder. Prints both
 // throughputs and their ratio (manager / curl).
-#include "features/downloader/platform/download_manager.h"
 #include "core/state/task.h"
+#include "features/downloader/platform/download_manager.h"
 #include "testhub/test_hub.h"
 
 #include <QCoreApplication>
@@ -20,11 +20,12 @@ namespace {
 
 constexpr qint64 kFileSize = 200LL * 1024 * 1024;
 
-template<class T>
-T wait(state::Task<T> task)
+template<class T> T wait(state::Task<T> task)
 {
     std::optional<T> result;
-    auto keep = [](state::Task<T> inner, std::optional<T> &out) -> state::Task<void> { out.emplace(co_await std::move(inner)); };
+    auto keep = [](state::Task<T> inner, std::optional<T> &out) -> state::Task<void> {
+        out.emplace(co_await std::move(inner));
+    };
     state::Task<void> wrapper = keep(std::move(task), result);
     wrapper.start([](std::exception_ptr) {});
     while (!result)
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
     hub.listen(0);
     hub.setClip(served);
     // A second argument fetches that address instead, to compare with another server.
-    const QString url = argc > 2 ? QString::fromLocal8Bit(argv[2]) : hub.origin().toString() + QStringLiteral("/files/T1.mp4");
+    const QString url = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : hub.origin().toString() + QStringLiteral("/files/T1.mp4");
 
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1;
     qint64 curlBest = std::numeric_limits<qint64>::max();
@@ -65,9 +67,10 @@ int main(int argc, char **argv)
     downloader::DownloadManager manager({.databasePath = dir.filePath(QStringLiteral("tasks.sqlite"))});
     wait(manager.start());
     bool complete = false;
-    QObject::connect(&manager, &downloader::DownloadManager::statusChanged, [&](const downloader::TaskRecord &record) {
-        complete = complete || record.status == downloader::DownloadStatus::Complete;
-    });
+    QObject::connect(
+        &manager, &downloader::DownloadManager::statusChanged, [&](const downloader::TaskRecord &record) {
+            complete = complete || record.status == downloader::DownloadStatus::Complete;
+        });
     for (int round = 0; round < rounds; ++round) {
         QProcess curl;
         QElapsedTimer timer;
@@ -98,7 +101,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("download of 200 MB from the test hub: curl %.1f MB/s, download manager %.1f MB/s, ratio %.3f\n",
-        megabytesPerSecond(curlBest), megabytesPerSecond(managerBest), double(curlBest) / double(managerBest));
+    std::printf(
+        "download of 200 MB from the test hub: curl %.1f MB/s, download manager %.1f MB/s, ratio %.3f\n",
+        megabytesPerSecond(curlBest), megabytesPerSecond(managerBest),
+        double(curlBest) / double(managerBest));
     return 0;
 }

@@ -54,8 +54,8 @@ bool FileServing::fromJson(const nlohmann::ordered_json &json, FileServing *serv
         }
         read.bytesPerSecond = json["bytesPerSecond"].get<qint64>();
     }
-    if (!flagOf(json, "ignoreRange", &read.ignoreRange, error) || !flagOf(json, "cutBody", &read.cutBody, error)
-        || !flagOf(json, "notFound", &read.notFound, error))
+    if (!flagOf(json, "ignoreRange", &read.ignoreRange, error)
+        || !flagOf(json, "cutBody", &read.cutBody, error) || !flagOf(json, "notFound", &read.notFound, error))
         return false;
     *serving = read;
     return true;
@@ -86,10 +86,7 @@ struct FileServer::Transfer
     QTimer timer;
 };
 
-FileServer::FileServer(QObject *parent)
-    : QObject(parent)
-{
-}
+FileServer::FileServer(QObject *parent) : QObject(parent) { }
 
 FileServer::~FileServer() = default;
 
@@ -137,11 +134,13 @@ void FileServer::answer(const RecordedRequest &request, QHttpServerResponder &re
         transfer->stopAt = transfer->remaining / 2;
     transfer->responder->writeStatusLine(
         partial ? QHttpServerResponder::StatusCode::PartialContent : QHttpServerResponder::StatusCode::Ok);
-    transfer->responder->writeHeaders({{"Content-Type", "video/mp4"},
-        {"Content-Length", QByteArray::number(transfer->remaining)}, {"Accept-Ranges", "bytes"}, {"ETag", etag}});
+    transfer->responder->writeHeaders(
+        {{"Content-Type", "video/mp4"}, {"Content-Length", QByteArray::number(transfer->remaining)},
+            {"Accept-Ranges", "bytes"}, {"ETag", etag}});
     if (partial) {
         transfer->responder->writeHeader("Content-Range",
-            "bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/' + QByteArray::number(size));
+            "bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/'
+                + QByteArray::number(size));
     }
     m_transfers.push_back(transfer);
     const qint64 rate = m_serving.bytesPerSecond;

@@ -50,18 +50,20 @@ struct FileServingTest : ::testing::Test
         const QDeadlineTimer deadline(10'000);
         while (!reply->isFinished() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        HubReply answer{reply->isFinished(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-            reply->readAll(), reply->rawHeaderPairs()};
+        HubReply answer {reply->isFinished(),
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+            reply->rawHeaderPairs()};
         reply->deleteLater();
         return answer;
     }
 
     Json tasksOf(const std::string &imei, const std::string &day)
     {
-        const Json query{{"pageSize", 65535}, {"pageIndex", 1}, {"deviceIds", imei},
+        const Json query {{"pageSize", 65535}, {"pageIndex", 1}, {"deviceIds", imei},
             {"fileStartTime", day + " 00:00:00"}, {"fileEndTime", day + " 23:59:59"}};
-        return client->post(QStringLiteral("/gps/v2/openapi/video/history/upload/task"),
-                         QByteArray::fromStdString(query.dump()), token)
+        return client
+            ->post(QStringLiteral("/gps/v2/openapi/video/history/upload/task"),
+                QByteArray::fromStdString(query.dump()), token)
             .json()["data"]["records"];
     }
 };
@@ -102,7 +104,9 @@ TEST_F(FileServingTest, controlKnobs_ignoreRangeCutTheBodyOrAnswer404)
         {{{"bytesPerSecond", 2'000'000}}, 206, 300'000},
     };
     for (const Case &c : cases) {
-        ASSERT_EQ(client->post(QStringLiteral("/__control/files"), QByteArray::fromStdString(c.knobs.dump())).status, 200);
+        ASSERT_EQ(client->post(QStringLiteral("/__control/files"), QByteArray::fromStdString(c.knobs.dump()))
+                      .status,
+            200);
         const HubReply reply = fetch("bytes=300000-");
         EXPECT_EQ(reply.status, c.status) << c.knobs.dump();
         EXPECT_EQ(reply.body.size(), c.bodySize) << c.knobs.dump();
@@ -115,11 +119,13 @@ TEST_F(FileServingTest, newUploadTasks_passToUploadingThenSuccess_withAFileAddre
     const Json &segment = HubService::builtInFixture()["recordings"][0];
     const std::string imei = segment["deviceId"];
     const std::string day = kDay.addDays(-segment["daysAgo"].get<int>()).toString(Qt::ISODate).toStdString();
-    ASSERT_EQ(client->post(QStringLiteral("/__control/uploads"), QByteArray(R"({"delayMs": 500})")).status, 200);
-    const Json upload{{"deviceId", imei}, {"channelId", segment["channelId"]}, {"startTime", day + " 10:00:00"},
-        {"endTime", day + " 10:15:00"}, {"fileSize", 40.0}};
-    const std::string id = client->post(QStringLiteral("/gps/v2/openapi/video/history/upload"),
-                                    QByteArray::fromStdString(upload.dump()), token)
+    ASSERT_EQ(
+        client->post(QStringLiteral("/__control/uploads"), QByteArray(R"({"delayMs": 500})")).status, 200);
+    const Json upload {{"deviceId", imei}, {"channelId", segment["channelId"]},
+        {"startTime", day + " 10:00:00"}, {"endTime", day + " 10:15:00"}, {"fileSize", 40.0}};
+    const std::string id = client
+                               ->post(QStringLiteral("/gps/v2/openapi/video/history/upload"),
+                                   QByteArray::fromStdString(upload.dump()), token)
                                .json()["data"];
     const auto task = [&] {
         for (const Json &listed : tasksOf(imei, day)) {
@@ -136,11 +142,19 @@ TEST_F(FileServingTest, newUploadTasks_passToUploadingThenSuccess_withAFileAddre
             seen.push_back(status);
         QThread::msleep(20);
     }
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(seen, (std::vector<int> {1, 2, 3}));
     EXPECT_EQ(task()["fileUrl"], hub.origin().toString().toStdString() + "/files/" + id + ".mp4");
 
-    const Json hostile{{"taskId", id}, {"kind", "query"}};
-    ASSERT_EQ(client->post(QStringLiteral("/__control/file-address"), QByteArray::fromStdString(hostile.dump())).status, 200);
-    EXPECT_EQ(task()["fileUrl"], hub.origin().toString().toStdString() + "/files/" + id + ".mp4?token=secret&expires=1");
-    EXPECT_EQ(client->post(QStringLiteral("/__control/file-address"), QByteArray(R"({"taskId": "U1", "kind": "x"})")).status, 400);
+    const Json hostile {{"taskId", id}, {"kind", "query"}};
+    ASSERT_EQ(
+        client->post(QStringLiteral("/__control/file-address"), QByteArray::fromStdString(hostile.dump()))
+            .status,
+        200);
+    EXPECT_EQ(task()["fileUrl"],
+        hub.origin().toString().toStdString() + "/files/" + id + ".mp4?token=secret&expires=1");
+    EXPECT_EQ(
+        client->post(
+                  QStringLiteral("/__control/file-address"), QByteArray(R"({"taskId": "U1", "kind": "x"})"))
+            .status,
+        400);
 }

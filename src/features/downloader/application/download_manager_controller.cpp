@@ -24,7 +24,8 @@ state::AsyncValue<DownloadTaskMap> DownloadManagerController::build(state::Ref &
     auto source = ref.read(downloadTaskSourceProvider);
     m_early.clear();
     m_context = std::make_unique<QObject>();
-    source->subscribeRecords(m_context.get(), [this](const TaskRecord &record) { handleDatabaseUpdate(record); });
+    source->subscribeRecords(
+        m_context.get(), [this](const TaskRecord &record) { handleDatabaseUpdate(record); });
     launch(init(std::move(source)));
     return state::AsyncValue<DownloadTaskMap>::loading();
 }
@@ -33,7 +34,8 @@ state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSo
 {
     const auto records = co_await source->getAllTasks();
     if (!records) {
-        setState(state().toFailure(std::make_exception_ptr(std::runtime_error("cannot read the download tasks"))));
+        setState(
+            state().toFailure(std::make_exception_ptr(std::runtime_error("cannot read the download tasks"))));
         co_return;
     }
     DownloadTaskMap tasks;
@@ -48,7 +50,8 @@ state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSo
 void DownloadManagerController::startDownload(
     hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName)
 {
-    launch(discard(source()->startDownload(std::move(fileVo), std::move(deviceName), std::move(channelName))));
+    launch(
+        discard(source()->startDownload(std::move(fileVo), std::move(deviceName), std::move(channelName))));
 }
 
 void DownloadManagerController::pauseDownload(DownloadTask task)
@@ -103,8 +106,10 @@ std::shared_ptr<DownloadTaskSource> DownloadManagerController::source()
 }
 
 const state::Provider<std::shared_ptr<DownloadTaskSource>> downloadTaskSourceProvider(
-    [](state::Ref &ref) -> std::shared_ptr<DownloadTaskSource> { return ref.read(videoDownloadServiceProvider); },
-    state::ProviderOptions{.keepForRun = true});
+    [](state::Ref &ref) -> std::shared_ptr<DownloadTaskSource> {
+        return ref.read(videoDownloadServiceProvider);
+    },
+    state::ProviderOptions {.keepForRun = true});
 
 const state::NotifierProvider<DownloadManagerController> downloadManagerControllerProvider;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/downloader/domain/task_record.h"
 #include "core/state/task.h"
+#include "features/downloader/domain/task_record.h"
 #include "tolvex/hub/video_records.h"
 
 #include <QObject>
@@ -18,8 +18,9 @@ class DownloadTaskSource
 public:
     virtual ~DownloadTaskSource() = default;
 
-    virtual state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo fileVo, QString deviceName,
-        QString channelName) = 0;
+    virtual state::Task<bool> startDownload(
+        hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName)
+        = 0;
     virtual state::Task<bool> pauseDownload(DownloadTask task) = 0;
     virtual state::Task<bool> resumeDownload(DownloadTask task) = 0;
     virtual state::Task<bool> cancelDownload(QString taskId) = 0;
@@ -28,7 +29,9 @@ public:
     /// Every record, oldest first; none when the database cannot be read.
     virtual state::Task<std::optional<QList<TaskRecord>>> getAllTasks() = 0;
     /// Calls onRecord with every record written from now on, on context's thread, while context lives.
-    virtual QMetaObject::Connection subscribeRecords(QObject *context, std::function<void(const TaskRecord &)> onRecord) = 0;
+    virtual QMetaObject::Connection subscribeRecords(
+        QObject *context, std::function<void(const TaskRecord &)> onRecord)
+        = 0;
 };
 
 } // namespace tolvex::downloader

@@ -9,17 +9,14 @@ namespace tolvex::downloader {
 /// co_await SettledValue(container, provider): the asynchronous value of provider once it is no
 /// longer loading, for code outside any computation. Its subscription keeps the holder alive
 /// (and computing) until then; the resumption happens on a later turn, outside the notification.
-template<class P>
-class SettledValue
+template<class P> class SettledValue
 {
 public:
     using Value = typename P::Value;
 
     SettledValue(state::Container &container, P provider)
-        : m_container(container)
-        , m_provider(std::move(provider))
-    {
-    }
+        : m_container(container), m_provider(std::move(provider))
+    { }
     SettledValue(const SettledValue &) = delete;
     SettledValue &operator=(const SettledValue &) = delete;
 
@@ -45,8 +42,8 @@ private:
         if (value.isLoading() || m_value || !m_waiting)
             return;
         m_value = value;
-        m_resume = state::TimerHandle(m_container.clock(), std::chrono::milliseconds(0),
-            [waiting = m_waiting] { waiting.resume(); });
+        m_resume = state::TimerHandle(
+            m_container.clock(), std::chrono::milliseconds(0), [waiting = m_waiting] { waiting.resume(); });
     }
 
     state::Container &m_container;

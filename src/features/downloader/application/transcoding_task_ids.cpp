@@ -17,6 +17,6 @@ void TranscodingTaskIdsNotifier::remove(const QString &taskId)
 }
 
 const state::NotifierProvider<TranscodingTaskIdsNotifier> transcodingTaskIdsProvider(
-    state::ProviderOptions{.keepForRun = true});
+    state::ProviderOptions {.keepForRun = true});
 
 } // namespace tolvex::downloader

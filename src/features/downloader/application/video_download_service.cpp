@@ -24,15 +24,15 @@ bool isWebAddress(const QUrl &url)
 
 } // namespace
 
-VideoDownloadService::VideoDownloadService(state::Container &container, std::shared_ptr<DownloadManager> manager,
-    std::shared_ptr<TranscodingKit> kit, VideoMosaicProcessor::ChannelMosaicLoader loader, QString documentsFolder)
-    : m_container(container)
-    , m_manager(std::move(manager))
-    , m_kit(std::move(kit))
-    , m_mosaicProcessor(std::move(loader), *m_kit)
-    , m_documentsFolder(std::move(documentsFolder))
-{
-}
+VideoDownloadService::VideoDownloadService(state::Container &container,
+    std::shared_ptr<DownloadManager> manager, std::shared_ptr<TranscodingKit> kit,
+    VideoMosaicProcessor::ChannelMosaicLoader loader, QString documentsFolder)
+    : m_container(container),
+      m_manager(std::move(manager)),
+      m_kit(std::move(kit)),
+      m_mosaicProcessor(std::move(loader), *m_kit),
+      m_documentsFolder(std::move(documentsFolder))
+{ }
 
 VideoDownloadService::~VideoDownloadService() = default;
 
@@ -79,7 +79,8 @@ state::Task<bool> VideoDownloadService::startDownload(
     task.baseDirectory = m_documentsFolder;
     task.directory = kDownloadsFolder;
     task.filename = name;
-    task.metaData = DownloadMetaData{std::move(fileVo), std::move(deviceName), std::move(channelName)}.toJsonText();
+    task.metaData
+        = DownloadMetaData {std::move(fileVo), std::move(deviceName), std::move(channelName)}.toJsonText();
     co_return co_await m_manager->enqueue(std::move(task));
 }
 

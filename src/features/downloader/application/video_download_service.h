@@ -30,14 +30,15 @@ public:
     /// Listens to the manager's status updates, then starts it and queues pending burn-ins.
     void start();
 
-    state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo fileVo, QString deviceName,
-        QString channelName) override;
+    state::Task<bool> startDownload(
+        hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName) override;
     state::Task<bool> pauseDownload(DownloadTask task) override;
     state::Task<bool> resumeDownload(DownloadTask task) override;
     state::Task<bool> cancelDownload(QString taskId) override;
     state::Task<bool> deleteTask(QString taskId) override;
     state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override;
-    QMetaObject::Connection subscribeRecords(QObject *context, std::function<void(const TaskRecord &)> onRecord) override;
+    QMetaObject::Connection subscribeRecords(
+        QObject *context, std::function<void(const TaskRecord &)> onRecord) override;
 
     /// No burn-in runs or waits.
     bool mosaicIdle() const { return !m_job && m_mosaicQueue.isEmpty(); }

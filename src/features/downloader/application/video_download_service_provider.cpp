@@ -12,7 +12,7 @@ namespace tolvex::downloader {
 
 namespace {
 
-const state::ProviderOptions kForRun{.keepForRun = true};
+const state::ProviderOptions kForRun {.keepForRun = true};
 
 } // namespace
 
@@ -23,7 +23,7 @@ const state::Provider<std::shared_ptr<DownloadManager>> downloadManagerProvider(
     [](state::Ref &) {
         const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
         return std::make_shared<DownloadManager>(
-            DownloadManagerOptions{.databasePath = data.filePath(QStringLiteral("download_tasks.sqlite"))});
+            DownloadManagerOptions {.databasePath = data.filePath(QStringLiteral("download_tasks.sqlite"))});
     },
     kForRun);
 
@@ -34,8 +34,8 @@ const state::Provider<std::shared_ptr<TranscodingKit>> transcodingKitProvider(
 const state::Provider<std::shared_ptr<VideoDownloadService>> videoDownloadServiceProvider(
     [](state::Ref &ref) {
         state::Container &container = ref.container();
-        auto service = std::make_shared<VideoDownloadService>(container, ref.read(downloadManagerProvider),
-            ref.read(transcodingKitProvider),
+        auto service = std::make_shared<VideoDownloadService>(
+            container, ref.read(downloadManagerProvider), ref.read(transcodingKitProvider),
             [&container](QString deviceId) { return storedChannelMosaic(container, std::move(deviceId)); },
             ref.read(applicationDocumentsFolderProvider));
         service->start();

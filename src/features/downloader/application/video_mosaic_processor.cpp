@@ -31,10 +31,11 @@ void safeDelete(const QString &path)
 /// Writes the mask to a new file (never through a file someone placed there) and flushes it.
 QString writeMaskFile(const QByteArray &image, const QString &folder)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("mask_%1.pgm").arg(VideoMosaicProcessor::uniqueSuffix()));
+    const QString path
+        = QDir(folder).filePath(QStringLiteral("mask_%1.pgm").arg(VideoMosaicProcessor::uniqueSuffix()));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(image) != image.size() || !file.flush()
-        || ::fsync(file.handle()) != 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(image) != image.size()
+        || !file.flush() || ::fsync(file.handle()) != 0) {
         const QString error = file.errorString();
         file.close();
         safeDelete(path);
@@ -65,9 +66,11 @@ bool replaceOriginal(const QString &download, const QString &output)
         return false;
     }
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(output).toStdString(), QFile::encodeName(download).toStdString(), error);
+    std::filesystem::rename(
+        QFile::encodeName(output).toStdString(), QFile::encodeName(download).toStdString(), error);
     if (error) {
-        qDebug().noquote() << "VideoMosaicProcessor: replace failed: " + QString::fromStdString(error.message());
+        qDebug().noquote() << "VideoMosaicProcessor: replace failed: "
+                + QString::fromStdString(error.message());
         return false;
     }
     return true;
@@ -76,10 +79,8 @@ bool replaceOriginal(const QString &download, const QString &output)
 } // namespace
 
 VideoMosaicProcessor::VideoMosaicProcessor(ChannelMosaicLoader loader, TranscodingKit &kit)
-    : m_loader(std::move(loader))
-    , m_kit(kit)
-{
-}
+    : m_loader(std::move(loader)), m_kit(kit)
+{ }
 
 state::Task<MosaicState> VideoMosaicProcessor::process(qint64 channelId, QString deviceId, QString path)
 {
@@ -92,7 +93,8 @@ state::Task<MosaicState> VideoMosaicProcessor::process(qint64 channelId, QString
         text = co_await m_loader(deviceId);
     } catch (const std::exception &error) {
         // Treated as "no mosaic" the file would stay unmasked as if the channel had none.
-        qDebug().noquote() << "VideoMosaicProcessor: cannot load the mosaic of " + deviceId + ": " + error.what();
+        qDebug().noquote() << "VideoMosaicProcessor: cannot load the mosaic of " + deviceId + ": "
+                + error.what();
         co_return MosaicState::Failed;
     }
     if (!text || text->isEmpty()) {
@@ -106,7 +108,8 @@ state::Task<MosaicState> VideoMosaicProcessor::process(qint64 channelId, QString
     }
     const auto grid = mosaic::DeviceMosaicConfig::fromEncoded(deviceId, *bytes).grid(int(channelId));
     if (!grid || !grid->hasMoasic()) {
-        qDebug().noquote() << QStringLiteral("VideoMosaicProcessor: channel %1 has no mosaic bits.").arg(channelId);
+        qDebug().noquote()
+            << QStringLiteral("VideoMosaicProcessor: channel %1 has no mosaic bits.").arg(channelId);
         co_return MosaicState::NotNeeded;
     }
     co_return co_await burnIn(*grid, path);
@@ -177,16 +180,17 @@ std::optional<QSize> VideoMosaicProcessor::parseResolution(const QString &printe
 
 QStringList VideoMosaicProcessor::probeArguments(const QString &input)
 {
-    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-        QStringLiteral("-show_entries"), QStringLiteral("stream=width,height"), QStringLiteral("-of"),
-        QStringLiteral("csv=p=0"), input};
+    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+        QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=width,height"),
+        QStringLiteral("-of"), QStringLiteral("csv=p=0"), input};
 }
 
 QString VideoMosaicProcessor::filterGraph(QSize size)
 {
     const int width = size.width() & ~1;
     const int height = size.height() & ~1;
-    const QString crop = size == QSize(width, height) ? QString() : QStringLiteral("crop=%1:%2:0:0,").arg(width).arg(height);
+    const QString crop
+        = size == QSize(width, height) ? QString() : QStringLiteral("crop=%1:%2:0:0,").arg(width).arg(height);
     return QStringLiteral("[0:v]%1setdar=dar=16/9,split=2[v_base][v_mosaic_src];"
                           "[v_mosaic_src]scale=64:36,scale=%2:%3:flags=neighbor,format=rgb24[v_mosaic];"
                           "[1:v]format=gray,scale=%2:%3:flags=neighbor[mask_scaled];"
@@ -201,13 +205,14 @@ QStringList VideoMosaicProcessor::ffmpegArguments(
     QSize size, const QString &input, const QString &mask, const QString &output)
 {
     return {QStringLiteral("-y"), QStringLiteral("-i"), input, QStringLiteral("-i"), mask,
-        QStringLiteral("-filter_complex"), filterGraph(size), QStringLiteral("-map"), QStringLiteral("[v_out]"),
-        QStringLiteral("-map"), QStringLiteral("0:a?"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-        QStringLiteral("-preset"), QStringLiteral("fast"), QStringLiteral("-crf"), QStringLiteral("23"),
-        QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-color_range"), QStringLiteral("tv"),
-        QStringLiteral("-colorspace"), QStringLiteral("bt709"), QStringLiteral("-color_primaries"),
-        QStringLiteral("bt709"), QStringLiteral("-color_trc"), QStringLiteral("bt709"), QStringLiteral("-c:a"),
-        QStringLiteral("aac"), output};
+        QStringLiteral("-filter_complex"), filterGraph(size), QStringLiteral("-map"),
+        QStringLiteral("[v_out]"), QStringLiteral("-map"), QStringLiteral("0:a?"), QStringLiteral("-c:v"),
+        QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("fast"), QStringLiteral("-crf"),
+        QStringLiteral("23"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+        QStringLiteral("-color_range"), QStringLiteral("tv"), QStringLiteral("-colorspace"),
+        QStringLiteral("bt709"), QStringLiteral("-color_primaries"), QStringLiteral("bt709"),
+        QStringLiteral("-color_trc"), QStringLiteral("bt709"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+        output};
 }
 
 QString VideoMosaicProcessor::outputPath(const QString &path, const QString &suffix)
@@ -222,7 +227,9 @@ QString VideoMosaicProcessor::outputPath(const QString &path, const QString &suf
 
 QString VideoMosaicProcessor::uniqueSuffix()
 {
-    return QStringLiteral("%1_%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(QRandomGenerator::global()->generate());
+    return QStringLiteral("%1_%2")
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(QRandomGenerator::global()->generate());
 }
 
 void VideoMosaicProcessor::removeLeftovers(const QString &path)

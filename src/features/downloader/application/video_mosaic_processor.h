@@ -35,7 +35,8 @@ public:
     /// The filter graph for a probed size; an odd side is first cropped to the even size below,
     /// which libx264 needs.
     static QString filterGraph(QSize size);
-    static QStringList ffmpegArguments(QSize size, const QString &input, const QString &mask, const QString &output);
+    static QStringList ffmpegArguments(
+        QSize size, const QString &input, const QString &mask, const QString &output);
     /// "<stem>_mosaic_<suffix><ext>" beside path (".mp4" without extension).
     static QString outputPath(const QString &path, const QString &suffix);
     /// Milliseconds since the epoch, "_", a random number below 2^32.

@@ -59,7 +59,7 @@ QString lastPathSegment(const QString &address)
 
 QString downloadFileName(const hub::ApiVideoHistoryFileVo &fileVo, const std::optional<QString> &channelLabel)
 {
-    const QStringList parts{partOrNull(fileVo.deviceId), partOrNull(channelLabel), partOrNull(fileVo.id),
+    const QStringList parts {partOrNull(fileVo.deviceId), partOrNull(channelLabel), partOrNull(fileVo.id),
         lastPathSegment(fileVo.fileUrl.value_or(QString()))};
     QStringList cleaned;
     for (const QString &part : parts)
@@ -75,8 +75,8 @@ QString downloadFileName(const hub::ApiVideoHistoryFileVo &fileVo, const std::op
 
 bool staysInside(const QString &folder, const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1Char('\\')))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return false;
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QString target = QDir::cleanPath(QDir(root).absoluteFilePath(name));

@@ -14,7 +14,8 @@ namespace tolvex::downloader {
 /// query and percent escapes, characters other than letters, digits, ".", "_" and "-" become
 /// "_", the name starts with no dot and keeps its extension within 255 UTF-8 bytes.
 /// `channelLabel` is the label of the record's channel, or none when it has no channel.
-QString downloadFileName(const hub::ApiVideoHistoryFileVo &fileVo, const std::optional<QString> &channelLabel);
+QString downloadFileName(
+    const hub::ApiVideoHistoryFileVo &fileVo, const std::optional<QString> &channelLabel);
 
 /// A part of a file name with every character outside letters, digits, ".", "_" and "-" as "_".
 QString cleanFileNamePart(const QString &part);

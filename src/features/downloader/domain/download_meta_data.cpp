@@ -24,7 +24,7 @@ QString fieldText(const hub::Text &text)
 
 QString DownloadMetaData::toJsonText() const
 {
-    const hub::Json json{{"fileVo", fileVo.toJson()}, {"deviceName", deviceName.toStdString()},
+    const hub::Json json {{"fileVo", fileVo.toJson()}, {"deviceName", deviceName.toStdString()},
         {"channelName", channelName.toStdString()}};
     return QString::fromUtf8(hub::compactJsonText(json));
 }
@@ -33,20 +33,23 @@ DownloadMetaData DownloadMetaData::fromJsonText(const QString &text)
 {
     const hub::Json json = hub::Json::parse(text.toStdString(), nullptr, false);
     if (!json.is_object())
-        throw hub::RecordConversionException(json, std::nullopt, std::string(kTypeName), "expected a JSON object");
+        throw hub::RecordConversionException(
+            json, std::nullopt, std::string(kTypeName), "expected a JSON object");
     if (!json.contains("fileVo") || !json["fileVo"].is_object())
-        throw hub::RecordConversionException(json, "fileVo", std::string(kTypeName), "expected a JSON object");
+        throw hub::RecordConversionException(
+            json, "fileVo", std::string(kTypeName), "expected a JSON object");
     return {hub::ApiVideoHistoryFileVo::fromJson(json["fileVo"]), textOf(json, "deviceName"),
         textOf(json, "channelName")};
 }
 
 QString DownloadMetaData::toString() const
 {
-    return QStringLiteral("DownloadMetaData(fileVo: ApiVideoHistoryFileVo(id: %1, deviceId: %2, channelId: %3, "
-                          "fileUrl: %4), deviceName: %5, channelName: %6)")
+    return QStringLiteral(
+        "DownloadMetaData(fileVo: ApiVideoHistoryFileVo(id: %1, deviceId: %2, channelId: %3, "
+        "fileUrl: %4), deviceName: %5, channelName: %6)")
         .arg(fieldText(fileVo.id), fieldText(fileVo.deviceId),
-            fileVo.channelId ? QString::number(*fileVo.channelId) : QStringLiteral("null"), fieldText(fileVo.fileUrl),
-            deviceName, channelName);
+            fileVo.channelId ? QString::number(*fileVo.channelId) : QStringLiteral("null"),
+            fieldText(fileVo.fileUrl), deviceName, channelName);
 }
 
 } // namespace tolvex::downloader

@@ -8,8 +8,7 @@
 namespace tolvex::downloader {
 
 DownloadManager::DownloadManager(DownloadManagerOptions options, QObject *parent)
-    : QObject(parent)
-    , m_worker(new DownloadWorker(std::move(options), this))
+    : QObject(parent), m_worker(new DownloadWorker(std::move(options), this))
 {
     m_thread.setObjectName(QStringLiteral("downloads"));
     m_worker->moveToThread(&m_thread);
@@ -19,25 +18,25 @@ DownloadManager::DownloadManager(DownloadManagerOptions options, QObject *parent
 DownloadManager::~DownloadManager()
 {
     // The worker's network replies and database connection belong to its thread.
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
 namespace {
 
-template<class T>
-state::Task<T> awaitReply(WorkerReply<T> reply)
+template<class T> state::Task<T> awaitReply(WorkerReply<T> reply)
 {
     co_return co_await std::move(reply);
 }
 
 } // namespace
 
-template<class T>
-state::Task<T> DownloadManager::call(std::function<T(DownloadWorker &)> work)
+template<class T> state::Task<T> DownloadManager::call(std::function<T(DownloadWorker &)> work)
 {
-    return awaitReply(WorkerReply<T>::run(m_worker, this, [worker = m_worker, work] { return work(*worker); }));
+    return awaitReply(
+        WorkerReply<T>::run(m_worker, this, [worker = m_worker, work] { return work(*worker); }));
 }
 
 state::Task<bool> DownloadManager::start()
@@ -77,7 +76,8 @@ state::Task<bool> DownloadManager::deleteRecord(QString taskId)
 
 state::Task<bool> DownloadManager::setMosaicState(QString taskId, MosaicState mosaic)
 {
-    return call<bool>([taskId, mosaic](DownloadWorker &worker) { return worker.setMosaicState(taskId, mosaic); });
+    return call<bool>(
+        [taskId, mosaic](DownloadWorker &worker) { return worker.setMosaicState(taskId, mosaic); });
 }
 
 } // namespace tolvex::downloader

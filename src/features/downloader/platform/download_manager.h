@@ -11,8 +11,7 @@
 
 namespace tolvex::state {
 // Declared only: moc cannot parse the coroutine headers.
-template<class T>
-class Task;
+template<class T> class Task;
 } // namespace tolvex::state
 
 namespace tolvex::downloader {
@@ -27,15 +26,15 @@ struct DownloadManagerOptions
     /// The wall clock that dates new tasks and the clean-up at start.
     std::function<QDateTime()> wallClock = [] { return QDateTime::currentDateTimeUtc(); };
     /// How long after start the tasks cut off by the end of the previous run are enqueued again.
-    std::chrono::milliseconds restartDelay{5000};
+    std::chrono::milliseconds restartDelay {5000};
     /// Records older than this are deleted at start ...
-    std::chrono::hours maxAge{24 * 10};
+    std::chrono::hours maxAge {24 * 10};
     /// ... and all beyond this many newest ...
     int maxRecords = 500;
     /// ... one after another, this far apart.
-    std::chrono::milliseconds cleanupSpacing{200};
+    std::chrono::milliseconds cleanupSpacing {200};
     /// Progress reaches the database and the streams at most this often per task.
-    std::chrono::milliseconds progressInterval{250};
+    std::chrono::milliseconds progressInterval {250};
 };
 
 /// Background HTTP downloads with a persistent task database. Downloads and the database run in
@@ -78,8 +77,7 @@ signals:
     void recordWritten(const tolvex::downloader::TaskRecord &record);
 
 private:
-    template<class T>
-    state::Task<T> call(std::function<T(DownloadWorker &)> work);
+    template<class T> state::Task<T> call(std::function<T(DownloadWorker &)> work);
 
     QThread m_thread;
     DownloadWorker *m_worker;

@@ -12,7 +12,6 @@
 
 #include <filesystem>
 
-
 namespace tolvex::downloader {
 
 namespace {
@@ -43,11 +42,8 @@ bool isWebAddress(const QUrl &url)
 } // namespace
 
 DownloadWorker::DownloadWorker(DownloadManagerOptions options, DownloadManager *manager)
-    : m_options(std::move(options))
-    , m_manager(manager)
-    , m_database(m_options.databasePath)
-{
-}
+    : m_options(std::move(options)), m_manager(manager), m_database(m_options.databasePath)
+{ }
 
 DownloadWorker::~DownloadWorker()
 {
@@ -174,7 +170,8 @@ void DownloadWorker::request(TaskRecord record, qint64 offset)
     active->part = std::make_unique<QFile>(partPath(record.task));
     // Chunks go to the file as they come: QFile's own buffer would only copy them once more.
     const QIODevice::OpenMode mode = QIODevice::Unbuffered
-        | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
+        | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append
+                      : QIODevice::WriteOnly | QIODevice::Truncate);
     record.status = DownloadStatus::Running;
     record.failure.clear();
     active->record = record;
@@ -217,7 +214,8 @@ bool DownloadWorker::onHeaders(Active &active)
             restartFromZero(active);
             return false;
         }
-        active.record.expectedFileSize = range.captured(3) == QLatin1String("*") ? -1 : range.captured(3).toLongLong();
+        active.record.expectedFileSize
+            = range.captured(3) == QLatin1String("*") ? -1 : range.captured(3).toLongLong();
     } else if (status == 200) {
         // The server sends the whole file (it ignored Range, or the file changed): start over.
         if (active.offset > 0) {
@@ -249,7 +247,8 @@ void DownloadWorker::onData(Active &active)
         active.reply->abort();
         return;
     }
-    if (active.record.expectedFileSize > 0 && active.sinceProgress.elapsed() >= m_options.progressInterval.count()) {
+    if (active.record.expectedFileSize > 0
+        && active.sinceProgress.elapsed() >= m_options.progressInterval.count()) {
         active.sinceProgress.restart();
         // Kept below 1 until the file is in place.
         active.record.progress
@@ -305,7 +304,8 @@ void DownloadWorker::complete(Active &active)
     }
     part.close();
     std::error_code error;
-    std::filesystem::rename(part.fileName().toStdString(), active.record.task.filePath().toStdString(), error);
+    std::filesystem::rename(
+        part.fileName().toStdString(), active.record.task.filePath().toStdString(), error);
     if (error) {
         end(active, DownloadStatus::Failed, QString::fromStdString(error.message()));
         return;
@@ -366,7 +366,8 @@ void DownloadWorker::requeueCutOff()
     if (!records)
         return;
     for (TaskRecord record : *records) {
-        const bool cutOff = record.status == DownloadStatus::Enqueued || record.status == DownloadStatus::Running;
+        const bool cutOff
+            = record.status == DownloadStatus::Enqueued || record.status == DownloadStatus::Running;
         if (!cutOff || m_active.contains(record.task.taskId))
             continue;
         QFile::remove(partPath(record.task));

@@ -55,9 +55,9 @@ TranscodingResult runToEnd(const QString &program, const QStringList &arguments)
 } // namespace
 
 ProcessTranscodingKit::ProcessTranscodingKit(QString ffmpegPath, QString ffprobePath)
-    : m_ffmpeg(absoluteProgram(ffmpegPath, QStringLiteral("ffmpeg")))
-    , m_ffprobe(absoluteProgram(ffprobePath, QStringLiteral("ffprobe")))
-    , m_worker(std::make_unique<QObject>())
+    : m_ffmpeg(absoluteProgram(ffmpegPath, QStringLiteral("ffmpeg"))),
+      m_ffprobe(absoluteProgram(ffprobePath, QStringLiteral("ffprobe"))),
+      m_worker(std::make_unique<QObject>())
 {
     m_thread.setObjectName(QStringLiteral("transcoding"));
     m_worker->moveToThread(&m_thread);

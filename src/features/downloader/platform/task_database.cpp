@@ -8,8 +8,9 @@ namespace tolvex::downloader {
 
 namespace {
 
-const char *const kColumns = "task_id, url, base_directory, directory, filename, task_group, allow_pause, meta_data, "
-                             "creation_time, status, progress, expected_size, failure, mosaic";
+const char *const kColumns
+    = "task_id, url, base_directory, directory, filename, task_group, allow_pause, meta_data, "
+      "creation_time, status, progress, expected_size, failure, mosaic";
 
 TaskRecord recordOf(const QSqlQuery &query)
 {
@@ -34,10 +35,9 @@ TaskRecord recordOf(const QSqlQuery &query)
 } // namespace
 
 TaskDatabase::TaskDatabase(QString path)
-    : m_path(std::move(path))
-    , m_connection(QStringLiteral("downloads-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+    : m_path(std::move(path)),
+      m_connection(QStringLiteral("downloads-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{ }
 
 TaskDatabase::~TaskDatabase()
 {
@@ -84,10 +84,11 @@ bool TaskDatabase::write(const TaskRecord &record)
                       .arg(QLatin1String(kColumns)));
     const DownloadTask &task = record.task;
     for (const QVariant &value : {QVariant(task.taskId), QVariant(task.url.toString(QUrl::FullyEncoded)),
-             QVariant(task.baseDirectory), QVariant(task.directory), QVariant(task.filename), QVariant(task.group),
-             QVariant(task.allowPause), QVariant(task.metaData), QVariant(task.creationTime.toMSecsSinceEpoch()),
-             QVariant(int(record.status)), QVariant(record.progress), QVariant(record.expectedFileSize),
-             QVariant(record.failure), QVariant(int(record.mosaic))})
+             QVariant(task.baseDirectory), QVariant(task.directory), QVariant(task.filename),
+             QVariant(task.group), QVariant(task.allowPause), QVariant(task.metaData),
+             QVariant(task.creationTime.toMSecsSinceEpoch()), QVariant(int(record.status)),
+             QVariant(record.progress), QVariant(record.expectedFileSize), QVariant(record.failure),
+             QVariant(int(record.mosaic))})
         query.addBindValue(value);
     return query.exec();
 }
@@ -95,7 +96,8 @@ bool TaskDatabase::write(const TaskRecord &record)
 std::optional<QList<TaskRecord>> TaskDatabase::all() const
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(QStringLiteral("SELECT %1 FROM tasks ORDER BY creation_time, rowid").arg(QLatin1String(kColumns))))
+    if (!query.exec(QStringLiteral("SELECT %1 FROM tasks ORDER BY creation_time, rowid")
+                        .arg(QLatin1String(kColumns))))
         return std::nullopt;
     QList<TaskRecord> records;
     while (query.next())
@@ -143,7 +145,8 @@ QString TaskDatabase::validator(const QString &taskId) const
 QStringList TaskDatabase::expiredTaskIds(const QDateTime &before, int keep) const
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT task_id, creation_time FROM tasks ORDER BY creation_time DESC, rowid DESC"));
+    query.prepare(
+        QStringLiteral("SELECT task_id, creation_time FROM tasks ORDER BY creation_time DESC, rowid DESC"));
     QStringList ids;
     if (!query.exec())
         return ids;

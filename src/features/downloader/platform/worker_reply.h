@@ -14,8 +14,7 @@ namespace tolvex::downloader {
 /// co_await WorkerReply<T>::run(worker, context, work): runs work on the thread of worker and
 /// resumes the awaiting coroutine with its result on the thread of context. A frame destroyed
 /// meanwhile is never resumed, and nothing reaches a context that is gone.
-template<class T>
-class WorkerReply
+template<class T> class WorkerReply
 {
     struct State
     {
@@ -72,10 +71,7 @@ public:
     }
 
 private:
-    explicit WorkerReply(std::shared_ptr<State> state)
-        : m_state(std::move(state))
-    {
-    }
+    explicit WorkerReply(std::shared_ptr<State> state) : m_state(std::move(state)) { }
     std::shared_ptr<State> m_state;
 };
 

@@ -11,10 +11,8 @@ constexpr qsizetype kRecordSize = 1 + MosaicGrid::kByteCount;
 } // namespace
 
 DeviceMosaicConfig::DeviceMosaicConfig(QString imei, QList<MosaicGrid> grids)
-    : m_imei(std::move(imei))
-    , m_grids(std::move(grids))
-{
-}
+    : m_imei(std::move(imei)), m_grids(std::move(grids))
+{ }
 
 DeviceMosaicConfig DeviceMosaicConfig::fromEncoded(QString imei, QByteArrayView bytes)
 {

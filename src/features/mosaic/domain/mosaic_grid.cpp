@@ -22,11 +22,8 @@ char maskOf(int x)
 } // namespace
 
 MosaicGrid::MosaicGrid(int channelId, QByteArray data, bool emptyForm)
-    : m_channelId(channelId)
-    , m_data(std::move(data))
-    , m_emptyForm(emptyForm)
-{
-}
+    : m_channelId(channelId), m_data(std::move(data)), m_emptyForm(emptyForm)
+{ }
 
 MosaicGrid MosaicGrid::fromBytes(int channelId, QByteArrayView bytes)
 {
@@ -70,7 +67,9 @@ QString MosaicGrid::toString() const
     QStringList bytes;
     for (const char byte : m_data)
         bytes.append(QString::number(quint8(byte)));
-    return QStringLiteral("MosaicGrid(channelId: %1, data: [%2])").arg(m_channelId).arg(bytes.join(QStringLiteral(", ")));
+    return QStringLiteral("MosaicGrid(channelId: %1, data: [%2])")
+        .arg(m_channelId)
+        .arg(bytes.join(QStringLiteral(", ")));
 }
 
 bool operator==(const MosaicGrid &a, const MosaicGrid &b)

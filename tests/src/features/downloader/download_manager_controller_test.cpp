@@ -1,5 +1,5 @@
-#include "features/downloader/application/download_manager_controller.h"
 #include "core/state/container.h"
+#include "features/downloader/application/download_manager_controller.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ public:
     }
     state::Task<bool> deleteTask(QString) override { co_return true; }
     state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override { co_return co_await read; }
-    QMetaObject::Connection subscribeRecords(QObject *target, std::function<void(const TaskRecord &)> callback) override
+    QMetaObject::Connection subscribeRecords(
+        QObject *target, std::function<void(const TaskRecord &)> callback) override
     {
         context = target;
         onRecord = std::move(callback);
@@ -88,7 +89,7 @@ TEST_F(ControllerTest, recordWrittenBeforeTheReadAnswers_isLaidOverTheSnapshot)
     source->write(recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.5));
     EXPECT_TRUE(value.isLoading());
     // The snapshot was taken before those writes.
-    source->answerRead(QList<TaskRecord>{recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.9),
+    source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.9),
         recordOf(QStringLiteral("C"), DownloadStatus::Paused, 0.2)});
     ASSERT_TRUE(value.isData());
     const auto &tasks = value.value();
@@ -107,7 +108,7 @@ TEST_F(ControllerTest, failedRead_isAnError_notAnEmptyList)
 
 TEST_F(ControllerTest, recordsAfterTheRead_replaceTheirEntry_andCancelRemovesIt)
 {
-    source->answerRead(QList<TaskRecord>{recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
+    source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
         recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
     source->write(recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.6));
     EXPECT_EQ(value.value()[QStringLiteral("A")].progress, 0.6);
@@ -115,12 +116,13 @@ TEST_F(ControllerTest, recordsAfterTheRead_replaceTheirEntry_andCancelRemovesIt)
 
     container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("A"));
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !value.value().contains(QStringLiteral("A")); }));
-    EXPECT_EQ(source->canceled, QList<QString>{QStringLiteral("A")});
+    EXPECT_EQ(source->canceled, QList<QString> {QStringLiteral("A")});
     // The canceled status written afterwards brings the task back with it.
     source->write(recordOf(QStringLiteral("A"), DownloadStatus::Canceled, -2));
     EXPECT_EQ(value.value()[QStringLiteral("A")].record.status, DownloadStatus::Canceled);
 
-    container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("unknown"));
+    container.notifier(downloader::downloadManagerControllerProvider)
+        .cancelDownload(QStringLiteral("unknown"));
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return source->canceled.size() == 2; }));
     EXPECT_EQ(value.value().size(), 2);
 }

@@ -20,7 +20,9 @@ TEST(DownloadManager, enqueue_servedFile_completesInPlaceWithMosaicPending)
     QList<DownloadStatus> seen;
     for (const auto &record : h.statuses)
         seen.append(record.status);
-    EXPECT_EQ(seen, (QList<DownloadStatus>{DownloadStatus::Enqueued, DownloadStatus::Running, DownloadStatus::Complete}));
+    EXPECT_EQ(seen,
+        (QList<DownloadStatus> {
+            DownloadStatus::Enqueued, DownloadStatus::Running, DownloadStatus::Complete}));
     EXPECT_EQ(h.contents(h.downloaded(QStringLiteral("A"))), h.served);
     EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("A")) + QStringLiteral(".part")));
     const auto records = runTask(h.manager->allRecords());
@@ -79,7 +81,8 @@ TEST(DownloadManager, enqueue_addressThatIsNotHttp_isRefused)
 {
     ManagerHarness h;
     h.open(h.options());
-    for (const QString &address : {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://h/x.mp4"), QString()}) {
+    for (const QString &address :
+        {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://h/x.mp4"), QString()}) {
         auto task = h.task(QStringLiteral("X"));
         task.url = QUrl(address);
         EXPECT_FALSE(runTask(h.manager->enqueue(task))) << address.toStdString();
@@ -119,12 +122,15 @@ TEST(DownloadManager, failedAnswers_endInTheirStatus_andLeaveNoFile)
         h.hub.setFileServing(c.serving);
         h.open(h.options());
         ASSERT_TRUE(runTask(h.manager->enqueue(h.task(QStringLiteral("F")))));
-        ASSERT_TRUE(tolvex::testing::waitUntil([&] { return h.statusOf(QStringLiteral("F")) && downloader::isFinal(*h.statusOf(QStringLiteral("F"))); }));
+        ASSERT_TRUE(tolvex::testing::waitUntil([&] {
+            return h.statusOf(QStringLiteral("F")) && downloader::isFinal(*h.statusOf(QStringLiteral("F")));
+        }));
         EXPECT_EQ(h.statusOf(QStringLiteral("F")), c.status) << c.what;
         EXPECT_EQ(h.statuses.last().progress, c.progress) << c.what;
         EXPECT_FALSE(h.statuses.last().failure.isEmpty()) << c.what;
         EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("F")))) << c.what;
-        EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("F")) + QStringLiteral(".part"))) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("F")) + QStringLiteral(".part")))
+            << c.what;
     }
 }
 

@@ -12,15 +12,12 @@ namespace tolvex::testing {
 class FakeKit final : public downloader::TranscodingKit
 {
 public:
-    explicit FakeKit(downloader::TranscodingKit *real = nullptr)
-        : m_real(real)
-    {
-    }
+    explicit FakeKit(downloader::TranscodingKit *real = nullptr) : m_real(real) { }
 
     QList<QStringList> probes;
     QList<QStringList> encodes;
-    downloader::TranscodingResult probeResult{0, QStringLiteral("1920,1080\n")};
-    downloader::TranscodingResult encodeResult{0, {}};
+    downloader::TranscodingResult probeResult {0, QStringLiteral("1920,1080\n")};
+    downloader::TranscodingResult encodeResult {0, {}};
     /// Writes the output file (the last argument) as FFmpeg would.
     bool writeOutput = true;
 

@@ -26,7 +26,7 @@ void overrideExpandInfo(state::Container &container, hub::Json mosaic)
                 info.channelMosaic = mosaic;
                 co_return info;
             },
-            state::ProviderOptions{.retry = state::noRetry}));
+            state::ProviderOptions {.retry = state::noRetry}));
 }
 
 } // namespace
@@ -48,7 +48,8 @@ TEST(FleetLinks, storedChannelMosaic_isTheNonEmptyTextOfTheExpandInformation)
     for (const Case &c : cases) {
         state::Container container;
         overrideExpandInfo(container, c.mosaic);
-        EXPECT_EQ(tolvex::testing::runTask(downloader::storedChannelMosaic(container, QStringLiteral("DEV"))), c.expected)
+        EXPECT_EQ(tolvex::testing::runTask(downloader::storedChannelMosaic(container, QStringLiteral("DEV"))),
+            c.expected)
             << c.what;
     }
 }
@@ -57,7 +58,8 @@ TEST(FleetLinks, storedChannelMosaic_failedFetch_throws)
 {
     state::Container container;
     overrideExpandInfo(container, "AQE=");
-    EXPECT_ANY_THROW(tolvex::testing::runTask(downloader::storedChannelMosaic(container, QStringLiteral("FAIL"))));
+    EXPECT_ANY_THROW(
+        tolvex::testing::runTask(downloader::storedChannelMosaic(container, QStringLiteral("FAIL"))));
 }
 
 TEST(FleetLinks, channelLabel_isTheChannelsDisplayName)

@@ -24,8 +24,7 @@ struct ManagerHarness
     QList<downloader::TaskRecord> statuses;
     QList<downloader::TaskRecord> records;
 
-    explicit ManagerHarness(QByteArray file = patternBytes(1 << 20))
-        : served(std::move(file))
+    explicit ManagerHarness(QByteArray file = patternBytes(1 << 20)) : served(std::move(file))
     {
         hub.listen(0);
         const QString clip = dir.filePath(QStringLiteral("served.bin"));
@@ -54,7 +53,8 @@ struct ManagerHarness
         runTask(manager->start());
     }
 
-    downloader::DownloadTask task(const QString &id, const QString &path = QStringLiteral("/files/T1.mp4")) const
+    downloader::DownloadTask task(
+        const QString &id, const QString &path = QStringLiteral("/files/T1.mp4")) const
     {
         downloader::DownloadTask task;
         task.taskId = id;
@@ -65,7 +65,10 @@ struct ManagerHarness
         return task;
     }
 
-    QString downloaded(const QString &id) const { return QDir(dir.filePath(QStringLiteral("Downloads"))).filePath(id + QStringLiteral(".mp4")); }
+    QString downloaded(const QString &id) const
+    {
+        return QDir(dir.filePath(QStringLiteral("Downloads"))).filePath(id + QStringLiteral(".mp4"));
+    }
 
     QByteArray contents(const QString &path) const
     {

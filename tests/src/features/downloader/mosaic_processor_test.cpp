@@ -93,8 +93,9 @@ TEST(VideoMosaicProcessor, process_runsTheProbeAndEncodeArgumentLists)
         QString sizeText;
         QString crop;
     };
-    for (const Case &c : {Case{QStringLiteral("1920,1080\n"), QStringLiteral("1920:1080"), QString()},
-             Case{QStringLiteral("641,361"), QStringLiteral("640:360"), QStringLiteral("crop=640:360:0:0,")}}) {
+    for (const Case &c : {Case {QStringLiteral("1920,1080\n"), QStringLiteral("1920:1080"), QString()},
+             Case {QStringLiteral("641,361"), QStringLiteral("640:360"),
+                 QStringLiteral("crop=640:360:0:0,")}}) {
         Folder folder;
         FakeKit kit;
         kit.probeResult.output = c.probed;
@@ -102,28 +103,32 @@ TEST(VideoMosaicProcessor, process_runsTheProbeAndEncodeArgumentLists)
         EXPECT_EQ(runTask(processor.process(1, QStringLiteral("DEV"), folder.video)), MosaicState::Done);
 
         ASSERT_EQ(kit.probes.size(), 1);
-        EXPECT_EQ(kit.probes[0], (QStringList{"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                     "stream=width,height", "-of", "csv=p=0", folder.video}));
+        EXPECT_EQ(kit.probes[0],
+            (QStringList {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
+                "-of", "csv=p=0", folder.video}));
         ASSERT_EQ(kit.encodes.size(), 1);
         const QStringList &encode = kit.encodes[0];
         ASSERT_EQ(encode.size(), 30);
         const QString graph = QStringLiteral(
-            "[0:v]%1setdar=dar=16/9,split=2[v_base][v_mosaic_src];[v_mosaic_src]scale=64:36,scale=%2:flags=neighbor,"
-            "format=rgb24[v_mosaic];[1:v]format=gray,scale=%2:flags=neighbor[mask_scaled];[v_mosaic][mask_scaled]"
+            "[0:v]%1setdar=dar=16/"
+            "9,split=2[v_base][v_mosaic_src];[v_mosaic_src]scale=64:36,scale=%2:flags=neighbor,"
+            "format=rgb24[v_mosaic];[1:v]format=gray,scale=%2:flags=neighbor[mask_scaled];[v_mosaic][mask_"
+            "scaled]"
             "alphamerge[v_mosaic_masked];[v_base][v_mosaic_masked]overlay=0:0,format=yuv420p[v_out]")
                                   .arg(c.crop, c.sizeText);
         const QString mask = encode[4];
         const QString output = encode[29];
-        EXPECT_EQ(encode, (QStringList{"-y", "-i", folder.video, "-i", mask, "-filter_complex", graph, "-map",
-                              "[v_out]", "-map", "0:a?", "-c:v", "libx264", "-preset", "fast", "-crf", "23",
-                              "-pix_fmt", "yuv420p", "-color_range", "tv", "-colorspace", "bt709",
-                              "-color_primaries", "bt709", "-color_trc", "bt709", "-c:a", "aac", output}));
+        EXPECT_EQ(encode,
+            (QStringList {"-y", "-i", folder.video, "-i", mask, "-filter_complex", graph, "-map", "[v_out]",
+                "-map", "0:a?", "-c:v", "libx264", "-preset", "fast", "-crf", "23", "-pix_fmt", "yuv420p",
+                "-color_range", "tv", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc",
+                "bt709", "-c:a", "aac", output}));
         EXPECT_TRUE(QFileInfo(mask).fileName().startsWith(QStringLiteral("mask_")));
         EXPECT_TRUE(QFileInfo(output).fileName().startsWith(QStringLiteral("DEV_CH1_7_clip_mosaic_")));
         EXPECT_TRUE(output.endsWith(QStringLiteral(".mp4")));
         // The output took the download's place; mask and output are gone.
         EXPECT_EQ(folder.contents(), QByteArray("encoded"));
-        EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("DEV_CH1_7_clip.mp4")});
+        EXPECT_EQ(folder.entries(), QStringList {QStringLiteral("DEV_CH1_7_clip.mp4")});
     }
 }
 
@@ -145,14 +150,17 @@ TEST(VideoMosaicProcessor, process_endsInItsOutcome_leavingTheDownloadUntouchedU
     const QString mosaic = encodedMosaic({leftHalf()});
     const Case cases[] = {
         {"no mosaic text", answering(std::nullopt), {}, 0, MosaicState::NotNeeded, 0},
-        {"channel without grid", answering(encodedMosaic({MosaicGrid::full(2)})), {}, 0, MosaicState::NotNeeded, 0},
+        {"channel without grid", answering(encodedMosaic({MosaicGrid::full(2)})), {}, 0,
+            MosaicState::NotNeeded, 0},
         {"cleared grid", answering(encodedMosaic({MosaicGrid::empty(1)})), {}, 0, MosaicState::NotNeeded, 0},
         {"failed mosaic fetch", failing, {}, 0, MosaicState::Failed, 0},
         {"text that is not Base64", answering(mosaic.left(20) + QStringLiteral("!") + mosaic.mid(21)), {}, 0,
             MosaicState::Failed, 0},
         {"probe prints no size", answering(mosaic), QStringLiteral("N/A"), 0, MosaicState::Failed, 1},
-        {"probe prints a size out of range", answering(mosaic), QStringLiteral("0,1080"), 0, MosaicState::Failed, 1},
-        {"probe prints a huge size", answering(mosaic), QStringLiteral("99999999999,2"), 0, MosaicState::Failed, 1},
+        {"probe prints a size out of range", answering(mosaic), QStringLiteral("0,1080"), 0,
+            MosaicState::Failed, 1},
+        {"probe prints a huge size", answering(mosaic), QStringLiteral("99999999999,2"), 0,
+            MosaicState::Failed, 1},
         {"ffmpeg fails", answering(mosaic), QStringLiteral("1280,720"), 1, MosaicState::Failed, 1},
     };
     for (const Case &c : cases) {
@@ -164,7 +172,7 @@ TEST(VideoMosaicProcessor, process_endsInItsOutcome_leavingTheDownloadUntouchedU
         EXPECT_EQ(runTask(processor.process(1, QStringLiteral("DEV"), folder.video)), c.outcome) << c.what;
         EXPECT_EQ(kit.probes.size(), c.probes) << c.what;
         EXPECT_EQ(folder.contents(), QByteArray("downloaded bytes")) << c.what;
-        EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("DEV_CH1_7_clip.mp4")}) << c.what;
+        EXPECT_EQ(folder.entries(), QStringList {QStringLiteral("DEV_CH1_7_clip.mp4")}) << c.what;
     }
 }
 
@@ -193,7 +201,8 @@ QByteArray greyFrame(const QString &video)
 {
     QProcess ffmpeg;
     ffmpeg.start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
-        {"-v", "error", "-ss", "0.5", "-i", video, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+        {"-v", "error", "-ss", "0.5", "-i", video, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray",
+            "-"});
     ffmpeg.waitForFinished(60'000);
     return ffmpeg.readAllStandardOutput();
 }
@@ -230,7 +239,7 @@ TEST(VideoMosaicProcessor, realBurnIn_flattensTheMaskedCells_only)
         VideoMosaicProcessor processor(answering(encodedMosaic({leftHalf()})), kit);
         ASSERT_EQ(runTask(processor.process(1, QStringLiteral("DEV"), video), 120'000), MosaicState::Done)
             << size.width();
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("clip.mp4")});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("clip.mp4")});
 
         const QSize even(size.width() & ~1, size.height() & ~1);
         const QByteArray grey = greyFrame(video);

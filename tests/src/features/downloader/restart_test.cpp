@@ -1,13 +1,13 @@
-#include "fake_kit.h"
-#include "manager_harness.h"
 #include "core/constant/localization/generated/l10n.h"
 #include "core/services/notification_service_provider.h"
 #include "core/state/container.h"
+#include "fake_kit.h"
 #include "features/downloader/application/transcoding_task_ids.h"
 #include "features/downloader/application/video_download_service.h"
 #include "features/downloader/domain/download_meta_data.h"
 #include "features/downloader/platform/process_transcoding_kit.h"
 #include "features/mosaic/domain/device_mosaic_config.h"
+#include "manager_harness.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -31,11 +31,8 @@ const char *const kChildMode = "TOLVEX_DOWNLOADER_CHILD";
 class RecordingClient final : public NotificationClient
 {
 public:
-    explicit RecordingClient(QStringList &log)
-        : m_log(log)
-    {
-    }
-    void initialize() override {}
+    explicit RecordingClient(QStringList &log) : m_log(log) { }
+    void initialize() override { }
     void show(const DesktopNotification &notification) override
     {
         m_log.append(notification.body + QStringLiteral(": ") + notification.title);
@@ -76,15 +73,17 @@ struct ServiceHarness
     std::shared_ptr<downloader::TranscodingKit> kit;
     std::unique_ptr<downloader::VideoDownloadService> service;
 
-    ServiceHarness(downloader::DownloadManagerOptions options, std::shared_ptr<downloader::TranscodingKit> transcoding,
-        const QString &documents, downloader::VideoMosaicProcessor::ChannelMosaicLoader loader)
-        : manager(std::make_shared<downloader::DownloadManager>(std::move(options)))
-        , kit(std::move(transcoding))
+    ServiceHarness(downloader::DownloadManagerOptions options,
+        std::shared_ptr<downloader::TranscodingKit> transcoding, const QString &documents,
+        downloader::VideoMosaicProcessor::ChannelMosaicLoader loader)
+        : manager(std::make_shared<downloader::DownloadManager>(std::move(options))),
+          kit(std::move(transcoding))
     {
-        S::load(LocaleId{"en", std::nullopt, "US"});
-        container.overrideWithValue(
-            notificationServiceProvider, std::make_shared<NotificationService>(std::make_unique<RecordingClient>(notifications)));
-        service = std::make_unique<downloader::VideoDownloadService>(container, manager, kit, std::move(loader), documents);
+        S::load(LocaleId {"en", std::nullopt, "US"});
+        container.overrideWithValue(notificationServiceProvider,
+            std::make_shared<NotificationService>(std::make_unique<RecordingClient>(notifications)));
+        service = std::make_unique<downloader::VideoDownloadService>(
+            container, manager, kit, std::move(loader), documents);
         service->start();
     }
 
@@ -119,7 +118,8 @@ std::unique_ptr<QProcess> startChild(const QString &mode, const QString &folder,
     environment.insert(QStringLiteral("TOLVEX_CHILD_URL"), url);
     child->setProcessEnvironment(environment);
     child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChildProcess.run")});
+    child->start(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChildProcess.run")});
     return child;
 }
 
@@ -152,7 +152,8 @@ TEST(Restart, killDuringADownload_losesNoRecord_andTheTaskCompletesAfterTheNextS
     ManagerHarness h(tolvex::testing::patternBytes(1 << 20));
     h.hub.setFileServing({.bytesPerSecond = 256 << 10});
     const QString part = h.dir.filePath(QStringLiteral("Downloads/DEV_CH1_77_T1.mp4.part"));
-    auto child = startChild(QStringLiteral("download"), h.dir.path(), h.hub.origin().toString() + QStringLiteral("/files/T1.mp4"));
+    auto child = startChild(QStringLiteral("download"), h.dir.path(),
+        h.hub.origin().toString() + QStringLiteral("/files/T1.mp4"));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(part).size() > 64 * 1024; }, 60'000));
     child->kill();
     child->waitForFinished();
@@ -178,7 +179,8 @@ TEST(Restart, killDuringABurnIn_keepsTheDownload_andTheNextStartQueuesThePending
     ManagerHarness h(clipFile.readAll());
     const QString downloads = h.dir.filePath(QStringLiteral("Downloads"));
     const QString video = QDir(downloads).filePath(QStringLiteral("DEV_CH1_77_T1.mp4"));
-    auto child = startChild(QStringLiteral("burnin"), h.dir.path(), h.hub.origin().toString() + QStringLiteral("/files/T1.mp4"));
+    auto child = startChild(
+        QStringLiteral("burnin"), h.dir.path(), h.hub.origin().toString() + QStringLiteral("/files/T1.mp4"));
     ASSERT_TRUE(waitUntil(
         [&] {
             const QStringList names = filesIn(downloads);
@@ -191,12 +193,13 @@ TEST(Restart, killDuringABurnIn_keepsTheDownload_andTheNextStartQueuesThePending
     EXPECT_EQ(h.contents(video), h.served);
 
     auto kit = std::make_shared<tolvex::testing::FakeKit>();
-    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+    ServiceHarness service(
+        optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
     ASSERT_TRUE(waitUntil([&] { return kit->encodes.size() == 1 && service.service->mosaicIdle(); }));
     ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
     EXPECT_EQ(service.record()->status, DownloadStatus::Complete);
     // The cut-off job's mask and output are gone; only the re-encoded download is left.
-    EXPECT_EQ(filesIn(downloads), QStringList{QStringLiteral("DEV_CH1_77_T1.mp4")});
+    EXPECT_EQ(filesIn(downloads), QStringList {QStringLiteral("DEV_CH1_77_T1.mp4")});
     EXPECT_EQ(h.contents(video), QByteArray("encoded"));
 }
 
@@ -232,7 +235,7 @@ TEST(Restart, startUpCleanUp_deletesOldAndSurplusRecords_keepingTheirFiles)
     const auto records = runTask(h.manager->allRecords());
     for (const auto &record : *records)
         left.append(record.task.taskId);
-    EXPECT_EQ(left, (QStringList{QStringLiteral("newer"), QStringLiteral("newest")}));
+    EXPECT_EQ(left, (QStringList {QStringLiteral("newer"), QStringLiteral("newest")}));
     EXPECT_TRUE(QFileInfo::exists(h.downloaded(QStringLiteral("old"))));
 }
 
@@ -245,14 +248,18 @@ TEST(VideoDownloadService, statuses_raiseNotifications_andACompletedTaskIsBurntO
     clipFile.open(QIODevice::ReadOnly);
     ManagerHarness h(clipFile.readAll());
     auto kit = std::make_shared<tolvex::testing::FakeKit>();
-    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+    ServiceHarness service(
+        optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
     const QString url = h.hub.origin().toString() + QStringLiteral("/files/T1.mp4");
     EXPECT_FALSE(runTask(service.service->startDownload(fileVo(QString()), {}, {})));
-    EXPECT_FALSE(runTask(service.service->startDownload(fileVo(QStringLiteral("file:///etc/passwd")), {}, {})));
-    ASSERT_TRUE(runTask(service.service->startDownload(fileVo(url), QStringLiteral("Truck"), QStringLiteral("Front"))));
+    EXPECT_FALSE(
+        runTask(service.service->startDownload(fileVo(QStringLiteral("file:///etc/passwd")), {}, {})));
+    ASSERT_TRUE(runTask(
+        service.service->startDownload(fileVo(url), QStringLiteral("Truck"), QStringLiteral("Front"))));
     ASSERT_TRUE(waitUntil([&] { return service.record() && service.record()->mosaic == MosaicState::Done; }));
     EXPECT_EQ(service.notifications,
-        (QStringList{QStringLiteral("Download started: DEV_CH1_77_T1.mp4"), QStringLiteral("Download started: DEV_CH1_77_T1.mp4"),
+        (QStringList {QStringLiteral("Download started: DEV_CH1_77_T1.mp4"),
+            QStringLiteral("Download started: DEV_CH1_77_T1.mp4"),
             QStringLiteral("Download completed: DEV_CH1_77_T1.mp4")}));
     EXPECT_EQ(kit->encodes.size(), 1);
     const auto meta = downloader::DownloadMetaData::fromJsonText(service.record()->task.metaData);
@@ -271,7 +278,8 @@ TEST(VideoDownloadService, failedMosaicFetch_endsFailed_withTheFailedNotificatio
     ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), failing);
     ASSERT_TRUE(runTask(service.service->startDownload(
         fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
-    ASSERT_TRUE(waitUntil([&] { return service.record() && service.record()->mosaic == MosaicState::Failed; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service.record() && service.record()->mosaic == MosaicState::Failed; }));
     ASSERT_TRUE(waitUntil([&] { return service.notifications.size() == 4; }));
     EXPECT_EQ(service.notifications.last(), QStringLiteral("Download failed: DEV_CH1_77_T1.mp4"));
     EXPECT_TRUE(kit->encodes.isEmpty());

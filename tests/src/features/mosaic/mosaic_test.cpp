@@ -31,7 +31,8 @@ TEST(MosaicGrid, setCell_marksTheBitOfItsByte_mostSignificantFirst)
         int byte;
         quint8 value;
     };
-    for (const Case &c : {Case{0, 0, 0, 0x80}, Case{9, 1, 9, 0x40}, Case{63, 0, 7, 0x01}, Case{63, 35, 287, 0x01}}) {
+    for (const Case &c :
+        {Case {0, 0, 0, 0x80}, Case {9, 1, 9, 0x40}, Case {63, 0, 7, 0x01}, Case {63, 35, 287, 0x01}}) {
         MosaicGrid grid = MosaicGrid::fromBytes(1, {});
         grid.setCell(c.x, c.y, true);
         const QByteArray bytes = grid.toBytes();
@@ -96,8 +97,8 @@ TEST(DeviceMosaicConfig, fromEncoded_keepsOnlyCompleteRecords)
         {"first record short", QByteArray(1, '\1') + record(1, '\1').left(100), {}},
         {"count beyond records", QByteArray(1, '\2') + record(4, '\1') + QByteArray(100, '\7'), {4}},
         {"bytes after the records", QByteArray(1, '\1') + record(5, '\1') + QByteArray(50, '\7'), {5}},
-        {"repeated channel keeps its first place", QByteArray(1, '\3') + record(1, '\1') + record(2, '\2') + record(1, '\3'),
-            {1, 2}},
+        {"repeated channel keeps its first place",
+            QByteArray(1, '\3') + record(1, '\1') + record(2, '\2') + record(1, '\3'), {1, 2}},
     };
     for (const Case &c : cases) {
         const DeviceMosaicConfig config = DeviceMosaicConfig::fromEncoded(QStringLiteral("IMEI"), c.bytes);
@@ -115,11 +116,11 @@ TEST(DeviceMosaicConfig, encode_thenFromEncoded_givesTheSameGrids)
 {
     MosaicGrid partial = MosaicGrid::fromBytes(7, {});
     partial.setCell(10, 20, true);
-    const DeviceMosaicConfig config(QStringLiteral("IMEI"),
-        {MosaicGrid::full(2), partial, MosaicGrid::empty(255)});
+    const DeviceMosaicConfig config(
+        QStringLiteral("IMEI"), {MosaicGrid::full(2), partial, MosaicGrid::empty(255)});
     const QList<int> encoded = config.encode();
     ASSERT_EQ(encoded.size(), 1 + 3 * 289);
-    EXPECT_EQ(encoded.mid(0, 3), (QList<int>{3, 2, 255}));
+    EXPECT_EQ(encoded.mid(0, 3), (QList<int> {3, 2, 255}));
     const auto decoded = DeviceMosaicConfig::fromEncoded(QStringLiteral("IMEI"), bytesOf(encoded));
     ASSERT_EQ(decoded.grids().size(), 3);
     EXPECT_EQ(decoded.grids()[0], MosaicGrid::full(2));
