@@ -7,6 +7,7 @@
 #include "core/theme/bundled_fonts.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
+#include "features/downloader/application/video_download_service_provider.h"
 
 #include <tolvex/host_api.h>
 
@@ -100,7 +101,11 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
 
     windowService->startWindowSequence();
 
-    tolvex::state::installContainer(*window->engine(), std::make_shared<tolvex::state::Container>());
+    auto container = std::make_shared<tolvex::state::Container>();
+    // The download service lives for the run from the start, so that downloads cut off by the
+    // last run resume and their notifications show whichever view is open.
+    container->read(tolvex::downloader::videoDownloadServiceProvider);
+    tolvex::state::installContainer(*window->engine(), std::move(container));
     window->setSource(kRootViewUrl);
     if (window->status() == QQuickView::Error)
         return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testhub/failure_rule.h"
+#include "testhub/file_server.h"
 #include "testhub/hub_service.h"
 #include "testhub/recorded_request.h"
 #include "testhub/replay_streams.h"
@@ -53,6 +54,14 @@ public:
     /// The day on which the fixture's recordings end; see HubService::setRecordingsDate.
     void setRecordingsDate(QDate day);
 
+    /// The clip that every /files/ address serves (made by the test, such as with ffmpeg).
+    void setClip(const QString &path);
+    /// Rate and failures of the file serving.
+    void setFileServing(FileServing serving);
+    /// See HubService::setUploadDelay.
+    void setUploadDelay(int delayMs);
+    /// See HubService::setFilePath.
+    void setFilePath(const QString &taskId, const QString &path);
     /// Also listens with TLS on 127.0.0.1 (port 0: a free one) with this certificate; it serves
     /// the same as the plain listener. False when it cannot listen.
     bool listenTls(const QSslCertificate &certificate, const QSslKey &key, quint16 port = 0);
@@ -82,6 +91,8 @@ private:
     quint16 m_tlsPort = 0;
     // Responders of requests left unanswered on purpose; destroyed before the server.
     std::vector<std::shared_ptr<QHttpServerResponder>> m_held;
+    // Holds the responders of files being sent; destroyed before the server.
+    FileServer m_files;
 };
 
 } // namespace testhub
