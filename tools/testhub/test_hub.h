@@ -2,6 +2,7 @@
 
 #include "testhub/failure_rule.h"
 #include "testhub/hub_service.h"
+#include "testhub/live_streams.h"
 #include "testhub/recorded_request.h"
 
 #include <QDate>
@@ -50,6 +51,11 @@ public:
     /// The day on which the fixture's recordings end; see HubService::setRecordingsDate.
     void setRecordingsDate(QDate day);
 
+    /// The FLV file that the live streams loop (see makeLiveMedia); false when it is not one.
+    bool setLiveMedia(const QString &path);
+    /// The live streams, their settings and their open connections.
+    LiveStreams &liveStreams() { return m_streams; }
+
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &responder);
     void answer(const RecordedRequest &request, QHttpServerResponder &responder);
@@ -58,6 +64,7 @@ private:
 
     std::unique_ptr<QHttpServer> m_server;
     HubService m_service;
+    LiveStreams m_streams;
     FailurePlan m_failures;
     QList<RecordedRequest> m_requests;
     QString m_requiredVersion = QStringLiteral("1.0.0");
