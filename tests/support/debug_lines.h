@@ -4,12 +4,14 @@
 #include <QStringList>
 #include <QtGlobal>
 
-/// Collects the debug lines written while it lives (other message types pass on as before).
+/// Collects the lines of one message type (debug unless told) written while it lives; other
+/// message types pass on as before.
 class DebugLines
 {
 public:
-    DebugLines()
+    explicit DebugLines(QtMsgType type = QtDebugMsg)
     {
+        s_type = type;
         s_lines = &m_lines;
         m_previous = qInstallMessageHandler(&DebugLines::handle);
         s_previous = m_previous;
@@ -28,7 +30,7 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type == QtDebugMsg && s_lines) {
+        if (type == s_type && s_lines) {
             s_lines->append(message);
             return;
         }
@@ -39,5 +41,6 @@ private:
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;
     static inline QStringList *s_lines = nullptr;
+    static inline QtMsgType s_type = QtDebugMsg;
     static inline QtMessageHandler s_previous = nullptr;
 };

@@ -74,6 +74,7 @@ std::optional<FailureRule> FailureRule::fromJson(const Json &json, QString *erro
     rule.mode = *mode;
     QString location;
     if (!readOptional(json, "status", rule.status) || !readOptional(json, "body", rule.body)
+        || !readOptional(json, "contentType", rule.contentType)
         || !readOptional(json, "code", rule.code) || !readOptional(json, "msg", rule.message)
         || !readOptional(json, "delayMs", rule.delayMs) || !readOptional(json, "location", location)
         || !readOptional(json, "persistent", rule.persistent)) {

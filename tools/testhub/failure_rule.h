@@ -13,7 +13,7 @@ namespace testhub {
 
 /// How the hub answers a request that a failure rule matches.
 enum class FailureMode {
-    Status, ///< the HTTP status `status` with the text `body`
+    Status, ///< the HTTP status `status` with the body `body` of the type `contentType`
     BodyCode, ///< HTTP 200 with an envelope whose `code` is `code` and `msg` is `message`
     Malformed, ///< HTTP 200, JSON content type, a body that is not JSON
     Delay, ///< the normal answer after `delayMs`
@@ -28,6 +28,7 @@ struct FailureRule
     FailureMode mode = FailureMode::Status;
     int status = 500;
     QByteArray body = "Internal Server Error";
+    QByteArray contentType = "text/plain; charset=utf-8"; ///< of `body`: a proxy's page is "text/html"
     int code = 1;
     QString message = QStringLiteral("failure");
     int delayMs = 0;

@@ -149,7 +149,7 @@ void TestHub::fail(const FailureRule &rule, const RecordedRequest &request, QHtt
 {
     switch (rule.mode) {
     case FailureMode::Status:
-        write(responder, rule.status, QByteArrayLiteral("text/plain; charset=utf-8"), rule.body);
+        write(responder, rule.status, rule.contentType, rule.body);
         return;
     case FailureMode::BodyCode:
         writeJson(responder, 200,

@@ -55,7 +55,8 @@ public:
         return element(provider).notifier();
     }
     /// Watches provider: onChange gets each new value (and the current one at once when
-    /// fireImmediately).
+    /// fireImmediately). What onChange throws on a notification is logged with the holder's
+    /// name and goes no further.
     template<class P>
     Subscription listen(const P &provider, std::function<void(const typename P::Value &)> onChange,
                         bool fireImmediately = false)
@@ -159,10 +160,18 @@ auto Ref::watch(const P &provider, F projection)
     ElementBase *self = &m_element;
     const quint64 id = watched.addWatch(
         [self, &watched, last, projection]() mutable {
-            Projected next = projection(watched.value());
-            if (next == *last)
+            std::optional<Projected> next;
+            try {
+                next.emplace(projection(watched.value()));
+            } catch (...) {
+                // A failed holder has nothing to project: recomputing makes this holder read
+                // the failure instead of keeping a value projected from an older one.
+                self->invalidate(LoadReason::InputChanged);
                 return;
-            *last = std::move(next);
+            }
+            if (*next == *last)
+                return;
+            *last = std::move(*next);
             self->invalidate(LoadReason::InputChanged);
         },
         self);
@@ -191,20 +200,40 @@ N &Ref::notifier(const NotifierProvider<N> &provider)
 template<class P>
 auto Ref::future(const P &provider)
 {
+    return awaitSettled(provider, true);
+}
+
+template<class P>
+auto Ref::settled(const P &provider)
+{
+    return awaitSettled(provider, false);
+}
+
+template<class P>
+auto Ref::awaitSettled(const P &provider, bool keepWatching)
+{
     auto &watched = container().element(provider);
     auto wait = std::make_shared<detail::FutureWait>();
+    if (!keepWatching && !watched.current().isLoading())
+        return FutureAwaiter(watched, std::move(wait));
     ElementBase *self = &m_element;
-    const quint64 id = watched.addWatch(
-        [self, &watched, wait] {
-            // While this computation waits, the first settled value resumes it; afterwards any
-            // change recomputes it.
-            if (!wait->waiting)
+    wait->watchId = watched.addWatch(
+        [self, &watched, wait, keepWatching] {
+            // While this computation waits, the first settled value resumes it. Afterwards a
+            // future's watch recomputes it on any change; a settled wait's watch is gone.
+            if (keepWatching && !wait->waiting) {
                 self->invalidate(LoadReason::InputChanged);
-            else if (!watched.current().isLoading())
+                return;
+            }
+            if (watched.current().isLoading())
+                return;
+            if (!keepWatching)
+                self->removeDependency(watched, wait->watchId);
+            if (wait->waiting)
                 std::exchange(wait->waiting, {}).resume();
         },
         self);
-    m_element.addDependency(watched, id);
+    m_element.addDependency(watched, wait->watchId);
     return FutureAwaiter(watched, std::move(wait));
 }
 

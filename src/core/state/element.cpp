@@ -24,6 +24,18 @@ Clock &ElementBase::clock()
     return m_container.clock();
 }
 
+QString ElementBase::name() const
+{
+    const QString &name = m_provider->options().name;
+    return name.isEmpty() ? QStringLiteral("(unnamed)") : name;
+}
+
+void ElementBase::reportFailure(const char *what, std::exception_ptr error) const
+{
+    qCWarning(lcState).noquote() << QStringLiteral("state holder %1: %2 failed: %3")
+                                        .arg(name(), QString::fromLatin1(what), errorText(error));
+}
+
 quint64 ElementBase::addWatch(std::function<void()> onChange, ElementBase *dependent)
 {
     const quint64 id = ++m_lastWatchId;
@@ -61,14 +73,22 @@ void ElementBase::notify()
     ids.reserve(m_watches.size());
     for (const auto &entry : m_watches)
         ids.push_back(entry.first);
+    ++m_notifying;
     for (quint64 id : ids) {
         auto it = m_watches.find(id);
         if (it == m_watches.end())
             continue;
         // A watcher may remove itself (or others) while it runs.
         const auto onChange = it->second.onChange;
-        onChange();
+        // A watcher's fault is its own: the value stays as it is and the other watchers still
+        // hear. Nothing may leave here: notify runs inside computations and their completions.
+        try {
+            onChange();
+        } catch (...) {
+            reportFailure("a watcher", std::current_exception());
+        }
     }
+    --m_notifying;
 }
 
 void ElementBase::invalidate(LoadReason reason)
@@ -114,6 +134,14 @@ void ElementBase::settle()
 
 void ElementBase::recompute()
 {
+    // A watcher that reads this element while it notifies is inside the computation that
+    // delivers (a sink's add, a controller's setState): recomputing now would destroy that
+    // computation's frame under its feet. The watcher gets the value being delivered; the
+    // recomputation follows on the next turn, or at the next read once the delivery returned.
+    if (m_notifying > 0) {
+        scheduleSettle();
+        return;
+    }
     m_dirty = false;
     compute(m_reason);
 }
@@ -150,11 +178,23 @@ void ElementBase::dispose()
     endComputation();
     m_settle = {};
     m_disposed = true;
+    m_life.reset();
 }
 
 void ElementBase::addDependency(ElementBase &dependency, quint64 watchId)
 {
     m_dependencies.push_back(Dependency{&dependency, watchId});
+}
+
+void ElementBase::removeDependency(ElementBase &dependency, quint64 watchId)
+{
+    const auto it = std::find_if(m_dependencies.begin(), m_dependencies.end(), [&](const Dependency &entry) {
+        return entry.element == &dependency && entry.watchId == watchId;
+    });
+    if (it == m_dependencies.end())
+        return;
+    m_dependencies.erase(it);
+    dependency.removeWatch(watchId);
 }
 
 void ElementBase::addDisposer(std::function<void()> callback)
@@ -173,7 +213,7 @@ void ElementBase::launch(Task<void> action)
     const auto it = std::prev(m_actions.end());
     it->start([this, it](std::exception_ptr error) {
         if (error)
-            qCWarning(lcState) << "ElementBase: a controller action failed:" << errorText(error);
+            reportFailure("a controller action", error);
         m_actions.erase(it);
     });
 }

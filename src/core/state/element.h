@@ -26,7 +26,10 @@ public:
     Clock &clock();
     Ref &ref() { return m_ref; }
     bool disposed() const { return m_disposed; }
+    /// Expires when the element is discarded (or its container closes).
     std::weak_ptr<const void> lifeToken() const { return m_life; }
+    /// The provider's name for log lines, or a placeholder when it has none.
+    QString name() const;
 
     /// onChange runs on every notification; dependent is the element that watches, or null for
     /// an outside subscription.
@@ -37,16 +40,19 @@ public:
     /// Watched by an unpaused outside watch, directly or through active dependents.
     bool isActive() const;
 
-    /// Marks the value out of date and drops the keep-after-success mark. On the next turn the
-    /// element recomputes if actively watched, stays stale if only paused watches hold it, or
-    /// is discarded if nothing holds it.
+    /// Marks the value out of date and drops the keep-after-success mark; nothing else happens
+    /// now. On the next turn the element recomputes if actively watched, stays stale if only
+    /// paused watches hold it, or is discarded if nothing holds it.
     void invalidate(LoadReason reason);
-    /// Brings the element and what it watches up to date now.
+    /// Brings the element and what it watches up to date now; while the element notifies its
+    /// watchers, its own recomputation waits for the next turn (see recompute()).
     void ensureFresh();
     void scheduleSettle();
     void dispose();
 
     void addDependency(ElementBase &dependency, quint64 watchId);
+    /// Ends one watch of the current computation before the computation ends.
+    void removeDependency(ElementBase &dependency, quint64 watchId);
     void addDisposer(std::function<void()> callback);
     void addTimer(TimerHandle timer);
     void requestKeepAlive() { m_keepRequested = true; }
@@ -78,6 +84,7 @@ private:
     void settle();
     void recompute();
     void endComputation();
+    void reportFailure(const char *what, std::exception_ptr error) const;
 
     Container &m_container;
     std::unique_ptr<ProviderBase> m_provider;
@@ -91,6 +98,8 @@ private:
     std::vector<TimerHandle> m_timers;
     std::list<Task<void>> m_actions;
     TimerHandle m_settle;
+    /// Depth of notify() calls running on this element.
+    int m_notifying = 0;
     LoadReason m_reason = LoadReason::First;
     bool m_dirty = true;
     bool m_keepRequested = false;
@@ -257,14 +266,15 @@ void Sink<T>::add(T value) const
 }
 
 namespace detail {
-/// The coroutine (if any) suspended on a FutureAwaiter.
+/// The coroutine (if any) suspended on a FutureAwaiter, and the watch that wakes it.
 struct FutureWait
 {
     std::coroutine_handle<> waiting;
+    quint64 watchId = 0;
 };
 } // namespace detail
 
-/// Awaiter of Ref::future().
+/// Awaiter of Ref::future() and Ref::settled().
 template<class T>
 class FutureAwaiter
 {

@@ -4,6 +4,23 @@
 
 namespace tolvex::state {
 
+/// Whether a controller's holder still exists. A copy outlives the holder and the controller:
+/// take one before an await and test it afterwards, before touching the controller again.
+class Liveness
+{
+public:
+    Liveness() = default;
+    explicit Liveness(std::weak_ptr<const void> life)
+        : m_life(std::move(life))
+    {
+    }
+    bool alive() const { return !m_life.expired(); }
+    explicit operator bool() const { return alive(); }
+
+private:
+    std::weak_ptr<const void> m_life;
+};
+
 /// Base of a controller that owns a value of type T and changes it through its methods.
 /// build() gives the first value (and again whenever a holder it watched through ref changed);
 /// every setState() notifies the watchers, equal value or not. Asynchronous actions are
@@ -27,8 +44,17 @@ public:
 protected:
     void setState(T value) { element().setValue(std::move(value), true); }
     Ref &ref() const { return element().ref(); }
-    /// False once the holder is discarded: check after an await in code not run by launch().
-    bool mounted() const { return m_element && !m_element->disposed(); }
+    /// False once the holder is discarded. The controller goes with its holder, so after an
+    /// await in code not run by launch() test a liveness() taken before the await instead:
+    ///
+    ///     const state::Liveness alive = liveness();
+    ///     const Answer answer = co_await api->fetch();
+    ///     if (!alive)
+    ///         co_return;
+    bool mounted() const { return m_liveness.alive(); }
+    /// A flag that says whether this controller's holder still exists, safe to test after any
+    /// await; never alive before the holder made this controller.
+    Liveness liveness() const { return m_liveness; }
     void launch(Task<void> action) { element().launch(std::move(action)); }
 
 private:
@@ -41,6 +67,7 @@ private:
         return *m_element;
     }
     ComputedElement<T> *m_element = nullptr;
+    Liveness m_liveness;
 };
 
 /// Element of a controller: owns the controller and keeps it across rebuilds.
@@ -68,6 +95,7 @@ protected:
             if (!m_notifier) {
                 m_notifier = static_cast<const NotifierProvider<N> &>(this->provider()).create()();
                 m_notifier->m_element = this;
+                m_notifier->m_liveness = Liveness(this->lifeToken());
             }
             this->setValue(m_notifier->build(this->ref()), true);
             this->succeeded();

@@ -5,6 +5,7 @@
 #include "core/state/task.h"
 
 #include <QHash>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ class NotifierElement;
 /// Lifetime and retry settings of a provider.
 struct ProviderOptions
 {
+    /// Names the holder in log lines; optional.
+    QString name{};
     /// Kept for the whole run once created, watched or not.
     bool keepForRun = false;
     /// Retry of failed asynchronous computations; dependency and programming errors never retry.

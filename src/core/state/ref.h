@@ -42,6 +42,11 @@ public:
     /// throws DependencyError. Watches p: a later change recomputes this holder.
     template<class P>
     auto future(const P &provider);
+    /// co_await ref.settled(p): the data of asynchronous provider p once it settles (at once if
+    /// it has); its failure throws DependencyError. Watches p only until then: a later change
+    /// does not recompute this holder.
+    template<class P>
+    auto settled(const P &provider);
 
     /// Runs callback before the next recomputation or at discard, whichever comes first.
     void onDispose(std::function<void()> callback);
@@ -62,6 +67,9 @@ public:
     Clock &clock();
 
 private:
+    template<class P>
+    auto awaitSettled(const P &provider, bool keepWatching);
+
     ElementBase &m_element;
 };
 

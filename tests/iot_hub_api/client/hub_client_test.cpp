@@ -1,8 +1,13 @@
 #include "hub_client_fixture.h"
 #include "support/failure_rules.h"
+#include "support/silent_port.h"
 
 #include "tolvex/hub/client/hub_transport_error.h"
 #include "tolvex/hub/client/reply_guard.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 using namespace tolvex::hub;
 using namespace std::chrono_literals;
@@ -14,6 +19,37 @@ using tolvex::testing::runTask;
 namespace {
 
 const QString kNodesPath = QStringLiteral("/gps/v2/openapi/video/nodes");
+
+/// How one of several calls made at once ended: its status or its failure.
+struct CallOutcome
+{
+    bool done = false;
+    std::optional<int> status;
+    std::string failure;
+};
+
+/// Makes `count` video-node calls at once and waits until all have ended.
+std::vector<CallOutcome> callsAtOnce(VirIdeVodiduv &api, int count, int waitMs)
+{
+    auto call = [](VirIdeVodiduv &client, CallOutcome &outcome) -> tolvex::state::Task<void> {
+        try {
+            outcome.status = (co_await client.v2OpenapiVideoNodesPost()).status;
+        } catch (const std::exception &error) {
+            outcome.failure = error.what();
+        }
+        outcome.done = true;
+    };
+    std::vector<CallOutcome> outcomes(static_cast<std::size_t>(count));
+    std::vector<tolvex::state::Task<void>> calls;
+    for (CallOutcome &outcome : outcomes) {
+        calls.push_back(call(api, outcome));
+        calls.back().start([](std::exception_ptr) {});
+    }
+    EXPECT_TRUE(tolvex::testing::waitUntil(
+        [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](const CallOutcome &o) { return o.done; }); },
+        waitMs));
+    return outcomes;
+}
 
 } // namespace
 
@@ -47,6 +83,12 @@ TEST_F(HubClientTest, unauthorizedAnswer_eitherForm_signsOutAndStillReachesCalle
     const std::vector<Case> cases = {
         {"HTTP 401", failure(kNodesPath, FailureMode::Status, [&](testhub::FailureRule &r) { r.status = 401; r.body = "no"; }), 401,
          std::nullopt, 1},
+        {"HTTP 401 with a proxy's page", failure(kNodesPath, FailureMode::Status, [&](testhub::FailureRule &r) {
+             r.status = 401;
+             r.body = "<html><body>Proxy sign-in</body></html>";
+             r.contentType = "text/html";
+         }),
+         401, std::nullopt, 1},
         {"code 401", failure(kNodesPath, FailureMode::BodyCode, [&](testhub::FailureRule &r) { r.code = 401; }), 200, 401, 1},
         {"code 10000", failure(kNodesPath, FailureMode::BodyCode, [&](testhub::FailureRule &r) { r.code = 10000; }), 200, 10000, 0},
     };
@@ -87,6 +129,18 @@ TEST_F(HubClientTest, lateUnauthorizedAnswer_tokenReplacedMeanwhile_keepsNewSess
     }
 }
 
+TEST_F(HubClientTest, unauthorizedCode_bodyNotTheEnvelope_signsOutAndCallerGetsDecodingError)
+{
+    signIn();
+    hub.addFailure(failure(kNodesPath, FailureMode::Status, [&](testhub::FailureRule &r) {
+        r.status = 200;
+        r.body = R"({"code":401,"data":"token expired","msg":"unauthorized"})";
+        r.contentType = "application/json";
+    }));
+    EXPECT_ANY_THROW(runTask(api->v2OpenapiVideoNodesPost()));
+    EXPECT_EQ(signOuts, 1);
+}
+
 TEST_F(HubClientTest, errorStatus_withBody_givesNoBodyAndTheTextAsError)
 {
     signIn();
@@ -113,8 +167,49 @@ TEST_F(HubClientTest, hangingService_answerTimeout_failsWithTransportError)
 TEST_F(HubClientTest, slowAnswer_withinAnswerTimeout_arrives)
 {
     const auto patient = makeClient({.connect = 200ms, .answer = 5s});
-    hub.addFailure(failure(kNodesPath, FailureMode::Delay, [&](testhub::FailureRule &r) { r.delayMs = 600; }));
+    hub.addFailure(failure(kNodesPath, FailureMode::Delay, [&](testhub::FailureRule &r) {
+        r.delayMs = 600;
+        r.persistent = true;
+    }));
+    // The second request goes over the connection that the first one opened.
     EXPECT_EQ(runTask(patient->v2OpenapiVideoNodesPost()).status, 401);
+    EXPECT_EQ(runTask(patient->v2OpenapiVideoNodesPost()).status, 401);
+}
+
+// Beyond six at once, requests wait for a connection of the six to be free: that is no failure
+// to connect, however long the answers before them take.
+TEST_F(HubClientTest, twentyRequestsAtOnce_eachAnswerTakesLongerThanConnectLimit_allSucceed)
+{
+    signIn();
+    hub.reset();
+    hub.addFailure(failure(kNodesPath, FailureMode::Delay, [&](testhub::FailureRule &r) {
+        r.delayMs = 11'000;
+        r.persistent = true;
+    }));
+    const std::vector<CallOutcome> outcomes = callsAtOnce(*api, 20, 60'000);
+    for (const CallOutcome &outcome : outcomes) {
+        EXPECT_EQ(outcome.status, 200);
+        EXPECT_EQ(outcome.failure, "");
+    }
+    EXPECT_EQ(hub.requests().size(), 20);
+}
+
+TEST_F(HubClientTest, requestsAtOnce_portAcceptsNothing_allFailAfterConnectLimit)
+{
+    const tolvex::testing::SilentPort silent;
+    QUrl base = hub.baseUrl();
+    base.setPort(silent.port());
+    const auto unreachable = VirIdeVodiduv::create(base, {}, {});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // More than one connection's worth: Qt tells only one waiting request of each attempt.
+    const std::vector<CallOutcome> outcomes = callsAtOnce(*unreachable, 8, 20'000);
+    EXPECT_GE(elapsed.elapsed(), 9'000);
+    EXPECT_LE(elapsed.elapsed(), 15'000);
+    for (const CallOutcome &outcome : outcomes) {
+        EXPECT_FALSE(outcome.status);
+        EXPECT_EQ(outcome.failure, "No connection to the service within 10000 ms");
+    }
 }
 
 TEST_F(HubClientTest, redirect_toAnotherOrigin_isRefusedWithoutCarryingToken)

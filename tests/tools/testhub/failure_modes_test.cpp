@@ -65,6 +65,13 @@ TEST_F(FailureModesTest, oneShotRule_eachMode_failsOneRequestThenAnswersNormally
             [](const HubReply &r, const TestHub &) { EXPECT_EQ(r.body, "service down"); }},
         {"401", {{"mode", "status"}, {"status", 401}, {"body", ""}}, 401,
             [](const HubReply &r, const TestHub &) { EXPECT_TRUE(r.body.isEmpty()); }},
+        {"401 with a proxy's page",
+            {{"mode", "status"}, {"status", 401}, {"body", "<html>Sign in</html>"}, {"contentType", "text/html"}},
+            401,
+            [](const HubReply &r, const TestHub &) {
+                EXPECT_EQ(r.body, "<html>Sign in</html>");
+                EXPECT_EQ(r.header("content-type"), "text/html");
+            }},
         {"other body code", {{"mode", "code"}, {"code", 7}, {"msg", "busy"}}, 200,
             [](const HubReply &r, const TestHub &) {
                 EXPECT_EQ(r.json(), Json({{"code", 7}, {"data", nullptr}, {"msg", "busy"}}));

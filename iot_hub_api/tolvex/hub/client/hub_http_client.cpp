@@ -54,6 +54,7 @@ HubHttpClient::HubHttpClient(QUrl baseUrl, HubTimeouts timeouts,
     : m_baseUrl(std::move(baseUrl))
     , m_timeouts(timeouts)
     , m_interceptors(std::move(interceptors))
+    , m_connectionWatch(timeouts.connect)
 {
 }
 
@@ -80,30 +81,29 @@ QNetworkRequest HubHttpClient::request(const QString &path, bool hasBody) const
     return request;
 }
 
-state::Task<Exchange> HubHttpClient::send(QNetworkRequest request, std::optional<QByteArray> body, Converter convert)
+state::Task<RawAnswer> HubHttpClient::send(QNetworkRequest request, std::optional<QByteArray> body)
 {
-    return through(0, std::move(request), std::move(body), convert);
+    return through(0, std::move(request), std::move(body));
 }
 
-state::Task<Exchange> HubHttpClient::through(std::size_t stage, QNetworkRequest request,
-                                             std::optional<QByteArray> body, Converter convert)
+state::Task<RawAnswer> HubHttpClient::through(std::size_t stage, QNetworkRequest request,
+                                              std::optional<QByteArray> body)
 {
     if (stage == m_interceptors.size())
-        co_return co_await transmit(std::move(request), std::move(body), convert);
-    auto next = [this, stage, body, convert](QNetworkRequest changed) {
-        return through(stage + 1, std::move(changed), body, convert);
+        co_return co_await transmit(std::move(request), std::move(body));
+    auto next = [this, stage, body](QNetworkRequest changed) {
+        return through(stage + 1, std::move(changed), body);
     };
     co_return co_await m_interceptors[stage]->intercept(std::move(request), std::move(next));
 }
 
-state::Task<Exchange> HubHttpClient::transmit(QNetworkRequest request, std::optional<QByteArray> body,
-                                              Converter convert)
+state::Task<RawAnswer> HubHttpClient::transmit(QNetworkRequest request, std::optional<QByteArray> body)
 {
     const QString path = request.url().path();
     qCDebug(lcClient) << "POST" << path;
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         body ? m_network.post(request, *body) : m_network.sendCustomRequest(request, QByteArrayLiteral("POST")));
-    auto *guard = new ReplyGuard(reply.get(), m_timeouts.connect, m_timeouts.answer);
+    auto *guard = new ReplyGuard(reply.get(), m_connectionWatch, m_timeouts.answer);
     co_await state::finished(reply.get());
 
     if (!guard->failure().isEmpty())
@@ -113,8 +113,7 @@ state::Task<Exchange> HubHttpClient::transmit(QNetworkRequest request, std::opti
         throw HubTransportError(reply->errorString().toStdString());
     RawAnswer raw{.status = status.toInt(), .headers = reply->rawHeaderPairs(), .body = reply->readAll()};
     qCDebug(lcClient) << "POST" << path << "answered" << raw.status;
-    std::any converted = convert(m_converter, raw);
-    co_return Exchange{.raw = std::move(raw), .body = std::move(converted)};
+    co_return raw;
 }
 
 } // namespace tolvex::hub

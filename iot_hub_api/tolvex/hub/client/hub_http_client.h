@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tolvex/hub/client/connection_watch.h"
 #include "tolvex/hub/client/hub_interceptor.h"
 #include "tolvex/hub/client/hub_transport_error.h"
 #include "tolvex/hub/json_serializable_converter.h"
@@ -16,7 +17,9 @@ namespace tolvex::hub {
 /// Time limits of one request.
 struct HubTimeouts
 {
-    /// From the start of the request until it is sent or the first answer bytes arrive.
+    /// How long requests may wait for a connection to the service to be made, until they are
+    /// sent or their first answer bytes arrive. Waiting behind connections that are being
+    /// answered does not count (ConnectionWatch).
     std::chrono::milliseconds connect{10'000};
     /// From then until the answer is complete.
     std::chrono::milliseconds answer{30'000};
@@ -25,7 +28,7 @@ struct HubTimeouts
 };
 
 /// The HTTP side of the service client: one QNetworkAccessManager, the base address, the
-/// interceptors and the response conversion. Redirects are followed only within the origin of
+/// interceptors and the response conversion, which comes after the interceptors. Redirects are followed only within the origin of
 /// the request, so the token never reaches another host. Request bodies, headers and answers
 /// are never logged.
 class HubHttpClient
@@ -35,16 +38,17 @@ public:
 
     /// POSTs `body` (JSON, or nothing: no body and no content type) to `path` below the base
     /// address and converts the answer into `T`. Raises HubTransportError without an answer and
-    /// the conversion's error for a body that does not decode.
+    /// the conversion's error for a body that does not decode, once the interceptors have seen
+    /// the answer.
     template<class T>
     state::Task<HubAnswer<T>> post(QString path, std::optional<QByteArray> body)
     {
         const bool hasBody = body.has_value();
-        Exchange exchange = co_await send(request(path, hasBody), std::move(body), &convert<T>);
-        HubAnswer<T> answer{.status = exchange.raw.status, .body = {}, .error = {}, .raw = std::move(exchange.raw)};
-        if (exchange.body.has_value())
-            answer.body = std::any_cast<T>(std::move(exchange.body));
-        if (!answer.raw.isSuccessStatus())
+        RawAnswer raw = co_await send(request(path, hasBody), std::move(body));
+        HubAnswer<T> answer{.status = raw.status, .body = {}, .error = {}, .raw = std::move(raw)};
+        if (answer.raw.isSuccessStatus())
+            answer.body = m_converter.convertResponse<T>(answer.raw.body);
+        else
             answer.error = answer.raw.bodyText();
         co_return answer;
     }
@@ -53,27 +57,18 @@ public:
     QUrl operationUrl(const QString &path) const;
 
 private:
-    using Converter = std::any (*)(const JsonSerializableConverter &, const RawAnswer &);
-
-    template<class T>
-    static std::any convert(const JsonSerializableConverter &converter, const RawAnswer &raw)
-    {
-        if (!raw.isSuccessStatus())
-            return {};
-        std::optional<T> body = converter.template convertResponse<T>(raw.body);
-        return body ? std::any(std::move(*body)) : std::any();
-    }
-
     QNetworkRequest request(const QString &path, bool hasBody) const;
-    state::Task<Exchange> send(QNetworkRequest request, std::optional<QByteArray> body, Converter convert);
-    state::Task<Exchange> through(std::size_t stage, QNetworkRequest request, std::optional<QByteArray> body,
-                                  Converter convert);
-    state::Task<Exchange> transmit(QNetworkRequest request, std::optional<QByteArray> body, Converter convert);
+    state::Task<RawAnswer> send(QNetworkRequest request, std::optional<QByteArray> body);
+    state::Task<RawAnswer> through(std::size_t stage, QNetworkRequest request, std::optional<QByteArray> body);
+    state::Task<RawAnswer> transmit(QNetworkRequest request, std::optional<QByteArray> body);
 
     QUrl m_baseUrl;
     HubTimeouts m_timeouts;
     std::vector<std::shared_ptr<HubInterceptor>> m_interceptors;
     JsonSerializableConverter m_converter;
+    // Declared before the manager: the guards of the replies that the manager deletes with
+    // itself still report to it.
+    ConnectionWatch m_connectionWatch;
     QNetworkAccessManager m_network;
 };
 

@@ -5,29 +5,21 @@
 
 #include <QNetworkRequest>
 
-#include <any>
 #include <functional>
 
 namespace tolvex::hub {
 
-/// One exchange after the answer's conversion: the raw answer and the decoded envelope (an
-/// empty std::any when the answer has no body).
-struct Exchange
-{
-    RawAnswer raw;
-    std::any body;
-};
-
-/// A stage that every request and its converted answer pass through.
+/// A stage that every request and its answer pass through. It sees the answer as received,
+/// before its body is decoded, so a status is seen whatever the body holds.
 class HubInterceptor
 {
 public:
-    /// The rest of the exchange: sending, then the conversion of the answer.
-    using Next = std::function<state::Task<Exchange>(QNetworkRequest)>;
+    /// The rest of the chain: the later stages and the sending.
+    using Next = std::function<state::Task<RawAnswer>(QNetworkRequest)>;
 
     virtual ~HubInterceptor() = default;
-    /// Hands `request` (changed or not) to `next` and gives back the exchange it passes on.
-    virtual state::Task<Exchange> intercept(QNetworkRequest request, Next next) = 0;
+    /// Hands `request` (changed or not) to `next` and gives back the answer it passes on.
+    virtual state::Task<RawAnswer> intercept(QNetworkRequest request, Next next) = 0;
 };
 
 } // namespace tolvex::hub

@@ -18,7 +18,7 @@ IotInterceptor::IotInterceptor(TokenSource token, std::function<void()> onUnauth
 {
 }
 
-state::Task<Exchange> IotInterceptor::intercept(QNetworkRequest request, Next next)
+state::Task<RawAnswer> IotInterceptor::intercept(QNetworkRequest request, Next next)
 {
     const std::optional<QString> sent = co_await m_token();
     if (sent && sent->isEmpty())
@@ -26,9 +26,9 @@ state::Task<Exchange> IotInterceptor::intercept(QNetworkRequest request, Next ne
     else if (sent)
         request.setRawHeader(QByteArrayLiteral("authorization"), sent->toUtf8());
 
-    Exchange exchange = co_await next(std::move(request));
+    RawAnswer answer = co_await next(std::move(request));
 
-    if (saysUnauthorized(exchange.raw)) {
+    if (saysUnauthorized(answer)) {
         // An answer to a request sent before the current session began must not end it.
         const std::optional<QString> stored = co_await m_token();
         if (stored == sent)
@@ -36,7 +36,7 @@ state::Task<Exchange> IotInterceptor::intercept(QNetworkRequest request, Next ne
         else
             qCDebug(lcInterceptor) << "401 for a token that is no longer stored: the session stays";
     }
-    co_return exchange;
+    co_return answer;
 }
 
 bool IotInterceptor::saysUnauthorized(const RawAnswer &answer)

@@ -19,7 +19,7 @@ public:
 
     IotInterceptor(TokenSource token, std::function<void()> onUnauthorized);
 
-    state::Task<Exchange> intercept(QNetworkRequest request, Next next) override;
+    state::Task<RawAnswer> intercept(QNetworkRequest request, Next next) override;
 
     /// HTTP 401, or a body that is a JSON object whose "code" is the number 401.
     static bool saysUnauthorized(const RawAnswer &answer);

@@ -1,40 +1,44 @@
 #include "tolvex/hub/client/reply_guard.h"
 
+#include "tolvex/hub/client/connection_watch.h"
+
 namespace tolvex::hub {
 
-ReplyGuard::ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds connectTime,
-                       std::chrono::milliseconds answerTime)
+ReplyGuard::ReplyGuard(QNetworkReply *reply, ConnectionWatch &watch, std::chrono::milliseconds answerTime)
     : QObject(reply)
     , m_reply(reply)
+    , m_watch(watch)
     , m_requestUrl(reply->url())
 {
-    m_connectTimer.setSingleShot(true);
     m_answerTimer.setSingleShot(true);
     m_answerTimer.setInterval(answerTime);
-    QObject::connect(&m_connectTimer, &QTimer::timeout, this, [this, connectTime] {
-        abortWith(QStringLiteral("No connection to the service within %1 ms").arg(connectTime.count()));
-    });
     QObject::connect(&m_answerTimer, &QTimer::timeout, this, [this, answerTime] {
-        abortWith(QStringLiteral("No answer from the service within %1 ms").arg(answerTime.count()));
+        fail(QStringLiteral("No answer from the service within %1 ms").arg(answerTime.count()));
     });
-    QObject::connect(reply, &QNetworkReply::requestSent, this, &ReplyGuard::connected);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-        if (total > 0 && sent == total)
-            connected();
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { m_watch.connecting(); });
+    QObject::connect(reply, &QNetworkReply::requestSent, this, &ReplyGuard::sent);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 done, qint64 total) {
+        if (total > 0 && done == total)
+            sent();
     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyGuard::connected);
-    QObject::connect(reply, &QNetworkReply::readyRead, this, &ReplyGuard::connected);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyGuard::sent);
+    QObject::connect(reply, &QNetworkReply::readyRead, this, &ReplyGuard::sent);
     QObject::connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
         if (sameOrigin(m_requestUrl, m_reply->url().resolved(target)))
             emit m_reply->redirectAllowed();
         else
-            abortWith(QStringLiteral("The service redirected to another origin; the redirect was refused"));
+            fail(QStringLiteral("The service redirected to another origin; the redirect was refused"));
     });
     QObject::connect(reply, &QNetworkReply::finished, this, [this] {
-        m_connectTimer.stop();
         m_answerTimer.stop();
+        m_watch.ended(this);
     });
-    m_connectTimer.start(connectTime);
+    m_watch.waiting(this);
+}
+
+ReplyGuard::~ReplyGuard()
+{
+    m_watch.ended(this);
 }
 
 bool ReplyGuard::sameOrigin(const QUrl &a, const QUrl &b)
@@ -42,15 +46,16 @@ bool ReplyGuard::sameOrigin(const QUrl &a, const QUrl &b)
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
 }
 
-void ReplyGuard::connected()
+void ReplyGuard::sent()
 {
-    if (!m_connectTimer.isActive())
+    if (m_sent || m_reply->isFinished())
         return;
-    m_connectTimer.stop();
+    m_sent = true;
+    m_watch.sent(this);
     m_answerTimer.start();
 }
 
-void ReplyGuard::abortWith(QString reason)
+void ReplyGuard::fail(QString reason)
 {
     m_failure = std::move(reason);
     m_reply->abort();

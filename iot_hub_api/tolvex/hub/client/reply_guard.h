@@ -8,32 +8,37 @@
 
 namespace tolvex::hub {
 
-/// Watches one reply: aborts it when it is not sent (and no answer bytes came) within the
-/// connection time, or when the answer is not complete within the answer time after that, and
-/// refuses redirects that leave the origin of the request. Afterwards `failure()` tells why it
-/// was aborted.
+class ConnectionWatch;
+
+/// Watches one reply: reports to the client's ConnectionWatch while the request waits for a
+/// connection, aborts the reply when the answer is not complete within the answer time after
+/// the request was sent (or its first answer bytes came), and refuses redirects that leave the
+/// origin of the request. Afterwards `failure()` tells why it was aborted.
 class ReplyGuard : public QObject
 {
     Q_OBJECT
 
 public:
-    ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds connectTime, std::chrono::milliseconds answerTime);
+    ReplyGuard(QNetworkReply *reply, ConnectionWatch &watch, std::chrono::milliseconds answerTime);
+    ~ReplyGuard() override;
 
-    /// Why the guard aborted the reply; empty when it did not.
+    /// Why the reply was aborted; empty when it was not.
     QString failure() const { return m_failure; }
+    /// Aborts the reply, which then fails for `reason`.
+    void fail(QString reason);
 
     /// Same scheme, host and port.
     static bool sameOrigin(const QUrl &a, const QUrl &b);
 
 private:
-    void connected();
-    void abortWith(QString reason);
+    void sent();
 
     QNetworkReply *m_reply;
+    ConnectionWatch &m_watch;
     /// Redirects may lead only to this URL's origin.
     QUrl m_requestUrl;
-    QTimer m_connectTimer;
     QTimer m_answerTimer;
+    bool m_sent = false;
     QString m_failure;
 };
 

@@ -9,6 +9,7 @@
 
 #include <coroutine>
 #include <memory>
+#include <utility>
 
 namespace tolvex::auth {
 
@@ -16,12 +17,14 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTokenStore, "tolvex.auth.tokenstore")
 
-/// co_await jobFinished(job): starts the job and resumes when it has finished.
+/// co_await JobFinished(job, start): resumes when the job has finished, starting it first when
+/// `start` is set (otherwise someone else started it and it has not finished yet).
 class JobFinished
 {
 public:
-    explicit JobFinished(QKeychain::Job &job)
+    JobFinished(QKeychain::Job &job, bool start)
         : m_job(job)
+        , m_start(start)
     {
     }
     JobFinished(const JobFinished &) = delete;
@@ -34,12 +37,14 @@ public:
             QObject::disconnect(m_connection);
             awaiting.resume();
         });
-        m_job.start();
+        if (m_start)
+            m_job.start();
     }
     void await_resume() const {}
 
 private:
     QKeychain::Job &m_job;
+    bool m_start;
     QMetaObject::Connection m_connection;
 };
 
@@ -94,19 +99,34 @@ void KeychainTokenStore::markUnreachable(const QString &reason)
 
 state::Task<std::optional<QString>> KeychainTokenStore::read()
 {
-    if (!m_unreachable) {
-        auto job = makeJob<QKeychain::ReadPasswordJob>(m_service);
-        co_await JobFinished(*job);
-        if (job->error() == QKeychain::NoError)
-            co_return job->textData();
-        // The library answers a locked keyring as a missing entry too, so both read as signed out.
-        if (job->error() == QKeychain::EntryNotFound)
-            co_return std::nullopt;
-        if (!isUnreachable(job->error()))
+    if (!m_token && !m_unreachable) {
+        const bool first = !m_reading;
+        if (first) {
+            m_reading = makeJob<QKeychain::ReadPasswordJob>(m_service);
+            // Connected before any waiting read, so the read is settled when they resume.
+            QObject::connect(m_reading.get(), &QKeychain::Job::finished, &m_context, [this] { settleRead(); });
+        }
+        const std::shared_ptr<QKeychain::ReadPasswordJob> job = m_reading;
+        co_await JobFinished(*job, first);
+        if (!m_token && !m_unreachable)
             throw storeError("read", *job);
-        markUnreachable(job->errorString());
     }
-    co_return co_await m_memory.read();
+    co_return m_token.value_or(std::nullopt);
+}
+
+void KeychainTokenStore::settleRead()
+{
+    const std::shared_ptr<QKeychain::ReadPasswordJob> job = std::exchange(m_reading, {});
+    // A write or remove that ended meanwhile knows better than this read.
+    if (m_token || m_unreachable)
+        return;
+    // The library answers a locked keyring as a missing entry too, so both read as signed out.
+    if (job->error() == QKeychain::NoError)
+        m_token = job->textData();
+    else if (job->error() == QKeychain::EntryNotFound)
+        m_token = std::optional<QString>();
+    else if (isUnreachable(job->error()))
+        markUnreachable(job->errorString());
 }
 
 state::Task<void> KeychainTokenStore::write(QString token)
@@ -114,28 +134,28 @@ state::Task<void> KeychainTokenStore::write(QString token)
     if (!m_unreachable) {
         auto job = makeJob<QKeychain::WritePasswordJob>(m_service);
         job->setTextData(token);
-        co_await JobFinished(*job);
-        if (job->error() == QKeychain::NoError)
-            co_return;
-        if (!isUnreachable(job->error()))
-            throw storeError("store", *job);
-        markUnreachable(job->errorString());
+        co_await JobFinished(*job, true);
+        if (job->error() != QKeychain::NoError) {
+            if (!isUnreachable(job->error()))
+                throw storeError("store", *job);
+            markUnreachable(job->errorString());
+        }
     }
-    co_await m_memory.write(std::move(token));
+    m_token = std::move(token);
 }
 
 state::Task<void> KeychainTokenStore::remove()
 {
     if (!m_unreachable) {
         auto job = makeJob<QKeychain::DeletePasswordJob>(m_service);
-        co_await JobFinished(*job);
-        if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
-            co_return;
-        if (!isUnreachable(job->error()))
-            throw storeError("remove", *job);
-        markUnreachable(job->errorString());
+        co_await JobFinished(*job, true);
+        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
+            if (!isUnreachable(job->error()))
+                throw storeError("remove", *job);
+            markUnreachable(job->errorString());
+        }
     }
-    co_await m_memory.remove();
+    m_token = std::optional<QString>();
 }
 
 } // namespace tolvex::auth

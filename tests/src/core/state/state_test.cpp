@@ -1,5 +1,6 @@
 #include "core/state/container.h"
 #include "input_notifier.h"
+#include "support/debug_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,46 @@ Task<int> failWith(std::exception_ptr error)
     std::rethrow_exception(error);
     co_return 0;
 }
+
+/// An answer the test lets through by hand, at a moment of its choosing (before a turn ran).
+class Gate
+{
+public:
+    auto wait()
+    {
+        struct Awaiter
+        {
+            Gate &gate;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> awaiting) { gate.m_waiting = awaiting; }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{*this};
+    }
+    bool waiting() const { return bool(m_waiting); }
+    void open() { std::exchange(m_waiting, {}).resume(); }
+
+private:
+    std::coroutine_handle<> m_waiting;
+};
+
+/// Runs task with nobody awaiting it and keeps its result.
+template<class T>
+class Started
+{
+public:
+    explicit Started(Task<T> task)
+        : m_task(keep(std::move(task), m_result))
+    {
+        m_task.start([](std::exception_ptr) {});
+    }
+    const std::optional<T> &result() const { return m_result; }
+
+private:
+    static Task<void> keep(Task<T> task, std::optional<T> &result) { result.emplace(co_await std::move(task)); }
+    std::optional<T> m_result;
+    Task<void> m_task;
+};
 
 TEST(RetryPolicyTest, defaultRetryPolicy_nthRetry_doublesFrom200msUpTo6400msAndStopsAfterTen)
 {
@@ -95,26 +136,39 @@ TEST_F(StateTest, retry_dependencyOrProgrammingError_isNotRetried)
     }
 }
 
-TEST_F(StateTest, future_dependencyFails_failsWaiterWithDependencyErrorWrappingIt)
+TEST_F(StateTest, futureAndSettled_dependencyFails_failWaiterWithDependencyErrorWrappingItWithoutRetry)
 {
-    AsyncProvider<int> source([](Ref &) { return failWith(std::make_exception_ptr(std::runtime_error("refused"))); },
-                              {.retry = noRetry});
-    int computed = 0;
-    AsyncProvider<int> waiter([&](Ref &ref) -> Task<int> {
-        ++computed;
-        co_return co_await ref.future(source) + 1;
-    });
-    Subscription watch = container.listen(waiter, [](const AsyncValue<int> &) {});
-    const AsyncValue<int> value = container.read(waiter);
-    ASSERT_TRUE(value.isError());
-    EXPECT_EQ(value.errorText(), "refused");
-    try {
-        std::rethrow_exception(value.error());
-    } catch (const DependencyError &error) {
-        EXPECT_EQ(errorText(error.cause()), "refused");
+    const struct
+    {
+        const char *name;
+        bool keepWatching;
+    } cases[] = {{"future", true}, {"settled", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AsyncProvider<int> source(
+            [](Ref &ref) -> Task<int> {
+                co_await ref.delay(10ms);
+                co_return co_await failWith(std::make_exception_ptr(std::runtime_error("refused")));
+            },
+            {.retry = noRetry});
+        int computed = 0;
+        AsyncProvider<int> waiter([&](Ref &ref) -> Task<int> {
+            ++computed;
+            co_return (c.keepWatching ? co_await ref.future(source) : co_await ref.settled(source)) + 1;
+        });
+        Subscription watch = container.listen(waiter, [](const AsyncValue<int> &) {});
+        clock->advance(10ms);
+        const AsyncValue<int> value = container.read(waiter);
+        ASSERT_TRUE(value.isError());
+        EXPECT_EQ(value.errorText(), "refused");
+        try {
+            std::rethrow_exception(value.error());
+        } catch (const DependencyError &error) {
+            EXPECT_EQ(errorText(error.cause()), "refused");
+        }
+        clock->advance(60s);
+        EXPECT_EQ(computed, 1);
     }
-    clock->advance(60s);
-    EXPECT_EQ(computed, 1);
 }
 
 TEST_F(StateTest, future_dependencyDelivers_resumesWaiterAndRecomputesOnLaterChange)
@@ -131,6 +185,46 @@ TEST_F(StateTest, future_dependencyDelivers_resumesWaiterAndRecomputesOnLaterCha
     setInput(2);
     clock->advance(100ms);
     EXPECT_EQ(container.read(waiter).value(), 21);
+}
+
+TEST_F(StateTest, settled_dependencyDelivers_resumesWaiterOnceAndStopsWatching)
+{
+    int sourceComputed = 0;
+    AsyncProvider<int> source([&](Ref &ref) -> Task<int> {
+        ++sourceComputed;
+        const int base = ref.watch(input);
+        co_await ref.delay(100ms);
+        co_return base * 10;
+    });
+    int computed = 0;
+    AsyncProvider<int> waiter([&](Ref &ref) -> Task<int> {
+        ++computed;
+        co_return co_await ref.settled(source) + 1;
+    });
+    Subscription keepInput = container.listen(input, [](const int &) {});
+    Subscription watch = container.listen(waiter, [](const AsyncValue<int> &) {});
+    clock->advance(100ms);
+    EXPECT_EQ(container.read(waiter).value(), 1);
+
+    // Once settled, nothing holds the source: it goes, and the waiter no longer reaches it.
+    clock->runNextTurn();
+    EXPECT_FALSE(container.contains(source));
+    setInput(2);
+    clock->advance(1s);
+    EXPECT_EQ(computed, 1);
+
+    // Held by someone else, a settled source is read at once; its later changes pass the waiter by.
+    Subscription keepSource = container.listen(source, [](const AsyncValue<int> &) {});
+    clock->advance(100ms);
+    container.invalidate(waiter);
+    clock->runNextTurn();
+    EXPECT_EQ(container.read(waiter).value(), 21);
+    setInput(3);
+    clock->advance(100ms);
+    EXPECT_EQ(container.read(source).value(), 30);
+    EXPECT_EQ(container.read(waiter).value(), 21);
+    EXPECT_EQ(computed, 2);
+    EXPECT_EQ(sourceComputed, 3);
 }
 
 TEST_F(StateTest, retry_ownPolicy_decidesWaitAndLimit)
@@ -484,6 +578,160 @@ TEST_F(StateTest, controllerAction_completesWhileMountedAndIsDestroyedWithItsHol
     clock->advance(1s);
     EXPECT_FALSE(container.contains(saver));
     EXPECT_EQ(clock->pendingCount(), 0u);
+}
+
+TEST_F(StateTest, invalidate_marksOnly_watchersHearOnNextTurnAndReadCatchesUpAtOnce)
+{
+    int computed = 0;
+    Provider<int> counter([&computed](Ref &) { return ++computed; });
+    QList<int> seen;
+    Subscription watch = container.listen(counter, [&seen](const int &value) { seen.append(value); });
+    container.invalidate(counter);
+    EXPECT_EQ(computed, 1);
+    EXPECT_TRUE(seen.isEmpty());
+    clock->runNextTurn();
+    EXPECT_EQ(seen, QList<int>{2});
+
+    container.invalidate(counter);
+    EXPECT_EQ(container.read(counter), 3);
+    EXPECT_EQ(seen, (QList<int>{2, 3}));
+    clock->runNextTurn();
+    EXPECT_EQ(computed, 3);
+}
+
+TEST_F(StateTest, delivery_holderRefreshedWhileLoading_watcherReadsDeliveredValueAndRecomputeWaitsForNextTurn)
+{
+    // The answer of a computation that was refreshed meanwhile reaches a watcher that reads the
+    // holder: directly (a view) or through a projection (a dependent holder).
+    const struct
+    {
+        const char *name;
+        bool throughProjection;
+    } cases[] = {{"view", false}, {"projection", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate gate;
+        int computed = 0;
+        AsyncProvider<int> remote([&](Ref &) -> Task<int> {
+            const int run = ++computed;
+            co_await gate.wait();
+            co_return run;
+        });
+        Provider<int> projected([&](Ref &ref) {
+            return ref.watch(remote, [](const AsyncValue<int> &value) { return value.hasValue() ? value.value() : 0; });
+        });
+        QList<int> seen;
+        Subscription watch =
+            c.throughProjection
+                ? container.listen(projected, [&seen](const int &value) { seen.append(value); })
+                : container.listen(remote, [&seen](const AsyncValue<int> &value) {
+                      if (value.isData())
+                          seen.append(value.value());
+                  });
+        container.invalidate(remote);
+        gate.open();
+        EXPECT_EQ(computed, 1);
+
+        clock->runNextTurn();
+        EXPECT_EQ(computed, 2);
+        EXPECT_EQ(seen, QList<int>{1});
+        ASSERT_TRUE(gate.waiting());
+        gate.open();
+        clock->runNextTurn();
+        EXPECT_EQ(seen, (QList<int>{1, 2}));
+    }
+}
+
+TEST_F(StateTest, notify_watcherThrows_loggedOnceWithHolderNameAndNeitherHolderNorOtherWatchersChange)
+{
+    const struct
+    {
+        const char *name;
+        std::exception_ptr failure;
+        bool expectData;
+    } cases[] = {{"delivery", nullptr, true},
+                 {"failure", std::make_exception_ptr(std::runtime_error("offline")), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLines warnings(QtWarningMsg);
+        int computed = 0;
+        AsyncProvider<int> remote(
+            [&](Ref &ref) -> Task<int> {
+                ++computed;
+                co_await ref.delay(10ms);
+                if (c.failure)
+                    std::rethrow_exception(c.failure);
+                co_return 7;
+            },
+            {.name = QStringLiteral("vehicleList"), .retry = c.failure ? noRetry : defaultRetryPolicy});
+        Subscription broken = container.listen(remote, [](const AsyncValue<int> &value) {
+            if (!value.isLoading())
+                throw std::runtime_error("the view broke");
+        });
+        std::optional<AsyncValue<int>> heard;
+        Subscription other = container.listen(remote, [&heard](const AsyncValue<int> &value) { heard = value; });
+        clock->advance(10ms);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->isData(), c.expectData);
+        EXPECT_EQ(container.read(remote), *heard);
+        clock->advance(60s);
+        EXPECT_EQ(computed, 1);
+        const QStringList lines = warnings.take();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("vehicleList")) && lines[0].contains(QStringLiteral("the view broke")))
+            << lines[0].toStdString();
+    }
+}
+
+TEST_F(StateTest, notify_watcherOfControllerOrComputedThrows_setterReturnsAndValueStands)
+{
+    DebugLines warnings(QtWarningMsg);
+    Provider<int> doubled([this](Ref &ref) { return ref.watch(input) * 2; });
+    const auto fail = [](const int &) { throw std::runtime_error("the view broke"); };
+    Subscription a = container.listen(input, fail);
+    Subscription b = container.listen(doubled, fail);
+    EXPECT_NO_THROW(setInput(4));
+    clock->runNextTurn();
+    EXPECT_EQ(container.read(input), 4);
+    EXPECT_EQ(container.read(doubled), 8);
+    EXPECT_EQ(warnings.take().size(), 2);
+}
+
+/// A controller with a step that callers await themselves, outside launch().
+class SlowNotifier : public Notifier<int>
+{
+public:
+    int build(Ref &) override { return 0; }
+    Task<bool> setLater(int value)
+    {
+        const Liveness alive = liveness();
+        co_await ref().delay(100ms);
+        if (!alive)
+            co_return false;
+        setState(value);
+        co_return mounted();
+    }
+};
+
+TEST_F(StateTest, liveness_testedAfterAwait_tellsWhetherTheHolderOutlivedIt)
+{
+    for (const bool discard : {false, true}) {
+        SCOPED_TRACE(discard ? "discarded" : "kept");
+        NotifierProvider<SlowNotifier> slow;
+        Subscription watch = container.listen(slow, [](const int &) {});
+        Started<bool> step(container.notifier(slow).setLater(5));
+        if (discard) {
+            watch.reset();
+            clock->runNextTurn();
+            ASSERT_FALSE(container.contains(slow));
+        }
+        clock->advance(100ms);
+        ASSERT_TRUE(step.result());
+        EXPECT_EQ(*step.result(), !discard);
+        if (!discard) {
+            EXPECT_EQ(container.read(slow), 5);
+        }
+    }
 }
 
 TEST(StateNetworkTest, finished_pendingReply_resumesComputationWithItsBody)

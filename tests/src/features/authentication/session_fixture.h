@@ -4,6 +4,7 @@
 #include "core/state/container.h"
 #include "features/authentication/application/auth_controller.h"
 #include "features/initialization/iot_hub_provider.h"
+#include "support/holding_clock.h"
 #include "testhub/test_hub.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,8 @@ protected:
 
     testhub::TestHub hub;
     std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
-    state::Container container;
+    std::shared_ptr<HoldingClock> clock = std::make_shared<HoldingClock>();
+    state::Container container{clock};
 };
 
 } // namespace tolvex::testing

@@ -130,6 +130,25 @@ TEST_F(ProfileTest, userSettings_fetchedOnceForTheAccount_failureRetriedByTheNex
     EXPECT_EQ(settingsRequests(), 2) << "settings once fetched are kept";
 }
 
+TEST_F(ProfileTest, userSettings_signedOutWhileLoading_answerArrivingFirstEndsWithoutSettings)
+{
+    signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));
+    hub.addFailure(failure(kSettingsPath, FailureMode::Delay, [](auto &r) { r.delayMs = 300; }));
+    UserSettingsModel view;
+    view.attach(container);
+    ASSERT_TRUE(waitUntil([&] { return settingsRequests() == 1; }));
+    ASSERT_EQ(view.phase(), UserSettingsModel::Phase::Loading);
+
+    // The sign-out outdates the loading settings; their answer comes in before the next turn
+    // that would recompute them, and the view reads them while they are delivered.
+    clock->hold();
+    signOut();
+    ASSERT_TRUE(waitUntil([&] { return view.phase() != UserSettingsModel::Phase::Loading; }));
+    clock->release();
+    EXPECT_TRUE(waitUntil([&] { return view.phase() == UserSettingsModel::Phase::NoSettings; }));
+    EXPECT_EQ(settingsRequests(), 1);
+}
+
 TEST_F(ProfileTest, signedInCustomer_followsSession)
 {
     SignedInCustomerModel view;

@@ -1,0 +1,67 @@
+#include "tolvex/hub/client/connection_watch.h"
+
+#include "tolvex/hub/client/reply_guard.h"
+
+#include <QPointer>
+
+namespace tolvex::hub {
+
+ConnectionWatch::ConnectionWatch(std::chrono::milliseconds limit)
+    : m_limit(limit)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(limit);
+    connect(&m_timer, &QTimer::timeout, this, &ConnectionWatch::expire);
+}
+
+void ConnectionWatch::waiting(ReplyGuard *guard)
+{
+    m_waiting.insert(guard);
+    update();
+}
+
+void ConnectionWatch::connecting()
+{
+    m_attempting = true;
+    update();
+}
+
+void ConnectionWatch::sent(ReplyGuard *guard)
+{
+    if (m_waiting.remove(guard)) {
+        m_answering.insert(guard);
+        m_attempting = false;
+    }
+    update();
+}
+
+void ConnectionWatch::ended(ReplyGuard *guard)
+{
+    if (m_waiting.remove(guard) || m_answering.remove(guard))
+        update();
+}
+
+void ConnectionWatch::update()
+{
+    const bool connecting = !m_waiting.isEmpty() && (m_answering.isEmpty() || m_attempting);
+    if (!connecting)
+        m_timer.stop();
+    else if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void ConnectionWatch::expire()
+{
+    m_attempting = false;
+    // Failing a request ends it, which changes the set, and resumes its caller.
+    QList<QPointer<ReplyGuard>> expired;
+    for (ReplyGuard *guard : std::as_const(m_waiting))
+        expired.append(guard);
+    const QString reason = QStringLiteral("No connection to the service within %1 ms").arg(m_limit.count());
+    for (const QPointer<ReplyGuard> &guard : expired) {
+        if (guard)
+            guard->fail(reason);
+    }
+}
+
+} // namespace tolvex::hub
