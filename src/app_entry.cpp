@@ -1,4 +1,6 @@
 #include "core/instance/single_instance_guard.h"
+#include "core/routing/router.h"
+#include "core/startup/first_frame_probe.h"
 #include "core/startup/log_routing.h"
 #include "core/startup/replay_library.h"
 #include "core/state/view_model.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QQmlEngine>
+#include <QtQml/qqml.h>
 #include <QQuickView>
 #include <QUrl>
 
@@ -30,6 +33,24 @@ constexpr int kSocketErrorStatus = 255;
 void printError(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+/// With the start-up diagnostics on, reports the first frame that shows the sign-in screen.
+void probeFirstSignInFrame(QQuickView &window)
+{
+    if (!tolvex::startup::lcStartup().isDebugEnabled())
+        return;
+    using tolvex::routing::Router;
+    auto *router = window.engine()->singletonInstance<Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"));
+    if (!router)
+        return;
+    auto *probe = new tolvex::startup::FirstFrameProbe(window, QStringLiteral("sign-in screen"), &window);
+    const auto armOnSignIn = [router, probe] {
+        if (router->location() == QLatin1String("/login"))
+            probe->arm();
+    };
+    QObject::connect(router, &Router::locationChanged, probe, armOnSignIn);
+    armOnSignIn();
 }
 
 void onSecondInstance(WindowService &windowService, const QStringList &arguments)
@@ -83,5 +104,6 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
     window->setSource(kRootViewUrl);
     if (window->status() == QQuickView::Error)
         return 1;
+    probeFirstSignInFrame(*window);
     return tolvex::kAppEntryContinue;
 }

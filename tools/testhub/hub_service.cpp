@@ -313,8 +313,11 @@ OperationAnswer HubService::deviceShadows(const Json &body, const User &user)
     if (!devices)
         return refused("Customer not found");
     Json shadows = Json::array();
-    for (const Device *device : *devices)
-        shadows.push_back(device->shadow);
+    for (const Device *device : *devices) {
+        // The fixture's devices that have never reported have no shadow.
+        if (!device->shadow.is_null())
+            shadows.push_back(device->shadow);
+    }
     return success(std::move(shadows));
 }
 

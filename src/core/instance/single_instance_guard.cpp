@@ -8,13 +8,16 @@
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <sys/un.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -24,9 +27,14 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcInstance, "tolvex.instance")
 
-// sun_path holds 108 bytes, the terminating zero included.
-constexpr qsizetype kMaxSocketPathBytes = 107;
+// sun_path holds the path and its terminating zero: 107 bytes on Linux, 103 on macOS.
+constexpr qsizetype kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
+// To let only the user connect, Qt binds in a new hidden folder beside the socket
+// (".XXXXXX/s") and renames the socket onto its path, so that name must fit as well.
+constexpr qsizetype kTemporaryNameBytes = sizeof(".XXXXXX/s") - 1;
 constexpr int kHandoverWaitMs = 2000;
+// Launches that find no instance listening wait this long for the one that is deciding.
+constexpr int kLockWaitMs = 10000;
 
 enum class PathKind { Missing, Socket, Other };
 
@@ -95,35 +103,64 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::acquire(const QStringList &arg
         m_error = QStringLiteral("cannot create the folder %1").arg(folder);
         return Outcome::Failed;
     }
-    if (QFile::encodeName(m_socketPath).size() > kMaxSocketPathBytes) {
-        m_error = QStringLiteral("the socket path %1 is longer than %2 bytes")
+    const qsizetype boundBytes = std::max(
+        QFile::encodeName(m_socketPath).size(), QFile::encodeName(folder).size() + 1 + kTemporaryNameBytes);
+    if (boundBytes > kMaxSocketPathBytes) {
+        m_error = QStringLiteral("the socket path %1 is too long: binding it takes %2 bytes, a Unix-domain "
+                                 "socket path at most %3 bytes")
                       .arg(m_socketPath)
+                      .arg(boundBytes)
                       .arg(kMaxSocketPathBytes);
         return Outcome::Failed;
     }
+    // Most launches find the instance listening and need no lock.
+    if (const std::optional<Outcome> decided = handOver(arguments, StaleSocket::Keep))
+        return *decided;
+
+    // listen() replaces a live socket instead of failing (Qt renames its socket onto the path),
+    // so two launches that both found nobody listening would both run. The lock lets one at a
+    // time look again, remove a stale socket and listen; the others then hand over to it.
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        m_error = lock.error() == QLockFile::LockFailedError
+            ? QStringLiteral("another launch held the lock %1 for more than %2 ms")
+                  .arg(lock.fileName())
+                  .arg(kLockWaitMs)
+            : QStringLiteral("cannot create the lock %1").arg(lock.fileName());
+        return Outcome::Failed;
+    }
+    if (const std::optional<Outcome> decided = handOver(arguments, StaleSocket::Remove))
+        return *decided;
+    return listen() ? Outcome::Listening : Outcome::Failed;
+}
+
+std::optional<SingleInstanceGuard::Outcome> SingleInstanceGuard::handOver(
+    const QStringList &arguments, StaleSocket stale)
+{
     switch (kindOf(m_socketPath)) {
     case PathKind::Missing:
-        break;
+        return std::nullopt;
     case PathKind::Other:
         m_error = QStringLiteral("%1 exists and is not a socket").arg(m_socketPath);
         return Outcome::Failed;
     case PathKind::Socket:
-        switch (sendToRunningInstance(arguments)) {
-        case Handover::Sent:
-            return Outcome::HandedOver;
-        case Handover::Failed:
-            return Outcome::Failed;
-        case Handover::NobodyListening:
-            // Left behind by an instance that ended without removing it.
-            if (!QFile::remove(m_socketPath)) {
-                m_error = QStringLiteral("cannot remove the stale socket %1").arg(m_socketPath);
-                return Outcome::Failed;
-            }
-            break;
-        }
         break;
     }
-    return listen() ? Outcome::Listening : Outcome::Failed;
+    switch (sendToRunningInstance(arguments)) {
+    case Handover::Sent:
+        return Outcome::HandedOver;
+    case Handover::Failed:
+        return Outcome::Failed;
+    case Handover::NobodyListening:
+        break;
+    }
+    // Left behind by an instance that ended without removing it; only a launch holding the lock
+    // may tell that apart from one that is about to listen.
+    if (stale == StaleSocket::Remove && !QFile::remove(m_socketPath)) {
+        m_error = QStringLiteral("cannot remove the stale socket %1").arg(m_socketPath);
+        return Outcome::Failed;
+    }
+    return std::nullopt;
 }
 
 SingleInstanceGuard::Handover SingleInstanceGuard::sendToRunningInstance(const QStringList &arguments)
@@ -183,24 +220,33 @@ void SingleInstanceGuard::readPeer(QLocalSocket *peer)
     connect(deadline, &QTimer::timeout, peer, [drop] { drop("it did not end in time"); });
     deadline->start(m_limits.maxDuration);
 
-    const auto readAvailable = [this, peer, reading, drop] {
-        if (reading->done)
-            return;
-        reading->message += peer->read(m_limits.maxBytes + 1 - reading->message.size());
-        if (reading->message.size() > m_limits.maxBytes)
-            drop("it is too long");
-    };
-    const auto finish = [this, peer, reading, readAvailable] {
-        readAvailable();
-        peer->deleteLater();
-        if (reading->done)
-            return;
+    const auto deliver = [this, reading](const QByteArray &message) {
         reading->done = true;
         QString error;
-        if (const std::optional<QStringList> arguments = argumentsOf(reading->message, error))
+        if (const std::optional<QStringList> arguments = argumentsOf(message, error))
             emit secondInstanceLaunched(*arguments);
         else
             qCWarning(lcInstance).noquote() << "Dropped a second-instance message:" << error;
+    };
+    // The message is complete at its line feed, or when the peer closes without one.
+    const auto readAvailable = [this, peer, reading, drop, deliver] {
+        if (reading->done)
+            return;
+        reading->message += peer->read(m_limits.maxBytes + 1 - reading->message.size());
+        // The line feed counts towards the limit.
+        if (const qsizetype lineEnd = reading->message.indexOf('\n');
+            lineEnd >= 0 && lineEnd < m_limits.maxBytes) {
+            deliver(reading->message.first(lineEnd));
+            peer->disconnectFromServer();
+        } else if (reading->message.size() > m_limits.maxBytes) {
+            drop("it is too long");
+        }
+    };
+    const auto finish = [peer, reading, readAvailable, deliver] {
+        readAvailable();
+        peer->deleteLater();
+        if (!reading->done)
+            deliver(reading->message);
     };
     connect(peer, &QLocalSocket::readyRead, this, readAvailable);
     connect(peer, &QLocalSocket::disconnected, this, finish);

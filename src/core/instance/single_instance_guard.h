@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -45,6 +46,8 @@ public:
 
     /// Hands arguments to a running instance or becomes the running instance. A socket file
     /// that no instance answers on is removed first; any other file in its place is an error.
+    /// Launches at the same time end with one of them running and the others handed over: the
+    /// ones that find nobody listening take turns on a lock file beside the socket.
     Outcome acquire(const QStringList &arguments);
     QString errorString() const { return m_error; }
 
@@ -54,7 +57,11 @@ signals:
 
 private:
     enum class Handover { Sent, NobodyListening, Failed };
+    enum class StaleSocket { Keep, Remove };
 
+    /// The outcome when an instance took the arguments or the path is unusable; none when nobody
+    /// listens (and the path is free, if stale sockets are removed).
+    std::optional<Outcome> handOver(const QStringList &arguments, StaleSocket stale);
     Handover sendToRunningInstance(const QStringList &arguments);
     bool listen();
     void readPeer(QLocalSocket *peer);

@@ -1,8 +1,12 @@
 import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.Routing
 import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
 
 /// The router's error page: why the location could not be opened (no route, redirect loop or
-/// too many redirects).
+/// too many redirects), and the way back to the start location, from which the redirect picks
+/// the screen for the session.
 Rectangle {
     id: root
 
@@ -10,14 +14,13 @@ Rectangle {
 
     color: AppTheme.surface
 
-    Text {
-        anchors.centerIn: parent
-        width: parent.width - 32
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
-        text: root.routeState.errorText ?? ""
-        color: AppTheme.error
-        font: AppTheme.bodyLarge
+    EmptyView {
+        anchors.fill: parent
+        icon: 0xE000
+        title: S.commonSomethingWentWrong
+        subtitle: root.routeState.errorText ?? ""
+        refreshIcon: 0xE88A
+        refreshLabel: S.commonBackToStart
+        refreshAction: () => AppRouter.go("/")
     }
 }

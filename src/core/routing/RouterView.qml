@@ -4,7 +4,8 @@ import Tolvex.Core.Routing
 /// The root navigator: the router's pages stacked bottom to top, each view built from its
 /// route's component. A page under an opaque page stays alive but is not drawn; a dialog page
 /// lies over a barrier that closes it when tapped. A page that needs its location declares
-/// `property var routeState` ({ path, query, extra, errorText }); the shell's view declares
+/// `property var routeState` ({ path, query, extra, errorText }), which follows the location
+/// while the page stays (a new query or extra on the same page); the shell's view declares
 /// `property BranchShell navigationShell`.
 Item {
     id: root
@@ -28,6 +29,12 @@ Item {
             required property int transitionDuration
 
             readonly property bool dialog: kind === "dialog"
+            readonly property var routeState: ({
+                    path: page.path,
+                    query: page.query,
+                    extra: page.extra,
+                    errorText: page.errorText
+                })
 
             width: root.width
             height: root.height
@@ -68,12 +75,7 @@ Item {
                 source: page.view
                 onLoaded: {
                     if ("routeState" in item)
-                        item.routeState = {
-                            path: page.path,
-                            query: page.query,
-                            extra: page.extra,
-                            errorText: page.errorText
-                        };
+                        item.routeState = Qt.binding(() => page.routeState);
                     if ("navigationShell" in item)
                         item.navigationShell = AppRouter.shell;
                 }

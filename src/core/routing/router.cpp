@@ -52,7 +52,7 @@ void Router::go(const Location &location)
 void Router::show(const Resolved &resolved)
 {
     if (!resolved.target) {
-        showError(resolved.error);
+        showError(resolved, ErrorPlacement::Alone);
         return;
     }
     const Target &target = *resolved.target;
@@ -62,21 +62,23 @@ void Router::show(const Resolved &resolved)
         setStack({shell});
         return;
     }
-    // Going where the only page already is keeps that page (and its view's state).
-    if (m_stack.size() == 1 && m_stack.first().kind == target.route->page && m_stack.first().view == target.route->view) {
-        Page same = m_stack.first();
-        same.location = target.location;
-        setStack({same});
-        return;
-    }
-    setStack({makePage(target)});
+    showAlone(makePage(target));
+}
+
+void Router::showAlone(Page page)
+{
+    // Going where the only page already is keeps that page (and its view's state); the view
+    // hears the new location.
+    if (m_stack.size() == 1 && m_stack.first().kind == page.kind && m_stack.first().view == page.view)
+        page.id = m_stack.first().id;
+    setStack({std::move(page)});
 }
 
 void Router::push(const Location &location, PageClosed onClosed)
 {
     const Resolved resolved = resolve(location);
     if (!resolved.target) {
-        showError(resolved.error);
+        showError(resolved, ErrorPlacement::OnTop);
         if (onClosed)
             onClosed({});
         return;
@@ -119,8 +121,11 @@ void Router::refresh()
 {
     const Location current = currentLocation();
     const Resolved resolved = resolve(current);
-    if (!resolved.target || !(resolved.target->location == current))
-        show(resolved);
+    // An error page stays, with what lies under it, while its location still cannot be shown.
+    if (resolved.target ? resolved.target->location == current
+                        : !m_stack.isEmpty() && m_stack.last().kind == PageKind::Error)
+        return;
+    show(resolved);
 }
 
 void Router::go(const QString &uri, const QVariant &extra)
@@ -152,7 +157,8 @@ void Router::pushNamed(const QString &name, const QVariantMap &query, const QVar
         push(location.uri(), extra, onClosed);
         return;
     }
-    showError(QStringLiteral("no route named %1").arg(name));
+    showError({std::nullopt, Location::parse(name), QStringLiteral("no route named %1").arg(name)},
+              ErrorPlacement::OnTop);
 }
 
 Router::Resolved Router::resolve(const Location &requested) const
@@ -167,16 +173,18 @@ Router::Resolved Router::resolve(const Location &requested) const
         Location redirected = Location::parse(*next);
         if (chain.contains(redirected.uri())) {
             chain.append(redirected.uri());
-            return {std::nullopt, QStringLiteral("redirect loop detected %1").arg(chain.join(QStringLiteral(" => ")))};
+            return {std::nullopt, requested,
+                    QStringLiteral("redirect loop detected %1").arg(chain.join(QStringLiteral(" => ")))};
         }
         chain.append(redirected.uri());
         if (++redirects > m_config.redirectLimit)
-            return {std::nullopt, QStringLiteral("too many redirects %1").arg(chain.join(QStringLiteral(" => ")))};
+            return {std::nullopt, requested,
+                    QStringLiteral("too many redirects %1").arg(chain.join(QStringLiteral(" => ")))};
         current = std::move(redirected);
     }
     if (std::optional<Target> target = match(current))
-        return {std::move(target), {}};
-    return {std::nullopt, QStringLiteral("no routes for location: %1").arg(current.uri())};
+        return {std::move(target), {}, {}};
+    return {std::nullopt, requested, QStringLiteral("no routes for location: %1").arg(current.uri())};
 }
 
 std::optional<Router::Target> Router::match(const Location &location) const
@@ -211,11 +219,18 @@ Page Router::shellPage()
     return {};
 }
 
-void Router::showError(const QString &error)
+void Router::showError(const Resolved &failed, ErrorPlacement placement)
 {
-    qWarning().noquote() << "Router:" << error;
-    setStack({Page{++m_lastPageId, PageKind::Error, QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/Core/Routing/RouteErrorPage.qml")),
-                   currentLocation(), error}});
+    qWarning().noquote() << "Router:" << failed.error;
+    Page page{++m_lastPageId, PageKind::Error, QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/Core/Routing/RouteErrorPage.qml")),
+              failed.requested, failed.error};
+    if (placement == ErrorPlacement::Alone) {
+        showAlone(std::move(page));
+        return;
+    }
+    QList<Page> stack = m_stack;
+    stack.append(std::move(page));
+    setStack(std::move(stack));
 }
 
 void Router::setStack(QList<Page> stack)

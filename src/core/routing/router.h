@@ -72,7 +72,7 @@ public:
     /// Replaces the page stack with location's.
     void go(const Location &location);
     /// Puts location's page on top; onClosed gets the value it closes with. A shell branch
-    /// location is shown like go().
+    /// location is shown like go(); a location that cannot be shown puts the error page on top.
     void push(const Location &location, PageClosed onClosed = {});
     /// Closes the top page with value (none when invalid); false when only one page is left.
     Q_INVOKABLE bool pop(const QVariant &value = {});
@@ -100,16 +100,23 @@ private:
     struct Resolved
     {
         std::optional<Target> target;
+        /// Without a target: the location asked for and why it cannot be shown.
+        Location requested;
         QString error;
     };
+    /// Where the error page goes: over the stack (a push, so that back returns to it) or in
+    /// its place.
+    enum class ErrorPlacement { OnTop, Alone };
     Resolved resolve(const Location &requested) const;
     /// Makes the resolved location's pages the stack.
     void show(const Resolved &resolved);
     std::optional<Target> match(const Location &location) const;
     Location currentLocation() const;
     Page makePage(const Target &target);
+    /// Makes page the only one, keeping the page there when it shows the same view.
+    void showAlone(Page page);
     Page shellPage();
-    void showError(const QString &error);
+    void showError(const Resolved &failed, ErrorPlacement placement);
     void setStack(QList<Page> stack);
 
     RouterConfig m_config;

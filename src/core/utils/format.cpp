@@ -196,21 +196,27 @@ QString Format::abbrDatetime(const QDateTime &time, const QDateTime &now)
 
 QDateTime Format::applyTimezone(const QDateTime &time, const std::optional<QString> &timeZone)
 {
-    static const QRegularExpression number(QStringLiteral("[+-]?[0-9]+"));
+    // An optional sign, then hours with minutes after a colon, four digits read as hours and
+    // minutes (the service's "+0530"), or a run of digits read as whole hours.
+    static const QRegularExpression offset(
+        QStringLiteral("([+-]?)(?:([0-9]+):([0-9]{2})(?![0-9])|([0-9]{2})([0-9]{2})(?![0-9])|([0-9]+))"));
     if (!timeZone || timeZone->isEmpty()) {
         return time;
     }
-    const QRegularExpressionMatch match = number.match(*timeZone);
+    const QRegularExpressionMatch match = offset.match(*timeZone);
     if (!match.hasMatch()) {
         return time;
     }
+    const bool wholeHours = match.hasCaptured(6);
     bool fits = false;
-    const qint64 hours = match.captured().toLongLong(&fits);
+    const qint64 hours = match.captured(wholeHours ? 6 : match.hasCaptured(2) ? 2 : 4).toLongLong(&fits);
+    const int minutes = wholeHours ? 0 : match.captured(match.hasCaptured(3) ? 3 : 5).toInt();
     qint64 seconds = 0;
-    if (!fits || qMulOverflow(hours, qint64(3600), &seconds)) {
+    if (!fits || minutes >= 60 || qMulOverflow(hours, qint64(3600), &seconds)
+        || qAddOverflow(seconds, qint64(minutes) * 60, &seconds)) {
         return time;
     }
-    const QDateTime moved = time.addSecs(seconds);
+    const QDateTime moved = time.addSecs(match.captured(1) == u'-' ? -seconds : seconds);
     return moved.isValid() ? moved : time;
 }
 

@@ -28,8 +28,9 @@ public:
     /// blank and the 24-hour time: "Tue, Mar 5 14:03:09", "Tue, Mar 5, 2024 14:03:09".
     static QString abbrDatetime(const QDateTime &time, const QDateTime &now = QDateTime::currentDateTime());
 
-    /// The time moved by the whole hours of the first signed number in `timeZone` ("+05:30" moves
-    /// by 5 hours, "GMT-3" by -3); unchanged when there is no readable number.
+    /// The time moved by the first offset in `timeZone`, minutes included: "+05:30" and "+0530"
+    /// move by 5 hours 30 minutes, "-03:30" back by 3 hours 30 minutes, "GMT-3" back by 3 hours;
+    /// unchanged when there is no readable offset.
     static QDateTime applyTimezone(const QDateTime &time, const std::optional<QString> &timeZone);
 
     /// The time relative to `now` in sentence case, worded in `language` (a locale name or

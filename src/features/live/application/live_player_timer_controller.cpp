@@ -4,7 +4,7 @@
 
 namespace tolvex::live {
 
-LivePlayerTimerController::LivePlayerTimerController(LiveKey key)
+LivePlayerTimerController::LivePlayerTimerController(devices::LiveKey key)
     : m_key(std::move(key))
 {
 }

@@ -2,7 +2,7 @@
 
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
-#include "features/live/domain/live_key.h"
+#include "features/devices/domain/live_key.h"
 #include "features/live/domain/live_player_timer_state.h"
 
 namespace tolvex::live {
@@ -15,7 +15,7 @@ public:
     using Seconds = LivePlayerTimerState::Seconds;
     static constexpr Seconds kDefaultDuration{600};
 
-    explicit LivePlayerTimerController(LiveKey key);
+    explicit LivePlayerTimerController(devices::LiveKey key);
 
     LivePlayerTimerState build(state::Ref &ref) override;
     /// Counts down from the full duration again and clears the expiry.
@@ -31,7 +31,7 @@ private:
     void tick();
     void stopTimer();
 
-    LiveKey m_key;
+    devices::LiveKey m_key;
     state::TimerHandle m_ticker;
     // Ticks fall due at the start of counting plus whole seconds, however late one runs.
     state::Duration m_startedAt{0};
@@ -40,7 +40,7 @@ private:
 
 /// livePlayerTimerControllerProvider: one countdown per live channel, discarded when nothing
 /// watches it.
-inline const state::Family<state::NotifierProvider<LivePlayerTimerController>, LiveKey>
+inline const state::Family<state::NotifierProvider<LivePlayerTimerController>, devices::LiveKey>
     livePlayerTimerControllerProvider;
 
 } // namespace tolvex::live

@@ -2,7 +2,7 @@
 
 #include "core/state/errors.h"
 #include "core/state/task.h"
-#include "features/live/domain/live_key.h"
+#include "features/devices/domain/live_key.h"
 
 #include <QString>
 #include <QUrl>
@@ -20,7 +20,7 @@ namespace tolvex::live {
 /// What a live address request sends besides the key.
 struct LiveUrlRequest
 {
-    LiveKey key;
+    devices::LiveKey key;
     /// 0 main stream, 1 sub-stream.
     int bitstreamType = 0;
     /// The media-server node's value; absent lets the service choose.

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,65 @@ TEST_F(SingleInstanceGuardTest, acquire_secondProcess_handsArgumentsOverAndExits
         (QStringList {QStringLiteral("--open"), QStringLiteral("ä b")}));
 }
 
+TEST_F(SingleInstanceGuardTest, acquire_launchesStartedTogether_oneRunsAndReceivesEveryOthersArguments)
+{
+    constexpr int kLaunches = 6;
+    // Every round but the first also finds the socket that the killed instance of the round
+    // before left behind.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> launches;
+        std::vector<QByteArray> output(kLaunches);
+        for (int i = 0; i < kLaunches; ++i) {
+            launches.push_back(std::make_unique<QProcess>());
+            launches.back()->start(QStringLiteral(TOLVEX_SECOND_LAUNCH),
+                {socketPath(), QStringLiteral("round%1-launch%2").arg(round).arg(i)});
+        }
+        const auto listening = [&](int i) {
+            output[i] += launches[i]->readAllStandardOutput();
+            return output[i].startsWith("listening\n");
+        };
+        // Each launch either hands over and ends, or announces that it listens and runs on.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < kLaunches; ++i) {
+                    if (launches[i]->state() != QProcess::NotRunning && !listening(i))
+                        return false;
+                }
+                return true;
+            },
+            60000))
+            << "round " << round;
+
+        int instance = -1;
+        for (int i = 0; i < kLaunches; ++i) {
+            if (launches[i]->state() != QProcess::NotRunning) {
+                EXPECT_EQ(instance, -1)
+                    << "round " << round << ": launches " << instance << " and " << i << " both run";
+                instance = i;
+            } else {
+                EXPECT_EQ(launches[i]->exitCode(), 0) << launches[i]->readAllStandardError().constData();
+            }
+        }
+        ASSERT_NE(instance, -1) << "round " << round;
+
+        QStringList expected;
+        for (int i = 0; i < kLaunches; ++i) {
+            if (i != instance)
+                expected.append(QStringLiteral("round%1-launch%2").arg(round).arg(i));
+        }
+        const auto received = [&] {
+            listening(instance);
+            QStringList lines = QString::fromUtf8(output[instance]).split(u'\n', Qt::SkipEmptyParts).mid(1);
+            lines.sort();
+            return lines;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received() == expected; }, 10000))
+            << "round " << round << " received " << qPrintable(received().join(u','));
+        launches[instance]->kill();
+        launches[instance]->waitForFinished();
+    }
+}
+
 TEST_F(SingleInstanceGuardTest, acquire_secondProcessWithoutArguments_sendsEmptyArray)
 {
     SingleInstanceGuard running(socketPath());
@@ -136,12 +197,25 @@ TEST_F(SingleInstanceGuardTest, acquire_regularFileAtPath_failsAndKeepsFile)
     EXPECT_EQ(file.readAll(), QByteArrayLiteral("keep me"));
 }
 
-TEST_F(SingleInstanceGuardTest, acquire_pathOver107Bytes_fails)
+TEST_F(SingleInstanceGuardTest, acquire_pathLongerThanTheSocketAddressHolds_failsWithItsLimit)
 {
-    const QString longPath = m_folder.filePath(QString(120, u'x') + QStringLiteral("/socket"));
-    SingleInstanceGuard guard(longPath);
-    EXPECT_EQ(guard.acquire({}), Outcome::Failed);
-    EXPECT_TRUE(guard.errorString().contains(QLatin1String("107 bytes")));
+    // Qt binds at "<folder>/.XXXXXX/s" before renaming onto "<folder>/socket".
+    const qsizetype limit = sizeof(sockaddr_un::sun_path) - 1;
+    const QString root = m_folder.path() + u'/';
+    const auto pathWithFolderBytes = [&](qsizetype folderBytes) {
+        return root + QString(folderBytes - root.size(), u'x') + QStringLiteral("/socket");
+    };
+    const QString longest = pathWithFolderBytes(limit - 10);
+    SingleInstanceGuard fits(longest);
+    EXPECT_EQ(fits.acquire({}), Outcome::Listening) << qPrintable(fits.errorString());
+
+    for (const QString &tooLong : {pathWithFolderBytes(limit - 9), pathWithFolderBytes(limit - 7),
+             m_folder.filePath(QString(120, u'x') + QStringLiteral("/socket"))}) {
+        SingleInstanceGuard guard(tooLong);
+        EXPECT_EQ(guard.acquire({}), Outcome::Failed);
+        EXPECT_TRUE(guard.errorString().contains(QStringLiteral("at most %1 bytes").arg(limit)))
+            << qPrintable(guard.errorString());
+    }
 }
 
 TEST_F(SingleInstanceGuardTest, receive_messagesNotArraysOfTexts_dropsThem)
@@ -184,13 +258,27 @@ TEST_F(SingleInstanceGuardTest, receive_messageOverByteLimit_dropsItButAcceptsOn
     EXPECT_TRUE(deliveredAfter(launched, overLimit).isEmpty());
 }
 
-TEST_F(SingleInstanceGuardTest, receive_peerThatNeverCloses_isDroppedAtDeadline)
+TEST_F(SingleInstanceGuardTest, receive_lineEndsWhilePeerStaysConnected_deliversAtOnce)
+{
+    SingleInstanceGuard guard(socketPath());
+    ASSERT_EQ(guard.acquire({}), Outcome::Listening);
+    QSignalSpy launched(&guard, &SingleInstanceGuard::secondInstanceLaunched);
+
+    const std::unique_ptr<QLocalSocket> open = send(QByteArrayLiteral("[\"a\"]\n[\"ignored\"]"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !launched.isEmpty(); }));
+    EXPECT_EQ(launched.first().at(0).toStringList(), QStringList {QStringLiteral("a")});
+    // One message per connection: the instance closes it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open->state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(launched.size(), 1);
+}
+
+TEST_F(SingleInstanceGuardTest, receive_peerThatNeverEndsItsLine_isDroppedAtDeadline)
 {
     SingleInstanceGuard guard(socketPath(), MessageLimits {.maxDuration = 100ms});
     ASSERT_EQ(guard.acquire({}), Outcome::Listening);
     QSignalSpy launched(&guard, &SingleInstanceGuard::secondInstanceLaunched);
 
-    const std::unique_ptr<QLocalSocket> slow = send(QByteArrayLiteral("[\"slow\"]\n"), false);
+    const std::unique_ptr<QLocalSocket> slow = send(QByteArrayLiteral("[\"slow\"]"), false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return slow->state() == QLocalSocket::UnconnectedState; }, 10000));
     EXPECT_TRUE(launched.isEmpty());
 

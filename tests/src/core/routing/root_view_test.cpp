@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJSValue>
 
 using namespace tolvex;
 using state::AsyncValue;
@@ -46,6 +47,50 @@ TEST(RootViewTest, start_noSession_showsSplashThenSignIn)
     EXPECT_TRUE(showsText(window.rootObject(), "Sign in"));
     QTest::qWait(300);
     window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath("root_view_locale.png"));
+}
+
+// The error page of a location that has no route: it follows its location while it stays, and
+// its one action leads back to the start, from which the redirect picks the screen.
+TEST(RootViewTest, errorPage_keptWithNewQuery_showsItAndLeadsBackToStart)
+{
+    harness::RootViewContainer root;
+    root.container->overrideWithValue(routing::signedInStateProvider, AsyncValue<bool>::data(true));
+    QQuickView window;
+    ASSERT_TRUE(
+        harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 720)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(window.rootObject(), "Monitor"); }));
+    auto *router = window.engine()->singletonInstance<routing::Router *>(
+        qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"));
+    ASSERT_NE(router, nullptr);
+    const auto errorPage = [&] {
+        return harness::findItem(window.rootObject(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"RouteErrorPage");
+        });
+    };
+
+    router->go(QStringLiteral("/nowhere?tab=1"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return showsText(window.rootObject(), "no routes for location: /nowhere?tab=1"); }));
+    QQuickItem *page = errorPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(showsText(page, "Something went wrong"));
+
+    router->go(QStringLiteral("/nowhere?tab=2"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return showsText(window.rootObject(), "no routes for location: /nowhere?tab=2"); }));
+    EXPECT_EQ(errorPage(), page);
+    QVariant routeState = page->property("routeState");
+    if (routeState.metaType() == QMetaType::fromType<QJSValue>())
+        routeState = routeState.value<QJSValue>().toVariant();
+    EXPECT_EQ(routeState.toMap().value("query").toMap().value("tab"), "2");
+
+    QTest::qWait(300);
+    window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath("root_view_error_page.png"));
+
+    ASSERT_TRUE(harness::click(harness::findText(page, "Back to start")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errorPage() == nullptr; }));
+    EXPECT_EQ(router->location(), "/dashboard");
+    EXPECT_TRUE(showsText(window.rootObject(), "Monitor"));
 }
 
 } // namespace

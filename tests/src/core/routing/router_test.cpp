@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 using namespace tolvex;
 using namespace tolvex::routing;
@@ -196,6 +197,65 @@ TEST_F(AppRouterTest, pop_closedWithValue_pushAnswersThatValue)
     EXPECT_EQ(paths(*router), QStringList{"shell"});
 }
 
+TEST_F(AppRouterTest, push_unknownLocation_errorPageOverTheStackThatBackReturnsTo)
+{
+    auto router = start();
+    setSession(AsyncValue<bool>::data(true));
+    router->push(Location::parse("/settings"));
+    QList<quint64> under;
+    for (const Page &page : router->stack())
+        under.append(page.id);
+
+    router->push(Location::parse("/nowhere?x=1"));
+    ASSERT_EQ(router->stack().size(), 3);
+    EXPECT_EQ(router->stack().last().kind, PageKind::Error);
+    EXPECT_EQ(router->stack().last().errorText, "no routes for location: /nowhere?x=1");
+    EXPECT_EQ(router->location(), "/nowhere?x=1");
+    // The router evaluating its redirect again leaves the error page where it is.
+    router->refresh();
+    EXPECT_EQ(router->stack().size(), 3);
+
+    EXPECT_TRUE(router->pop());
+    QList<quint64> after;
+    for (const Page &page : router->stack())
+        after.append(page.id);
+    EXPECT_EQ(after, under);
+    EXPECT_EQ(router->location(), "/settings");
+}
+
+TEST_F(AppRouterTest, go_startFromTheErrorPage_redirectPicksTheScreen)
+{
+    auto router = start();
+    setSession(AsyncValue<bool>::data(true));
+    router->go(Location::parse("/nowhere"));
+    ASSERT_EQ(router->stack().size(), 1);
+    ASSERT_EQ(router->stack().first().kind, PageKind::Error);
+
+    router->go(Location::parse("/"));
+    EXPECT_EQ(paths(*router), QStringList{"shell"});
+    EXPECT_EQ(router->location(), "/dashboard");
+}
+
+TEST_F(AppRouterTest, go_samePageWithNewQueryOrExtra_keepsThePageAndUpdatesItsRow)
+{
+    auto router = start();
+    setSession(AsyncValue<bool>::data(false));
+    PageStackModel *pages = router->pages();
+    QAbstractItemModelTester tester(pages, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const quint64 signIn = router->stack().first().id;
+    QSignalSpy changed(pages, &QAbstractItemModel::dataChanged);
+
+    router->go(Location::parse("/login?user=ops", nlohmann::ordered_json{{"hint", 1}}));
+    ASSERT_EQ(router->stack().size(), 1);
+    EXPECT_EQ(router->stack().first().id, signIn);
+    EXPECT_EQ(pages->index(0).data(PageStackModel::QueryRole).toMap().value("user"), "ops");
+    EXPECT_EQ(pages->index(0).data(PageStackModel::ExtraRole).toMap().value("hint").toInt(), 1);
+    ASSERT_EQ(changed.size(), 1);
+    const QList<int> roles = changed.first().at(2).value<QList<int>>();
+    EXPECT_TRUE(roles.contains(PageStackModel::QueryRole));
+    EXPECT_TRUE(roles.contains(PageStackModel::ExtraRole));
+}
+
 /// Routes "/0" to "/9"; the redirect follows the table given.
 class RedirectChainTest : public ::testing::Test
 {
@@ -250,6 +310,18 @@ TEST_F(RedirectChainTest, go_unknownLocation_showsTheErrorPage)
     router->go(Location::parse("/nowhere"));
     EXPECT_EQ(router->stack().first().kind, PageKind::Error);
     EXPECT_EQ(router->stack().first().errorText, "no routes for location: /nowhere");
+}
+
+TEST_F(RedirectChainTest, push_loopingRedirect_errorPageOverTheStack)
+{
+    auto router = start({{"/3", "/4"}, {"/4", "/3"}});
+    router->push(Location::parse("/1"));
+    router->push(Location::parse("/3"));
+    ASSERT_EQ(router->stack().size(), 3);
+    EXPECT_EQ(router->stack().last().kind, PageKind::Error);
+    EXPECT_EQ(router->stack().last().errorText, "redirect loop detected /3 => /4 => /3");
+    EXPECT_TRUE(router->pop());
+    EXPECT_EQ(router->location(), "/1");
 }
 
 TEST(AppRoutesTest, appRoutes_table_hasEighteenRoutesWithTheShellFourth)

@@ -118,26 +118,50 @@ TEST(ParseApiStandardTest, parseApiStandard_otherForms_formatError)
 struct TimezoneCase
 {
     std::optional<QString> timeZone;
-    int hours;
+    int minutes;
 };
 
 class ApplyTimezoneTest : public ::testing::TestWithParam<TimezoneCase>
 {
 };
 
-TEST_P(ApplyTimezoneTest, applyTimezone_text_movesByFirstNumberInHours)
+TEST_P(ApplyTimezoneTest, applyTimezone_text_movesByFirstOffsetWithItsMinutes)
 {
-    EXPECT_EQ(Format::applyTimezone(kLocalTime, GetParam().timeZone), kLocalTime.addSecs(GetParam().hours * 3600));
+    EXPECT_EQ(Format::applyTimezone(kLocalTime, GetParam().timeZone),
+              kLocalTime.addSecs(GetParam().minutes * 60));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ApplyTimezoneTest,
-    ::testing::Values(TimezoneCase{std::nullopt, 0}, TimezoneCase{QString(), 0}, TimezoneCase{QStringLiteral("UTC"), 0},
-                      TimezoneCase{QStringLiteral("+8"), 8}, TimezoneCase{QStringLiteral("-03:30"), -3},
-                      TimezoneCase{QStringLiteral("GMT+05:45"), 5}, TimezoneCase{QStringLiteral("UTC+8"), 8},
-                      TimezoneCase{QStringLiteral("GMT-3"), -3}, TimezoneCase{QStringLiteral("+05:30"), 5},
-                      TimezoneCase{QStringLiteral("99999999999999999999"), 0},
-                      TimezoneCase{QStringLiteral("9223372036854775807"), 0}));
+INSTANTIATE_TEST_SUITE_P(WholeHours, ApplyTimezoneTest,
+                         ::testing::Values(TimezoneCase{std::nullopt, 0},
+                                           TimezoneCase{QString(), 0},
+                                           TimezoneCase{QStringLiteral("UTC"), 0},
+                                           TimezoneCase{QStringLiteral("Asia/Shanghai"), 0},
+                                           TimezoneCase{QStringLiteral("+8"), 8 * 60},
+                                           TimezoneCase{QStringLiteral("UTC+8"), 8 * 60},
+                                           TimezoneCase{QStringLiteral("GMT-3"), -3 * 60},
+                                           TimezoneCase{QStringLiteral("+08:00"), 8 * 60},
+                                           TimezoneCase{QStringLiteral("-0500"), -5 * 60},
+                                           TimezoneCase{QStringLiteral("+123"), 123 * 60},
+                                           TimezoneCase{QStringLiteral("99999999999999999999"), 0},
+                                           TimezoneCase{QStringLiteral("9223372036854775807"), 0}));
+
+INSTANTIATE_TEST_SUITE_P(WithMinutes, ApplyTimezoneTest,
+                         ::testing::Values(TimezoneCase{QStringLiteral("+05:30"), 5 * 60 + 30},
+                                           TimezoneCase{QStringLiteral("-03:30"), -(3 * 60 + 30)},
+                                           TimezoneCase{QStringLiteral("+05:45"), 5 * 60 + 45},
+                                           TimezoneCase{QStringLiteral("GMT+05:45"), 5 * 60 + 45},
+                                           TimezoneCase{QStringLiteral("+0530"), 5 * 60 + 30},
+                                           TimezoneCase{QStringLiteral("UTC+09:30"), 9 * 60 + 30},
+                                           TimezoneCase{QStringLiteral("-0:30"), -30},
+                                           TimezoneCase{QStringLiteral("+05:30:00"), 5 * 60 + 30},
+                                           // Minutes past 59 are no offset anyone writes.
+                                           TimezoneCase{QStringLiteral("+05:75"), 0},
+                                           TimezoneCase{QStringLiteral("+0575"), 0}));
+
+TEST(ApplyTimezoneTest, applyTimezone_nineOhFourPlusFiveThirty_isTwoThirtyFour)
+{
+    EXPECT_EQ(Format::applyTimezone(kLocalTime, QStringLiteral("+05:30")).time(), QTime(14, 34, 5));
+}
 
 TEST(ApplyTimezoneTest, applyTimezone_utcTime_staysUtc)
 {

@@ -15,18 +15,18 @@ class LivePlayerTimerControllerTest : public ::testing::Test
 {
 protected:
     /// Watches the channel's countdown as a cell does and lets its start run.
-    void watch(const LiveKey &key)
+    void watch(const devices::LiveKey &key)
     {
         m_watches.push_back(m_container.listen(livePlayerTimerControllerProvider(key), [](const State &) {}));
         m_clock->runNextTurn();
     }
-    State state(const LiveKey &key = kKey) { return m_container.read(livePlayerTimerControllerProvider(key)); }
-    LivePlayerTimerController &controller(const LiveKey &key = kKey)
+    State state(const devices::LiveKey &key = kKey) { return m_container.read(livePlayerTimerControllerProvider(key)); }
+    LivePlayerTimerController &controller(const devices::LiveKey &key = kKey)
     {
         return m_container.notifier(livePlayerTimerControllerProvider(key));
     }
 
-    static inline const LiveKey kKey{1, QStringLiteral("862030000041024")};
+    static inline const devices::LiveKey kKey{1, QStringLiteral("862030000041024")};
     std::shared_ptr<state::VirtualClock> m_clock = std::make_shared<state::VirtualClock>();
     state::Container m_container{m_clock};
     std::vector<state::Subscription> m_watches;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Transitions, LivePlayerTimerTransitionTest,
 
 TEST_F(LivePlayerTimerControllerTest, channels_countIndependently_andEndWithTheirWatchers)
 {
-    const LiveKey other{2, kKey.imei};
+    const devices::LiveKey other{2, kKey.imei};
     watch(kKey);
     m_clock->advance(3s);
     watch(other);

@@ -13,7 +13,7 @@ namespace tolvex::live {
 namespace {
 
 const QString kLivePath = QStringLiteral("/gps/v2/openapi/video/live");
-const LiveKey kKey{2, QStringLiteral("862030000041024")};
+const devices::LiveKey kKey{2, QStringLiteral("862030000041024")};
 
 class LiveUrlTest : public tolvex::testing::SessionFixture
 {

@@ -28,8 +28,8 @@ TEST(CatalogueParityTest, englishCatalogue_counts_matchEveryKind)
     std::map<Message::Kind, int> counts;
     for (const Message &message : english().messages())
         ++counts[message.kind()];
-    EXPECT_EQ(english().messages().size(), 286);
-    EXPECT_EQ(counts[Message::Kind::Text], 265);
+    EXPECT_EQ(english().messages().size(), 287);
+    EXPECT_EQ(counts[Message::Kind::Text], 266);
     EXPECT_EQ(counts[Message::Kind::Argument], 16);
     EXPECT_EQ(counts[Message::Kind::Select], 5);
 }

@@ -125,7 +125,7 @@ TEST_P(TextGetterTest, getters_currentLocale_answerCatalogueText)
         ASSERT_TRUE(message) << key;
         EXPECT_EQ(meta.property(i).read(s).toString(), message->evaluate({})) << key;
     }
-    EXPECT_EQ(getters, 265);
+    EXPECT_EQ(getters, 266);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TextGetterTest, ::testing::Values(kEnglish, kTurkish, kChinese));
