@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -23,7 +25,10 @@ int main(int argc, char **argv)
         QStringLiteral("1.0.0"));
     const QCommandLineOption recordingsDate(QStringLiteral("recordings-date"),
         QStringLiteral("Last day of the recordings (yyyy-MM-dd), default today."), QStringLiteral("DATE"));
-    parser.addOptions({port, requiredVersion, recordingsDate});
+    const QCommandLineOption liveMedia(QStringLiteral("live-media"),
+        QStringLiteral("FLV file that the live streams loop; default: one made with ffmpeg at start."),
+        QStringLiteral("FILE"));
+    parser.addOptions({port, requiredVersion, recordingsDate, liveMedia});
     parser.process(app);
 
     bool portValid = false;
@@ -41,6 +46,17 @@ int main(int argc, char **argv)
             return 2;
         }
         hub.setRecordingsDate(day);
+    }
+    QTemporaryDir mediaFolder;
+    QString mediaPath = parser.value(liveMedia);
+    if (mediaPath.isEmpty()) {
+        mediaPath = mediaFolder.filePath(QStringLiteral("live.flv"));
+        if (const QString failure = testhub::makeLiveMedia(mediaPath); !failure.isEmpty())
+            std::fprintf(stderr, "testhub: no live streams: %s\n", qPrintable(failure));
+    }
+    if (QFile::exists(mediaPath) && !hub.setLiveMedia(mediaPath)) {
+        std::fprintf(stderr, "testhub: %s is not an FLV file\n", qPrintable(mediaPath));
+        return 2;
     }
     if (!hub.listen(quint16(portNumber))) {
         std::fprintf(stderr, "testhub: cannot listen on 127.0.0.1:%u\n", portNumber);

@@ -3,6 +3,7 @@
 #include "testhub/failure_rule.h"
 #include "testhub/file_server.h"
 #include "testhub/hub_service.h"
+#include "testhub/live_streams.h"
 #include "testhub/recorded_request.h"
 
 #include <QDate>
@@ -60,6 +61,11 @@ public:
     /// See HubService::setFilePath.
     void setFilePath(const QString &taskId, const QString &path);
 
+    /// The FLV file that the live streams loop (see makeLiveMedia); false when it is not one.
+    bool setLiveMedia(const QString &path);
+    /// The live streams, their settings and their open connections.
+    LiveStreams &liveStreams() { return m_streams; }
+
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &responder);
     void answer(const RecordedRequest &request, QHttpServerResponder &responder);
@@ -68,6 +74,7 @@ private:
 
     std::unique_ptr<QHttpServer> m_server;
     HubService m_service;
+    LiveStreams m_streams;
     FailurePlan m_failures;
     QList<RecordedRequest> m_requests;
     QString m_requiredVersion = QStringLiteral("1.0.0");
