@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -30,7 +31,10 @@ int main(int argc, char **argv)
         QStringLiteral("Also listen with TLS on this port (0: any free one), with a certificate from a test "
                        "authority made at start."),
         QStringLiteral("N"));
-    parser.addOptions({port, requiredVersion, recordingsDate, tlsPort});
+    const QCommandLineOption liveMedia(QStringLiteral("live-media"),
+        QStringLiteral("FLV file that the live streams loop; default: one made with ffmpeg at start."),
+        QStringLiteral("FILE"));
+    parser.addOptions({port, requiredVersion, recordingsDate, liveMedia, tlsPort});
     parser.process(app);
 
     bool portValid = false;
@@ -48,6 +52,17 @@ int main(int argc, char **argv)
             return 2;
         }
         hub.setRecordingsDate(day);
+    }
+    QTemporaryDir mediaFolder;
+    QString mediaPath = parser.value(liveMedia);
+    if (mediaPath.isEmpty()) {
+        mediaPath = mediaFolder.filePath(QStringLiteral("live.flv"));
+        if (const QString failure = testhub::makeLiveMedia(mediaPath); !failure.isEmpty())
+            std::fprintf(stderr, "testhub: no live streams: %s\n", qPrintable(failure));
+    }
+    if (QFile::exists(mediaPath) && !hub.setLiveMedia(mediaPath)) {
+        std::fprintf(stderr, "testhub: %s is not an FLV file\n", qPrintable(mediaPath));
+        return 2;
     }
     QTemporaryDir workFolder;
     const QString replayFolder = workFolder.filePath(QStringLiteral("replay"));

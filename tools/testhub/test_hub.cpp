@@ -153,6 +153,7 @@ void TestHub::addFailure(FailureRule rule)
 
 void TestHub::reset()
 {
+    m_streams.setSettings({});
     m_replay.setSettings({});
     m_failures.clear();
     m_requests.clear();
@@ -191,6 +192,11 @@ void TestHub::setUploadDelay(int delayMs)
 void TestHub::setFilePath(const QString &taskId, const QString &path)
 {
     m_service.setFilePath(taskId, path);
+}
+
+bool TestHub::setLiveMedia(const QString &path)
+{
+    return m_streams.setMedia(path);
 }
 
 void TestHub::handle(const QHttpServerRequest &request, QHttpServerResponder &responder)
@@ -270,6 +276,10 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
         m_files.answer(request, responder);
         return;
     }
+    if (LiveStreams::isStreamPath(request.path) && request.method == "GET") {
+        m_streams.serve(request.path, std::make_shared<QHttpServerResponder>(std::move(responder)));
+        return;
+    }
     if (ReplayStreams::isMediaPath(request.path) && request.method == "GET") {
         if (const auto media = m_replay.media(request.path))
             write(responder, 200, media->second, media->first);
@@ -314,6 +324,22 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
         } else {
             refuse(error);
         }
+    } else if (command == QLatin1String("/live") && request.method == "POST") {
+        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object())
+            return refuse(QStringLiteral("the live settings must be an object"));
+        LiveStreamSettings settings;
+        for (const auto &[key, field] : {std::pair{"closeAfterMs", &LiveStreamSettings::closeAfterMs},
+                 std::pair{"answerDelayMs", &LiveStreamSettings::answerDelayMs},
+                 std::pair{"backlogMs", &LiveStreamSettings::backlogMs}}) {
+            if (!body.contains(key))
+                continue;
+            if (!body[key].is_number_integer() || body[key].get<int>() < 0)
+                return refuse(QStringLiteral("\"%1\" must be a whole number of milliseconds").arg(QLatin1String(key)));
+            settings.*field = body[key].get<int>();
+        }
+        m_streams.setSettings(settings);
+        done();
     } else if (command == QLatin1String("/replay") && request.method == "POST") {
         QString error;
         if (auto settings

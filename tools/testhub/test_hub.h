@@ -3,6 +3,7 @@
 #include "testhub/failure_rule.h"
 #include "testhub/file_server.h"
 #include "testhub/hub_service.h"
+#include "testhub/live_streams.h"
 #include "testhub/recorded_request.h"
 #include "testhub/replay_streams.h"
 
@@ -72,6 +73,11 @@ public:
     /// The replay media, the settings of the replay addresses and the keep-alive connections.
     ReplayStreams &replayStreams() { return m_replay; }
 
+    /// The FLV file that the live streams loop (see makeLiveMedia); false when it is not one.
+    bool setLiveMedia(const QString &path);
+    /// The live streams, their settings and their open connections.
+    LiveStreams &liveStreams() { return m_streams; }
+
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &responder);
     void answer(const RecordedRequest &request, QHttpServerResponder &responder);
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<QHttpServer> m_server;
     std::unique_ptr<QHttpServer> m_tlsServer;
     HubService m_service;
+    LiveStreams m_streams;
     ReplayStreams m_replay;
     FailurePlan m_failures;
     QList<RecordedRequest> m_requests;

@@ -1,0 +1,234 @@
+// Live players against their references, on the local hub's HTTP-FLV streams (a testhub program
+// on loopback, so that the hub's work counts for neither side):
+//  1. open to first frame: this player (initialize() to the first picture) against the mpv
+//     program (its own clock from start to "first video frame"), each on a fresh stream path;
+//     the figure is the ratio of the medians (goal: at most 1.2);
+//  2. CPU and memory of 1, 4 and 16 simultaneous players for a while, against 16 bare
+//     `ffmpeg -f null` decodes of the same streams (goal: at most 1.3 times their sum).
+// Usage: live_player_bench <testhub program>
+#include "core/media/release_queue.h"
+#include "core/startup/replay_library.h"
+#include "features/live/application/mpv_live_player.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
+using tolvex::live::MpvLivePlayer;
+
+namespace {
+
+constexpr int kTrials = 7;
+constexpr int kLoadSeconds = 15;
+int g_nextChannel = 1;
+
+// Runs the event loop (idle between events, so that the measured CPU is the players') until
+// done holds or ms passed.
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || elapsed.elapsed() >= ms)
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void waitMs(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+QString freshStream(const QString &origin)
+{
+    return QStringLiteral("%1/live/bench/862030000041024_%2_1.flv").arg(origin).arg(g_nextChannel++);
+}
+
+std::shared_ptr<MpvLivePlayer> openPlayer(const QString &address, std::shared_ptr<tolvex::media::ReleaseQueue> queue)
+{
+    auto player = std::make_shared<MpvLivePlayer>(QUrl(address), std::move(queue), tolvex::live::LiveWatchdog{});
+    player->setBufferRange(0ms, 1000ms);
+    for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"avformat.avioflags", "direct"}, {"avio.reconnect", "1"}, {"avio.reconnect_at_eof", "1"},
+             {"avio.reconnect_on_network_error", "1"}, {"avio.reconnect_streamed", "1"},
+             {"avio.reconnect_delay_max", "7"}, {"avio.reconnect_max_retries", "6"},
+             {"avio.reconnect_delay_total_max", "60"}, {"video.decoder", "threads=1"}})
+        player->setStreamProperty(QString::fromLatin1(key), QString::fromLatin1(value));
+    auto volume = player->setVolume(0);
+    volume.start([](std::exception_ptr) {});
+    player->initialize();
+    player->play();
+    return player;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double ownFirstFrameMs(const QString &origin, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto player = openPlayer(freshStream(origin), queue);
+    if (!waitFor([&] { return player->value().initialized || player->value().hasError(); }, 20000)
+        || player->value().hasError())
+        return -1;
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    player->release();
+    queue->waitIdle();
+    return elapsed;
+}
+
+double mpvFirstFrameMs(const QString &origin)
+{
+    QProcess mpv;
+    mpv.setProcessChannelMode(QProcess::MergedChannels);
+    mpv.start(QStringLiteral("mpv"),
+        {QStringLiteral("--no-config"), QStringLiteral("--vo=null"), QStringLiteral("--ao=null"),
+            QStringLiteral("--frames=1"), QStringLiteral("--msg-time"), QStringLiteral("--msg-level=all=v"),
+            freshStream(origin)});
+    if (!mpv.waitForFinished(30000))
+        return -1;
+    static const QRegularExpression line(QStringLiteral("\\[\\s*([0-9.]+)\\].*first video frame after restart shown"));
+    const auto match = line.match(QString::fromUtf8(mpv.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() * 1000 : -1;
+}
+
+struct Usage
+{
+    double cpuSeconds = 0;
+    double memoryMiB = 0;
+};
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    const auto match = rss.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() / 1024 : 0;
+}
+
+Usage ownPlayers(const QString &origin, int count, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
+{
+    const double memoryBefore = residentMiB(getpid());
+    std::vector<std::shared_ptr<MpvLivePlayer>> players;
+    for (int i = 0; i < count; ++i)
+        players.push_back(openPlayer(freshStream(origin), queue));
+    waitFor([&] { return std::all_of(players.begin(), players.end(), [](auto &p) { return p->value().initialized; }); },
+        20000);
+    waitMs(2000);
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    waitMs(kLoadSeconds * 1000);
+    Usage usage{cpuSeconds(RUSAGE_SELF) - cpuBefore, residentMiB(getpid()) - memoryBefore};
+    for (auto &player : players) {
+        if (player->value().hasError())
+            std::printf("  player error: %s\n", qPrintable(player->value().errorDescription));
+        player->release();
+    }
+    players.clear();
+    queue->waitIdle();
+    return usage;
+}
+
+Usage ffmpegDecodes(const QString &origin, int count)
+{
+    std::vector<std::unique_ptr<QProcess>> decoders;
+    for (int i = 0; i < count; ++i) {
+        auto ffmpeg = std::make_unique<QProcess>();
+        ffmpeg->start(QStringLiteral("ffmpeg"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
+                QStringLiteral("-i"), freshStream(origin), QStringLiteral("-an"), QStringLiteral("-t"),
+                QString::number(kLoadSeconds + 4), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+        decoders.push_back(std::move(ffmpeg));
+    }
+    waitMs(3000);
+    double memory = 0;
+    for (auto &ffmpeg : decoders)
+        memory += residentMiB(ffmpeg->processId());
+    const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
+    for (auto &ffmpeg : decoders)
+        ffmpeg->waitForFinished(60000);
+    // Children's time is only counted once they have ended: scale the whole run to the window.
+    const double total = cpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
+    return {total * kLoadSeconds / (kLoadSeconds + 4), memory};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: live_player_bench <testhub program>\n");
+        return 2;
+    }
+    if (const QString failure = tolvex::startup::initializeReplayPlayerLibrary(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+    QProcess hub;
+    hub.start(QString::fromLocal8Bit(argv[1]), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!waitFor([&] { return hub.canReadLine(); }, 60000)) {
+        std::fprintf(stderr, "the test hub did not start\n");
+        return 1;
+    }
+    const QString origin = QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
+    auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
+
+    std::vector<double> own;
+    std::vector<double> cli;
+    for (int i = 0; i < kTrials; ++i) {
+        own.push_back(ownFirstFrameMs(origin, queue));
+        cli.push_back(mpvFirstFrameMs(origin));
+    }
+    std::printf("open to first frame (median of %d): player %.0f ms, mpv program %.0f ms, ratio %.2f\n", kTrials,
+        median(own), median(cli), median(own) / median(cli));
+
+    const Usage reference = ffmpegDecodes(origin, 16);
+    std::printf("16 ffmpeg -f null decodes: CPU %.2f s in %d s, memory %.0f MiB\n", reference.cpuSeconds,
+        kLoadSeconds, reference.memoryMiB);
+    for (const int count : {1, 4, 16}) {
+        const Usage usage = ownPlayers(origin, count, queue);
+        std::printf("%2d players: CPU %.2f s in %d s, memory %.0f MiB", count, usage.cpuSeconds, kLoadSeconds,
+            usage.memoryMiB);
+        if (count == 16)
+            std::printf(" (CPU %.2f x, memory %.2f x the 16 decodes)", usage.cpuSeconds / reference.cpuSeconds,
+                usage.memoryMiB / reference.memoryMiB);
+        std::printf("\n");
+    }
+    hub.kill();
+    hub.waitForFinished();
+    return 0;
+}

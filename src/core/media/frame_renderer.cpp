@@ -1,0 +1,129 @@
+#include "core/media/frame_renderer.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <cstdlib>
+
+namespace tolvex::media {
+
+namespace {
+
+// mpv's software renderer takes its fast path when lines and pointer are 64-byte aligned.
+constexpr std::size_t kAlignment = 64;
+
+QImage alignedImage(QSize size)
+{
+    const std::size_t stride = (std::size_t(size.width()) * 4 + kAlignment - 1) / kAlignment * kAlignment;
+    void *pixels = std::aligned_alloc(kAlignment, stride * std::size_t(size.height()));
+    if (!pixels)
+        return {};
+    // "rgb0": red, green, blue, then an unused byte, in address order.
+    return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), qsizetype(stride),
+        QImage::Format_RGBX8888, [](void *data) { std::free(data); }, pixels);
+}
+
+} // namespace
+
+std::unique_ptr<FrameRenderer> FrameRenderer::create(mpv_handle *handle, std::shared_ptr<VideoFrames> frames)
+{
+    char apiType[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, apiType},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context *context = nullptr;
+    if (mpv_render_context_create(&context, handle, params) < 0)
+        return nullptr;
+    return std::unique_ptr<FrameRenderer>(new FrameRenderer(context, std::move(frames)));
+}
+
+FrameRenderer::FrameRenderer(mpv_render_context *context, std::shared_ptr<VideoFrames> frames)
+    : m_context(context)
+    , m_frames(std::move(frames))
+{
+    m_thread = std::thread([this] { run(); });
+    mpv_render_context_set_update_callback(m_context, &FrameRenderer::onUpdate, this);
+}
+
+FrameRenderer::~FrameRenderer()
+{
+    // mpv holds its lock while it calls back: once this returns, no call is running or will come.
+    mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+    mpv_render_context_free(m_context);
+}
+
+void FrameRenderer::setVideoSize(QSize size)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_size = size;
+    }
+    // A frame that came before its size is drawn now.
+    m_wake.notify_all();
+}
+
+void FrameRenderer::onUpdate(void *self)
+{
+    // mpv's thread: no mpv call is allowed here, only a hand-over.
+    auto *renderer = static_cast<FrameRenderer *>(self);
+    {
+        std::lock_guard lock(renderer->m_mutex);
+        renderer->m_updatePending = true;
+    }
+    renderer->m_wake.notify_all();
+}
+
+void FrameRenderer::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_updatePending || m_stopping || (m_framePending && !m_size.isEmpty()); });
+        if (m_stopping)
+            return;
+        const bool update = std::exchange(m_updatePending, false);
+        const QSize size = m_size;
+        lock.unlock();
+        if (update && (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME))
+            m_framePending = true;
+        // No mpv call but the render API's here: the core may be waiting for this very frame.
+        if (m_framePending && !size.isEmpty()) {
+            m_framePending = false;
+            QImage image = targetImage(size);
+            if (!image.isNull()) {
+                int surface[2] = {size.width(), size.height()};
+                char format[] = "rgb0";
+                std::size_t stride = std::size_t(image.bytesPerLine());
+                mpv_render_param params[] = {
+                    {MPV_RENDER_PARAM_SW_SIZE, surface},
+                    {MPV_RENDER_PARAM_SW_FORMAT, format},
+                    {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                    {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
+                    {MPV_RENDER_PARAM_INVALID, nullptr},
+                };
+                if (mpv_render_context_render(m_context, params) >= 0) {
+                    m_spare = m_frames->latest().image;
+                    m_frames->publish(std::move(image));
+                }
+            }
+        }
+        lock.lock();
+    }
+}
+
+QImage FrameRenderer::targetImage(QSize size)
+{
+    QImage image = std::exchange(m_spare, QImage());
+    // Only a picture that no view still holds may be drawn into.
+    if (image.size() == size && image.isDetached())
+        return image;
+    return alignedImage(size);
+}
+
+} // namespace tolvex::media

@@ -1,0 +1,282 @@
+#include "core/media/mpv_session.h"
+
+#include "core/media/frame_renderer.h"
+#include "core/media/release_queue.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <mpv/client.h>
+
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcMedia, "tolvex.media")
+
+namespace tolvex::media {
+
+namespace {
+
+// Debian's bundle of the system's trusted certificates; mpv checks none unless told where they are.
+const char *const kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
+
+struct Setting
+{
+    const char *name;
+    const char *value;
+};
+
+// What every player runs with: nothing from the user's mpv set-up, no scripts or site
+// extractors that would fetch and run code, software decoding only (hardware decoders differ
+// per machine and fail in odd ways), certificates checked, and no window, input or terminal of
+// mpv's own: the application draws and controls every player.
+constexpr Setting kSafeSettings[] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"hwdec", "no"},
+    {"tls-verify", "yes"},
+    {"vo", "libmpv"},
+    {"terminal", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"osd-level", "0"},
+    {"idle", "yes"},
+    {"audio-display", "no"},
+    {"sub-auto", "no"},
+    {"audio-file-auto", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+};
+
+QVariant valueOf(const mpv_event_property &property)
+{
+    if (!property.data)
+        return {};
+    switch (property.format) {
+    case MPV_FORMAT_FLAG:
+        return bool(*static_cast<int *>(property.data));
+    case MPV_FORMAT_INT64:
+        return qint64(*static_cast<int64_t *>(property.data));
+    case MPV_FORMAT_DOUBLE:
+        return *static_cast<double *>(property.data);
+    case MPV_FORMAT_STRING:
+        return QString::fromUtf8(*static_cast<char **>(property.data));
+    default:
+        return {};
+    }
+}
+
+MpvSession::EndReason endReasonOf(mpv_end_file_reason reason)
+{
+    switch (reason) {
+    case MPV_END_FILE_REASON_EOF:
+        return MpvSession::EndReason::Eof;
+    case MPV_END_FILE_REASON_STOP:
+        return MpvSession::EndReason::Stop;
+    case MPV_END_FILE_REASON_QUIT:
+        return MpvSession::EndReason::Quit;
+    case MPV_END_FILE_REASON_ERROR:
+        return MpvSession::EndReason::Error;
+    case MPV_END_FILE_REASON_REDIRECT:
+        break;
+    }
+    return MpvSession::EndReason::Redirect;
+}
+
+} // namespace
+
+std::unique_ptr<MpvSession> MpvSession::create(std::shared_ptr<ReleaseQueue> releaseQueue,
+                                               std::shared_ptr<VideoFrames> frames)
+{
+    mpv_handle *handle = mpv_create();
+    if (!handle)
+        return nullptr;
+    for (const Setting &setting : kSafeSettings) {
+        if (mpv_set_option_string(handle, setting.name, setting.value) < 0)
+            qCWarning(lcMedia) << "mpv refuses the setting" << setting.name;
+    }
+    if (QFile::exists(QString::fromLatin1(kSystemCertificates)))
+        mpv_set_option_string(handle, "tls-ca-file", kSystemCertificates);
+    return std::unique_ptr<MpvSession>(new MpvSession(handle, std::move(releaseQueue), std::move(frames)));
+}
+
+MpvSession::MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue,
+                       std::shared_ptr<VideoFrames> frames)
+    : m_handle(handle)
+    , m_releaseQueue(std::move(releaseQueue))
+    , m_frames(std::move(frames))
+{
+}
+
+MpvSession::~MpvSession()
+{
+    release();
+}
+
+bool MpvSession::setOption(const char *name, const QString &value)
+{
+    if (!m_handle || m_initialized)
+        return false;
+    const int status = mpv_set_option_string(m_handle, name, value.toUtf8().constData());
+    if (status < 0)
+        qCWarning(lcMedia) << "mpv refuses the option" << name << ":" << mpv_error_string(status);
+    return status >= 0;
+}
+
+bool MpvSession::setOption(const char *name, const QList<std::pair<QString, QString>> &entries)
+{
+    if (!m_handle || m_initialized)
+        return false;
+    std::vector<QByteArray> keys;
+    std::vector<QByteArray> texts;
+    keys.reserve(std::size_t(entries.size()));
+    texts.reserve(std::size_t(entries.size()));
+    std::vector<mpv_node> values(std::size_t(entries.size()));
+    std::vector<char *> names(std::size_t(entries.size()));
+    for (std::size_t i = 0; i < std::size_t(entries.size()); ++i) {
+        keys.push_back(entries[qsizetype(i)].first.toUtf8());
+        texts.push_back(entries[qsizetype(i)].second.toUtf8());
+        names[i] = keys.back().data();
+        values[i].format = MPV_FORMAT_STRING;
+        values[i].u.string = texts.back().data();
+    }
+    mpv_node_list list{int(entries.size()), values.data(), names.data()};
+    mpv_node map{};
+    map.format = MPV_FORMAT_NODE_MAP;
+    map.u.list = &list;
+    const int status = mpv_set_option(m_handle, name, MPV_FORMAT_NODE, &map);
+    if (status < 0)
+        qCWarning(lcMedia) << "mpv refuses the option" << name << ":" << mpv_error_string(status);
+    return status >= 0;
+}
+
+QString MpvSession::initialize()
+{
+    if (!m_handle)
+        return QStringLiteral("the player is released");
+    if (m_initialized)
+        return {};
+    mpv_request_log_messages(m_handle, "warn");
+    const int status = mpv_initialize(m_handle);
+    if (status < 0)
+        return QString::fromUtf8(mpv_error_string(status));
+    m_renderer = FrameRenderer::create(m_handle, m_frames);
+    if (!m_renderer)
+        return QStringLiteral("mpv has no software renderer");
+    m_initialized = true;
+    observe("dwidth", MPV_FORMAT_INT64);
+    observe("dheight", MPV_FORMAT_INT64);
+    mpv_set_wakeup_callback(m_handle, &MpvSession::onWakeup, this);
+    return {};
+}
+
+void MpvSession::setProperty(const char *name, const QString &value)
+{
+    if (!m_initialized || !m_handle)
+        return;
+    QByteArray text = value.toUtf8();
+    char *data = text.data();
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &data);
+}
+
+void MpvSession::command(const QStringList &arguments)
+{
+    if (!m_initialized || !m_handle)
+        return;
+    std::vector<QByteArray> texts;
+    texts.reserve(std::size_t(arguments.size()));
+    std::vector<const char *> argv;
+    for (const QString &argument : arguments) {
+        texts.push_back(argument.toUtf8());
+        argv.push_back(texts.back().constData());
+    }
+    argv.push_back(nullptr);
+    mpv_command_async(m_handle, 0, argv.data());
+}
+
+void MpvSession::observe(const char *name, int mpvFormat)
+{
+    if (m_initialized && m_handle)
+        mpv_observe_property(m_handle, 0, name, mpv_format(mpvFormat));
+}
+
+void MpvSession::release()
+{
+    if (!m_handle)
+        return;
+    // mpv holds its lock while it calls back: after this no wake-up reaches this object.
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv_handle *handle = std::exchange(m_handle, nullptr);
+    auto renderer = std::shared_ptr<FrameRenderer>(std::move(m_renderer));
+    m_releaseQueue->post([handle, renderer]() mutable {
+        // The render context must go before the core it draws.
+        renderer.reset();
+        mpv_terminate_destroy(handle);
+    });
+}
+
+void MpvSession::onWakeup(void *self)
+{
+    // One of mpv's threads: hand over to the UI thread, where events are read.
+    auto *session = static_cast<MpvSession *>(self);
+    if (session->m_readPending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(session, &MpvSession::readEvents, Qt::QueuedConnection);
+}
+
+void MpvSession::readEvents()
+{
+    m_readPending = false;
+    while (m_handle) {
+        const mpv_event *event = mpv_wait_event(m_handle, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return;
+        dispatch(*event);
+    }
+}
+
+void MpvSession::dispatch(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto &property = *static_cast<const mpv_event_property *>(event.data);
+        const QByteArray name(property.name);
+        const QVariant value = valueOf(property);
+        if (name == "dwidth" || name == "dheight") {
+            const int extent = value.toInt();
+            if (name == "dwidth")
+                m_videoSize.setWidth(extent);
+            else
+                m_videoSize.setHeight(extent);
+            if (m_renderer)
+                m_renderer->setVideoSize(m_videoSize);
+        }
+        emit propertyChanged(name, value);
+        return;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        emit fileLoaded();
+        return;
+    case MPV_EVENT_END_FILE: {
+        const auto &end = *static_cast<const mpv_event_end_file *>(event.data);
+        const QString text = end.reason == MPV_END_FILE_REASON_ERROR ? QString::fromUtf8(mpv_error_string(end.error))
+                                                                     : QString();
+        emit fileEnded(endReasonOf(end.reason), text);
+        return;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto &message = *static_cast<const mpv_event_log_message *>(event.data);
+        qCDebug(lcMedia).noquote() << message.prefix << ":" << QString::fromUtf8(message.text).trimmed();
+        return;
+    }
+    case MPV_EVENT_SHUTDOWN:
+        release();
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace tolvex::media

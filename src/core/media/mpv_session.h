@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/media/video_frames.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QSize>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace tolvex::media {
+
+class FrameRenderer;
+class ReleaseQueue;
+
+/// One libmpv player core with its software frame renderer, for every player of the
+/// application (live and replay). Made with the settings no player may go without (no user
+/// configuration, scripts or youtube-dl, no hardware decoding, certificates checked against the
+/// system store, no window or terminal of its own). mpv's events are read on the UI thread;
+/// releasing hands the blocking teardown to a ReleaseQueue, so it never stalls the UI.
+class MpvSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Why a file ended (mpv_end_file_reason).
+    enum class EndReason { Eof, Stop, Quit, Error, Redirect };
+
+    /// A core with the safe settings that draws into frames, or null when libmpv cannot create one.
+    static std::unique_ptr<MpvSession> create(std::shared_ptr<ReleaseQueue> releaseQueue,
+                                              std::shared_ptr<VideoFrames> frames);
+    ~MpvSession() override;
+
+    /// An option before initialize(); false when mpv refuses it.
+    bool setOption(const char *name, const QString &value);
+    /// A key-value list option (such as "stream-lavf-o") before initialize(), without any quoting
+    /// of its values.
+    bool setOption(const char *name, const QList<std::pair<QString, QString>> &entries);
+    /// Starts the core and its frame renderer; answers an empty text, else the failure.
+    QString initialize();
+    bool initialized() const { return m_initialized; }
+    /// Asynchronous property change and command, applied in the order they are made.
+    void setProperty(const char *name, const QString &value);
+    void command(const QStringList &arguments);
+    /// Reports the property through propertyChanged (as bool, double, qint64 or QString).
+    void observe(const char *name, int mpvFormat);
+    /// Stops the core and frees it on the release queue. Idempotent; afterwards nothing is
+    /// reported and every request is ignored.
+    void release();
+    bool released() const { return m_handle == nullptr; }
+
+signals:
+    void propertyChanged(const QByteArray &name, const QVariant &value);
+    void fileLoaded();
+    void fileEnded(tolvex::media::MpvSession::EndReason reason, const QString &errorText);
+
+private:
+    MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue, std::shared_ptr<VideoFrames> frames);
+    static void onWakeup(void *self);
+    void readEvents();
+    void dispatch(const mpv_event &event);
+
+    mpv_handle *m_handle;
+    std::shared_ptr<ReleaseQueue> m_releaseQueue;
+    std::unique_ptr<FrameRenderer> m_renderer;
+    std::shared_ptr<VideoFrames> m_frames;
+    QSize m_videoSize;
+    std::atomic_bool m_readPending = false;
+    bool m_initialized = false;
+};
+
+} // namespace tolvex::media

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/media/video_frames.h"
+#include "core/media/video_source.h"
+
+#include <QPointer>
+#include <QQuickItem>
+
+#include <memory>
+
+namespace tolvex::media {
+
+/// Shows the frames of a VideoSource, fitted into the item and centred, through a texture node
+/// (any Qt Quick back end). Several views may show one source; each uploads the frame it finds,
+/// none renders one. Keeps the last frame when the source goes away.
+class VideoView : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// The frames to show; null shows nothing.
+    Q_PROPERTY(tolvex::media::VideoSource *source READ source WRITE setSource NOTIFY sourceChanged)
+    /// Whether a frame has been shown.
+    Q_PROPERTY(bool hasFrame READ hasFrame NOTIFY hasFrameChanged)
+
+public:
+    explicit VideoView(QQuickItem *parent = nullptr);
+
+    VideoSource *source() const { return m_source; }
+    void setSource(VideoSource *source);
+    bool hasFrame() const { return m_hasFrame; }
+
+signals:
+    void sourceChanged();
+    void hasFrameChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+
+private:
+    void onFrameArrived();
+
+    QPointer<VideoSource> m_source;
+    // Kept apart from the source so that a released player's last frame stays on screen.
+    std::shared_ptr<VideoFrames> m_frames;
+    QMetaObject::Connection m_connection;
+    quint64 m_shownSerial = 0;
+    bool m_hasFrame = false;
+};
+
+} // namespace tolvex::media

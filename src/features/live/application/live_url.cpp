@@ -1,0 +1,77 @@
+#include "features/live/application/live_url.h"
+
+#include "core/constant/localization/generated/l10n.h"
+#include "core/exceptions/app_exception.h"
+#include "core/exceptions/text_exception.h"
+#include "features/live/domain/device_permission_status.h"
+#include "tolvex/hub/client/vir_ide_vodiduv.h"
+
+#include <QDebug>
+
+namespace tolvex::live {
+
+namespace {
+
+const S &texts()
+{
+    return *state::requireNonNull(S::current(), "the localization object");
+}
+
+} // namespace
+
+state::Task<QString> fetchLiveUrl(hub::VirIdeVodiduv &api, LiveUrlRequest request)
+{
+    hub::ApiVideoLiveCommand command;
+    command.deviceId = request.key.imei;
+    command.channelId = request.key.channelId;
+    command.bitstreamType = request.bitstreamType;
+    command.nodeValue = request.nodeValue;
+    const hub::HubAnswer<hub::CommonResultString> answer = co_await api.v2OpenapiVideoLivePost(command);
+    if (!answer.body || !answer.raw.isSuccessStatus())
+        throw ServerException::liveUnreachable(answer.status, texts().liveUnableToFetchUrl(), texts().liveCheckNetwork());
+    const hub::CommonResultString &body = *answer.body;
+    if (body.code == 0) {
+        if (!body.data)
+            throw PlainException(texts().liveUnableToFetchUrl());
+        co_return *body.data;
+    }
+    const DevicePermissionStatus status = devicePermissionStatusFromCode(body.code);
+    if (status != DevicePermissionStatus::unknown)
+        throw PermissionDeniedException(QString::number(*codeOf(status)), friendlyDescription(status));
+    throw ServerException(body.code ? QString::number(*body.code) : QStringLiteral("null"),
+        texts().liveUnableToFetchUrl(), body.msg);
+}
+
+std::optional<std::chrono::milliseconds> liveUrlRetry(int retry, std::exception_ptr error)
+{
+    const int retryCount = retry - 1;
+    qDebug().noquote() << "liveUrlRetry:" << QStringLiteral("%1,").arg(retryCount) << state::errorText(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const PermissionDeniedException &) {
+        return std::nullopt;
+    } catch (const state::DependencyError &) {
+        return std::nullopt;
+    } catch (...) {
+    }
+    if (retryCount >= 1)
+        return std::nullopt;
+    return std::chrono::milliseconds(200 << retryCount);
+}
+
+QUrl livePlayerAddress(const QString &liveUrl)
+{
+    QString address = liveUrl;
+    if (const qsizetype at = address.indexOf(QLatin1String("ws://")); at >= 0)
+        address.replace(at, 5, QStringLiteral("http://"));
+    if (const qsizetype at = address.indexOf(QLatin1String("wss://")); at >= 0)
+        address.replace(at, 6, QStringLiteral("https://"));
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        throw ServerException(std::nullopt, texts().liveUnableToFetchUrl(),
+            QStringLiteral("Unsupported stream address: %1").arg(scheme.isEmpty() ? QStringLiteral("no scheme") : scheme));
+    return url;
+}
+
+} // namespace tolvex::live

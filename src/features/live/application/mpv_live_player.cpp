@@ -1,0 +1,273 @@
+#include "features/live/application/mpv_live_player.h"
+
+#include "core/media/mpv_session.h"
+#include "core/media/release_queue.h"
+
+#include <QLoggingCategory>
+#include <QMap>
+
+#include <mpv/client.h>
+
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcLivePlayer, "tolvex.live")
+
+namespace tolvex::live {
+
+namespace {
+
+// FFmpeg may only open these protocols for a live stream and what it nests (key exchange of
+// encrypted segments included); a stream address cannot reach local files or other schemes.
+const QString kProtocols = QStringLiteral("http,https,tcp,tls,crypto");
+
+// Settings every live player runs with. A live stream is read as it comes: the cache may be
+// jumped through (the buffer range does that), and nothing of what was already shown is kept.
+constexpr std::pair<const char *, const char *> kLiveSettings[] = {
+    {"cache", "yes"},
+    {"force-seekable", "yes"},
+    {"demuxer-seekable-cache", "yes"},
+    {"demuxer-max-back-bytes", "1MiB"},
+    {"demuxer-max-bytes", "16MiB"},
+    {"network-timeout", "10"},
+};
+
+} // namespace
+
+std::optional<MpvLivePlayer::Option> MpvLivePlayer::mpvOption(const QString &key, const QString &value)
+{
+    static const QString format = QStringLiteral("avformat.");
+    static const QString io = QStringLiteral("avio.");
+    if (key.startsWith(format)) {
+        const QString name = key.mid(format.size());
+        if (name == QLatin1String("avioflags") && value == QLatin1String("direct")) {
+            // Unbuffered reads break opening HTTP-FLV in this libavformat (the probe fails).
+            static std::once_flag logged;
+            std::call_once(logged, [] { qCInfo(lcLivePlayer) << "avioflags=direct left out: it breaks opening HTTP-FLV"; });
+            return std::nullopt;
+        }
+        return Option{QByteArrayLiteral("demuxer-lavf-o"), name, value};
+    }
+    if (key.startsWith(io)) {
+        const QString name = key.mid(io.size());
+        if (name == QLatin1String("reconnect_max_retries") || name == QLatin1String("reconnect_delay_total_max")) {
+            static std::once_flag logged;
+            std::call_once(logged, [] {
+                qCInfo(lcLivePlayer) << "FFmpeg 5.1 has no reconnect_max_retries or reconnect_delay_total_max:"
+                                        " passed, left unused";
+            });
+        }
+        return Option{QByteArrayLiteral("stream-lavf-o"), name, value};
+    }
+    if (key == QLatin1String("video.decoder")) {
+        if (value.startsWith(QLatin1String("threads=")))
+            return Option{QByteArrayLiteral("vd-lavc-threads"), {}, value.mid(8)};
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        return Option{QByteArrayLiteral("vd-lavc-o"), value.left(equals), value.mid(equals + 1)};
+    }
+    qCWarning(lcLivePlayer) << "unknown stream property" << key;
+    return std::nullopt;
+}
+
+MpvLivePlayer::MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog)
+    : m_address(std::move(address))
+    , m_releaseQueue(std::move(releaseQueue))
+    , m_watchdogTimes(watchdog)
+{
+    m_watchdog.setSingleShot(true);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        fail(value().initialized ? QStringLiteral("The live picture has stopped.")
+                                 : QStringLiteral("The live stream sends no picture."));
+    });
+    connect(&m_video, &media::VideoSource::frameArrived, this, &MpvLivePlayer::onFrame);
+}
+
+MpvLivePlayer::~MpvLivePlayer()
+{
+    release();
+}
+
+void MpvLivePlayer::setBufferRange(Milliseconds minimum, Milliseconds maximum)
+{
+    m_bufferMaximum = maximum;
+    // Playback resumes after a stall once the minimum is there again.
+    m_options.append({QByteArrayLiteral("cache-pause-wait"), {}, QString::number(double(minimum.count()) / 1000.0)});
+}
+
+void MpvLivePlayer::setStreamProperty(const QString &key, const QString &value)
+{
+    if (auto option = mpvOption(key, value))
+        m_options.append(std::move(*option));
+}
+
+state::Task<void> MpvLivePlayer::setVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    applyVolume();
+    co_return;
+}
+
+void MpvLivePlayer::applyVolume()
+{
+    update([this](LivePlayerValue &value) { value.volume = m_volume; });
+    if (!m_session || !m_session->initialized())
+        return;
+    // Muted, no audio is decoded or sent to an output at all.
+    m_session->setProperty("aid", m_volume > 0 ? QStringLiteral("auto") : QStringLiteral("no"));
+    m_session->setProperty("volume", QString::number(m_volume * 100));
+}
+
+void MpvLivePlayer::initialize()
+{
+    if (m_released || m_session)
+        return;
+    m_session = media::MpvSession::create(m_releaseQueue, m_video.frames());
+    if (!m_session)
+        return fail(QStringLiteral("The video player cannot be created."));
+    for (const auto &[name, value] : kLiveSettings)
+        m_session->setOption(name, QString::fromLatin1(value));
+    // Key-value lists go to mpv whole; plain options one by one, in the order they were given.
+    QMap<QByteArray, QList<std::pair<QString, QString>>> lists;
+    lists[QByteArrayLiteral("stream-lavf-o")].append({QStringLiteral("protocol_whitelist"), kProtocols});
+    lists[QByteArrayLiteral("demuxer-lavf-o")].append({QStringLiteral("protocol_whitelist"), kProtocols});
+    for (const Option &option : std::as_const(m_options)) {
+        if (option.key.isEmpty())
+            m_session->setOption(option.name.constData(), option.value);
+        else
+            lists[option.name].append({option.key, option.value});
+    }
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+        m_session->setOption(it.key().constData(), it.value());
+    m_session->setOption("aid", m_volume > 0 ? QStringLiteral("auto") : QStringLiteral("no"));
+    m_session->setOption("volume", QString::number(m_volume * 100));
+    m_session->setOption("pause", m_playRequested ? QStringLiteral("no") : QStringLiteral("yes"));
+    if (const QString failure = m_session->initialize(); !failure.isEmpty())
+        return fail(QStringLiteral("The video player cannot start: %1").arg(failure));
+
+    connect(m_session.get(), &media::MpvSession::propertyChanged, this, &MpvLivePlayer::onPropertyChanged);
+    connect(m_session.get(), &media::MpvSession::fileLoaded, this, [this] { m_loaded = true; });
+    connect(m_session.get(), &media::MpvSession::fileEnded, this,
+        [this](media::MpvSession::EndReason reason, const QString &error) {
+            if (reason == media::MpvSession::EndReason::Error)
+                fail(QStringLiteral("The live stream cannot be opened: %1").arg(error));
+            else if (reason == media::MpvSession::EndReason::Eof)
+                fail(QStringLiteral("The live stream has ended."));
+        });
+    m_session->observe("pause", MPV_FORMAT_FLAG);
+    m_session->observe("paused-for-cache", MPV_FORMAT_FLAG);
+    m_session->observe("demuxer-cache-duration", MPV_FORMAT_DOUBLE);
+    m_session->command({QStringLiteral("loadfile"), m_address.toString(QUrl::FullyEncoded)});
+    m_watchdog.start(m_watchdogTimes.firstFrame);
+}
+
+void MpvLivePlayer::play()
+{
+    m_playRequested = true;
+    if (m_session)
+        m_session->setProperty("pause", QStringLiteral("no"));
+    armWatchdog();
+}
+
+void MpvLivePlayer::pause()
+{
+    m_playRequested = false;
+    if (m_session)
+        m_session->setProperty("pause", QStringLiteral("yes"));
+    armWatchdog();
+}
+
+void MpvLivePlayer::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    m_watchdog.stop();
+    if (m_session)
+        m_session->release();
+    update([](LivePlayerValue &value) { value.playing = false; });
+}
+
+void MpvLivePlayer::onPropertyChanged(const QByteArray &name, const QVariant &value)
+{
+    if (name == "pause") {
+        update([&](LivePlayerValue &state) { state.playing = !value.toBool(); });
+    } else if (name == "paused-for-cache") {
+        update([&](LivePlayerValue &state) { state.buffering = value.toBool(); });
+    } else if (name == "demuxer-cache-duration") {
+        m_bufferedSeconds = value.toDouble();
+        keepBufferInRange();
+    }
+}
+
+void MpvLivePlayer::onFrame()
+{
+    if (m_released)
+        return;
+    update([](LivePlayerValue &value) { value.initialized = true; });
+    armWatchdog();
+}
+
+void MpvLivePlayer::keepBufferInRange()
+{
+    // mpv keeps everything it has read; a live stream that came in a burst (a server's backlog
+    // at connect, a network hiccup) would stay that far behind for good.
+    constexpr double kJumpLead = 0.2;
+    constexpr qint64 kSettleMs = 1500;
+    const double maximum = double(m_bufferMaximum.count()) / 1000.0;
+    if (maximum <= 0 || m_bufferedSeconds <= maximum || !m_playRequested || !value().initialized)
+        return;
+    if (m_sinceJump.isValid() && m_sinceJump.elapsed() < kSettleMs)
+        return;
+    m_sinceJump.start();
+    emit jumpedToLiveEdge(m_bufferedSeconds);
+    m_session->command({QStringLiteral("seek"), QString::number(m_bufferedSeconds - kJumpLead),
+        QStringLiteral("relative+exact")});
+}
+
+void MpvLivePlayer::armWatchdog()
+{
+    if (m_released || value().hasError() || !m_session)
+        return;
+    if (!value().initialized)
+        return; // the first-frame wait started at initialize() goes on
+    if (m_playRequested)
+        m_watchdog.start(m_watchdogTimes.stall);
+    else
+        m_watchdog.stop();
+}
+
+void MpvLivePlayer::fail(const QString &description)
+{
+    if (value().hasError())
+        return;
+    qCInfo(lcLivePlayer).noquote() << m_address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << ":"
+                                   << description;
+    m_watchdog.stop();
+    // A failed stream is given up: its connection and decoder stop now, the last picture stays.
+    if (m_session)
+        m_session->release();
+    update([&](LivePlayerValue &value) {
+        value.errorDescription = description;
+        value.playing = false;
+        value.buffering = false;
+    });
+}
+
+void MpvLivePlayer::update(const std::function<void(LivePlayerValue &)> &change)
+{
+    LivePlayerValue next = value();
+    change(next);
+    setValue(std::move(next));
+}
+
+MpvLivePlayerFactory::MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog)
+    : m_releaseQueue(std::move(releaseQueue))
+    , m_watchdog(watchdog)
+{
+}
+
+std::shared_ptr<LivePlayer> MpvLivePlayerFactory::create(const QUrl &address)
+{
+    return std::make_shared<MpvLivePlayer>(address, m_releaseQueue, m_watchdog);
+}
+
+} // namespace tolvex::live

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "features/live/application/live_player.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QTimer>
+
+#include <memory>
+
+namespace tolvex::media {
+class MpvSession;
+class ReleaseQueue;
+} // namespace tolvex::media
+
+namespace tolvex::live {
+
+/// How long a live player waits for pictures before it reports an error.
+struct LiveWatchdog
+{
+    /// From initialize() to the first picture.
+    std::chrono::milliseconds firstFrame{10000};
+    /// Between pictures while playing: after a server closes a stream, mpv's reconnect resumes
+    /// in the middle of it and the picture freezes without any error of mpv's own.
+    std::chrono::milliseconds stall{4000};
+};
+
+/// A live player on libmpv: the stream options are translated to mpv's, the buffer is kept in
+/// range by jumping to the live edge, audio is off while muted, and a watchdog turns a frozen
+/// picture into an error.
+class MpvLivePlayer final : public LivePlayer
+{
+    Q_OBJECT
+
+public:
+    MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog);
+    ~MpvLivePlayer() override;
+
+    media::VideoSource *videoSource() override { return &m_video; }
+    QUrl address() const override { return m_address; }
+    void setBufferRange(Milliseconds minimum, Milliseconds maximum) override;
+    void setStreamProperty(const QString &key, const QString &value) override;
+    state::Task<void> setVolume(double volume) override;
+    void initialize() override;
+    void play() override;
+    void pause() override;
+    void release() override;
+    bool released() const override { return m_released; }
+
+    /// Seconds of stream buffered ahead of the picture, as mpv last reported it.
+    double bufferedSeconds() const { return m_bufferedSeconds; }
+
+signals:
+    /// The buffer held more than its maximum and the picture jumped ahead to the live edge.
+    void jumpedToLiveEdge(double bufferedSeconds);
+
+private:
+    /// One mpv option, or one entry (key, value) of an mpv key-value list option.
+    struct Option
+    {
+        QByteArray name;
+        QString key;
+        QString value;
+    };
+    static std::optional<Option> mpvOption(const QString &key, const QString &value);
+    void applyVolume();
+    void onPropertyChanged(const QByteArray &name, const QVariant &value);
+    void onFrame();
+    void keepBufferInRange();
+    void armWatchdog();
+    void fail(const QString &description);
+    void update(const std::function<void(LivePlayerValue &)> &change);
+
+    QUrl m_address;
+    std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
+    LiveWatchdog m_watchdogTimes;
+    std::unique_ptr<media::MpvSession> m_session;
+    // Shown by views while no session exists yet and after it is gone.
+    media::VideoSource m_video;
+    QList<Option> m_options;
+    Milliseconds m_bufferMaximum{0};
+    double m_volume = 1.0;
+    bool m_playRequested = false;
+    bool m_loaded = false;
+    bool m_released = false;
+    double m_bufferedSeconds = 0;
+    QElapsedTimer m_sinceJump;
+    QTimer m_watchdog;
+};
+
+/// Makes MpvLivePlayers that share one release queue.
+class MpvLivePlayerFactory final : public LivePlayerFactory
+{
+public:
+    explicit MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog = {});
+    std::shared_ptr<LivePlayer> create(const QUrl &address) override;
+
+private:
+    std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
+    LiveWatchdog m_watchdog;
+};
+
+} // namespace tolvex::live

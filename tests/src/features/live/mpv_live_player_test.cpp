@@ -1,0 +1,140 @@
+// The live player on libmpv against the local hub's HTTP-FLV streams: real media, real decoding.
+#include "live_media.h"
+
+#include "core/media/release_queue.h"
+#include "core/startup/replay_library.h"
+#include "features/live/application/mpv_live_player.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace tolvex::live {
+namespace {
+
+// Bounds with room for AddressSanitizer builds on two cores; a working player needs far less.
+constexpr int kFirstFrameBoundMs = 6000;
+
+class MpvLivePlayerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(startup::initializeReplayPlayerLibrary(), QString()); }
+
+    void SetUp() override
+    {
+        m_hub = testing::liveHub();
+        ASSERT_TRUE(m_hub);
+    }
+    void TearDown() override
+    {
+        m_players.clear();
+        m_releaseQueue->waitIdle();
+    }
+
+    /// A player set up the way the live player state holder sets it up, then opened and played.
+    MpvLivePlayer &open(const QUrl &address, LiveWatchdog watchdog = {})
+    {
+        auto player = std::make_shared<MpvLivePlayer>(address, m_releaseQueue, watchdog);
+        player->setBufferRange(0ms, 1000ms);
+        for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>>{
+                 {"avformat.avioflags", "direct"}, {"avio.reconnect", "1"}, {"avio.reconnect_at_eof", "1"},
+                 {"avio.reconnect_on_network_error", "1"}, {"avio.reconnect_streamed", "1"},
+                 {"avio.reconnect_delay_max", "7"}, {"avio.reconnect_max_retries", "6"},
+                 {"avio.reconnect_delay_total_max", "60"}, {"video.decoder", "threads=1"}})
+            player->setStreamProperty(QString::fromLatin1(key), QString::fromLatin1(value));
+        auto volume = player->setVolume(0);
+        volume.start([](std::exception_ptr) {});
+        player->initialize();
+        player->play();
+        m_players.push_back(player);
+        return *player;
+    }
+
+    std::shared_ptr<media::ReleaseQueue> m_releaseQueue = std::make_shared<media::ReleaseQueue>();
+    std::unique_ptr<testhub::TestHub> m_hub;
+    std::vector<std::shared_ptr<MpvLivePlayer>> m_players;
+};
+
+TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    EXPECT_TRUE(player.value().playing);
+    EXPECT_EQ(player.value().volume, 0.0);
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+
+    const auto frames = player.videoSource()->frames();
+    const auto first = frames->latest();
+    EXPECT_EQ(first.image.size(), QSize(640, 360));
+    QTest::qWait(1000);
+    // 25 frames a second; a loaded machine may drop some.
+    EXPECT_GT(frames->latest().serial, first.serial + 10);
+}
+
+TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
+{
+    m_hub->liveStreams().setSettings({.backlogMs = 3000});
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
+    QSignalSpy jumps(&player, &MpvLivePlayer::jumpedToLiveEdge);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    // The backlog arrives at once: without a jump to the live edge, 3 s would stay buffered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !jumps.isEmpty(); }, 3000));
+    EXPECT_GT(jumps.first().first().toDouble(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.bufferedSeconds() < 1.5; }, 5000))
+        << "buffered " << player.bufferedSeconds() << " s";
+    QTest::qWait(1500);
+    EXPECT_LT(player.bufferedSeconds(), 1.5);
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+}
+
+TEST_F(MpvLivePlayerTest, open_deadAddress_reportsAnError)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    MpvLivePlayer &player = open(QUrl(QStringLiteral("http://127.0.0.1:%1/live/default/x_1_1.flv").arg(port)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, 20000));
+    EXPECT_FALSE(player.value().initialized);
+    EXPECT_FALSE(player.value().playing);
+}
+
+TEST_F(MpvLivePlayerTest, open_serverClosesStream_watchdogReportsTheFrozenPicture)
+{
+    m_hub->liveStreams().setSettings({.closeAfterMs = 4000});
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 10s, .stall = 2s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, 15000));
+    EXPECT_FALSE(player.value().playing);
+}
+
+TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 10s, .stall = 1s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().playing; }, 2000));
+    QTest::qWait(2000);
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+}
+
+TEST_F(MpvLivePlayerTest, release_manyTimesWhileOpening_isIdempotentAndFreesEverything)
+{
+    for (int i = 0; i < 100; ++i) {
+        MpvLivePlayer &player = open(testing::streamUrl(*m_hub, 1 + i % 4));
+        if (i % 10 == 0)
+            QTest::qWaitFor([&] { return player.value().initialized; }, 3000);
+        player.release();
+        player.release();
+        EXPECT_TRUE(player.released());
+        m_players.clear();
+    }
+    m_releaseQueue->waitIdle();
+    // Every connection of a released player is closed again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_hub->liveStreams().connectionCount() == 0; }, 5000));
+}
+
+} // namespace
+} // namespace tolvex::live
