@@ -1,10 +1,12 @@
 // The local test hub: serves the service API from the fixture until it is stopped.
 
+#include "testhub/test_authority.h"
 #include "testhub/test_hub.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,10 +27,14 @@ int main(int argc, char **argv)
         QStringLiteral("1.0.0"));
     const QCommandLineOption recordingsDate(QStringLiteral("recordings-date"),
         QStringLiteral("Last day of the recordings (yyyy-MM-dd), default today."), QStringLiteral("DATE"));
+    const QCommandLineOption tlsPort(QStringLiteral("tls-port"),
+        QStringLiteral("Also listen with TLS on this port (0: any free one), with a certificate from a test "
+                       "authority made at start."),
+        QStringLiteral("N"));
     const QCommandLineOption liveMedia(QStringLiteral("live-media"),
         QStringLiteral("FLV file that the live streams loop; default: one made with ffmpeg at start."),
         QStringLiteral("FILE"));
-    parser.addOptions({port, requiredVersion, recordingsDate, liveMedia});
+    parser.addOptions({port, requiredVersion, recordingsDate, liveMedia, tlsPort});
     parser.process(app);
 
     bool portValid = false;
@@ -58,11 +64,34 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "testhub: %s is not an FLV file\n", qPrintable(mediaPath));
         return 2;
     }
+    QTemporaryDir workFolder;
+    const QString replayFolder = workFolder.filePath(QStringLiteral("replay"));
+    if (const QString failure = QDir().mkpath(replayFolder) ? testhub::makeReplayMedia(replayFolder)
+                                                            : QStringLiteral("no folder for it");
+        !failure.isEmpty()) {
+        std::fprintf(stderr, "testhub: no replay media: %s\n", qPrintable(failure));
+    } else if (auto media = testhub::ReplayMedia::load(replayFolder)) {
+        hub.setReplayMedia(std::move(*media));
+    }
     if (!hub.listen(quint16(portNumber))) {
         std::fprintf(stderr, "testhub: cannot listen on 127.0.0.1:%u\n", portNumber);
         return 1;
     }
     std::printf("testhub listening on %s\n", qPrintable(hub.origin().toString()));
+    if (parser.isSet(tlsPort)) {
+        const uint tlsNumber = parser.value(tlsPort).toUInt(&portValid);
+        const QString authorityFolder = workFolder.filePath(QStringLiteral("authority"));
+        QString failure;
+        const auto authority = portValid && tlsNumber <= 65535 && QDir().mkpath(authorityFolder)
+            ? testhub::TestAuthority::make(authorityFolder, &failure)
+            : std::nullopt;
+        if (!authority || !hub.listenTls(authority->certificate, authority->key, quint16(tlsNumber))) {
+            std::fprintf(stderr, "testhub: no TLS listener: %s\n", qPrintable(failure));
+            return 1;
+        }
+        std::printf("testhub TLS on %s, authority %s\n", qPrintable(hub.tlsOrigin().toString()),
+            qPrintable(authority->authorityPath));
+    }
     std::fflush(stdout);
     return app.exec();
 }

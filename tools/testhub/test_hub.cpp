@@ -9,9 +9,12 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebSocket>
 
 namespace testhub {
 
@@ -60,13 +63,57 @@ TestHub::TestHub(QObject *parent)
       m_server(std::make_unique<QHttpServer>()),
       m_service(HubService::builtInFixture(), QByteArray(env::kPasswordKey))
 {
-    // Every request reaches one handler; the generic parameter takes the responder in the
-    // form that the installed Qt version passes it.
-    m_server->setMissingHandler(
-        [this](const QHttpServerRequest &request, auto &&responder) { handle(request, responder); });
+    serveOn(*m_server);
 }
 
 TestHub::~TestHub() = default;
+
+void TestHub::serveOn(QHttpServer &server)
+{
+    // Every request reaches one handler; the generic parameter takes the responder in the
+    // form that the installed Qt version passes it.
+    server.setMissingHandler(
+        [this](const QHttpServerRequest &request, auto &&responder) { handle(request, responder); });
+    // The server hands an upgrade over only when a route takes the request; the route leaves
+    // an upgrade to the WebSocket handshake and refuses a plain request.
+    server.route(QStringLiteral("/replay/<arg>/<arg>/keepalive"),
+        [](const QString &, const QString &, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) != 0)
+                write(responder, 426, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Upgrade Required"));
+        });
+    connect(&server, &QHttpServer::newWebSocketConnection, this, [this, &server] { acceptWebSockets(server); });
+}
+
+void TestHub::acceptWebSockets(QHttpServer &server)
+{
+    while (server.hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = server.nextPendingWebSocketConnection();
+        qCDebug(lcHub) << "WebSocket" << socket->requestUrl().path();
+        m_requests.append({QByteArrayLiteral("GET"), socket->requestUrl().path(), {}, {}});
+        m_replay.accept(std::move(socket));
+    }
+}
+
+bool TestHub::listenTls(const QSslCertificate &certificate, const QSslKey &key, quint16 port)
+{
+    auto server = std::make_unique<QHttpServer>();
+    server->sslSetup(certificate, key);
+    const quint16 bound = server->listen(QHostAddress::LocalHost, port);
+    if (bound == 0) {
+        qCWarning(lcHub) << "cannot listen with TLS on port" << port;
+        return false;
+    }
+    serveOn(*server);
+    m_tlsServer = std::move(server);
+    m_tlsPort = bound;
+    m_replay.setOrigins(origin(), tlsOrigin());
+    return true;
+}
+
+QUrl TestHub::tlsOrigin() const
+{
+    return m_tlsServer ? QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_tlsPort)) : QUrl();
+}
 
 bool TestHub::listen(quint16 port)
 {
@@ -78,6 +125,7 @@ bool TestHub::listen(quint16 port)
     m_port = tcpServer->serverPort();
     m_server->bind(tcpServer.release());
     m_service.setOrigin(origin());
+    m_replay.setOrigins(origin(), tlsOrigin());
     return true;
 }
 
@@ -106,6 +154,7 @@ void TestHub::addFailure(FailureRule rule)
 void TestHub::reset()
 {
     m_streams.setSettings({});
+    m_replay.setSettings({});
     m_failures.clear();
     m_requests.clear();
 }
@@ -215,8 +264,10 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
         } else if (request.method != "POST") {
             write(responder, 405, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Method Not Allowed"));
         } else {
-            const OperationAnswer reply = m_service.answer(operation,
+            OperationAnswer reply = m_service.answer(operation,
                 request.header(QByteArrayLiteral("authorization")).value_or(QByteArray()), request.body);
+            if (operation == QLatin1String("/v2/openapi/video/history/replay/m3u8"))
+                m_replay.adjustAnswer(reply.envelope);
             writeJson(responder, reply.status, reply.envelope);
         }
         return;
@@ -227,6 +278,13 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
     }
     if (LiveStreams::isStreamPath(request.path) && request.method == "GET") {
         m_streams.serve(request.path, std::make_shared<QHttpServerResponder>(std::move(responder)));
+        return;
+    }
+    if (ReplayStreams::isMediaPath(request.path) && request.method == "GET") {
+        if (const auto media = m_replay.media(request.path))
+            write(responder, 200, media->second, media->first);
+        else
+            write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));
         return;
     }
     const auto manifest = kManifestPath.match(request.path);
@@ -282,6 +340,15 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
         }
         m_streams.setSettings(settings);
         done();
+    } else if (command == QLatin1String("/replay") && request.method == "POST") {
+        QString error;
+        if (auto settings
+            = ReplaySettings::fromJson(Json::parse(request.body.toStdString(), nullptr, false), &error)) {
+            m_replay.setSettings(std::move(*settings));
+            done();
+        } else {
+            refuse(error);
+        }
     } else if (command == QLatin1String("/manifest") && request.method == "POST") {
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
         if (!body.is_object() || !body.contains("required_version") || !body["required_version"].is_string())

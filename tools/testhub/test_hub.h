@@ -5,6 +5,7 @@
 #include "testhub/hub_service.h"
 #include "testhub/live_streams.h"
 #include "testhub/recorded_request.h"
+#include "testhub/replay_streams.h"
 
 #include <QDate>
 #include <QObject>
@@ -16,6 +17,8 @@
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
+class QSslCertificate;
+class QSslKey;
 
 namespace testhub {
 
@@ -60,6 +63,15 @@ public:
     void setUploadDelay(int delayMs);
     /// See HubService::setFilePath.
     void setFilePath(const QString &taskId, const QString &path);
+    /// Also listens with TLS on 127.0.0.1 (port 0: a free one) with this certificate; it serves
+    /// the same as the plain listener. False when it cannot listen.
+    bool listenTls(const QSslCertificate &certificate, const QSslKey &key, quint16 port = 0);
+    /// "https://127.0.0.1:<TLS port>", or empty without the TLS listener.
+    QUrl tlsOrigin() const;
+    /// The recording that every replay playlist serves (see makeReplayMedia).
+    void setReplayMedia(ReplayMedia media) { m_replay.setMedia(std::move(media)); }
+    /// The replay media, the settings of the replay addresses and the keep-alive connections.
+    ReplayStreams &replayStreams() { return m_replay; }
 
     /// The FLV file that the live streams loop (see makeLiveMedia); false when it is not one.
     bool setLiveMedia(const QString &path);
@@ -71,14 +83,19 @@ private:
     void answer(const RecordedRequest &request, QHttpServerResponder &responder);
     void answerControl(const RecordedRequest &request, QHttpServerResponder &responder);
     void fail(const FailureRule &rule, const RecordedRequest &request, QHttpServerResponder &responder);
+    void serveOn(QHttpServer &server);
+    void acceptWebSockets(QHttpServer &server);
 
     std::unique_ptr<QHttpServer> m_server;
+    std::unique_ptr<QHttpServer> m_tlsServer;
     HubService m_service;
     LiveStreams m_streams;
+    ReplayStreams m_replay;
     FailurePlan m_failures;
     QList<RecordedRequest> m_requests;
     QString m_requiredVersion = QStringLiteral("1.0.0");
     quint16 m_port = 0;
+    quint16 m_tlsPort = 0;
     // Responders of requests left unanswered on purpose; destroyed before the server.
     std::vector<std::shared_ptr<QHttpServerResponder>> m_held;
     // Holds the responders of files being sent; destroyed before the server.

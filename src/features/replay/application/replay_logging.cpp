@@ -1,0 +1,7 @@
+#include "features/replay/application/replay_logging.h"
+
+namespace tolvex::replay {
+
+Q_LOGGING_CATEGORY(lcReplay, "tolvex.replay")
+
+} // namespace tolvex::replay
