@@ -25,10 +25,20 @@ const QString kBasePath = QStringLiteral("/gps");
 const QString kControlPath = QStringLiteral("/__control");
 const QRegularExpression kManifestPath(QStringLiteral("^/ftp/ota/desktop/([a-z0-9_-]+)/version\\.json$"));
 
-void write(QHttpServerResponder &responder, int status, const QByteArray &contentType, const QByteArray &body)
+const QString kMapPath = QStringLiteral("/map/");
+
+void write(QHttpServerResponder &responder, int status, const QByteArray &contentType, const QByteArray &body,
+    bool anyOrigin = false)
 {
-    responder.write(
-        body, {{QByteArrayLiteral("Content-Type"), contentType}}, QHttpServerResponder::StatusCode(status));
+    const auto code = QHttpServerResponder::StatusCode(status);
+    // The map page fetches from its own scheme's origin, so its answers must allow every origin.
+    if (anyOrigin)
+        responder.write(body,
+            {{QByteArrayLiteral("Content-Type"), contentType},
+                {QByteArrayLiteral("Access-Control-Allow-Origin"), QByteArrayLiteral("*")}},
+            code);
+    else
+        responder.write(body, {{QByteArrayLiteral("Content-Type"), contentType}}, code);
 }
 
 void writeJson(QHttpServerResponder &responder, int status, const Json &json)
@@ -78,6 +88,7 @@ bool TestHub::listen(quint16 port)
     m_port = tcpServer->serverPort();
     m_server->bind(tcpServer.release());
     m_service.setOrigin(origin());
+    m_map.setOrigin(origin());
     return true;
 }
 
@@ -107,6 +118,7 @@ void TestHub::reset()
 {
     m_failures.clear();
     m_requests.clear();
+    m_map.setStyle({});
 }
 
 QList<RecordedRequest> TestHub::requests() const
@@ -122,6 +134,11 @@ void TestHub::setRequiredVersion(const QString &version)
 void TestHub::setRecordingsDate(QDate day)
 {
     m_service.setRecordingsDate(day);
+}
+
+void TestHub::setMapStyle(const QByteArray &body)
+{
+    m_map.setStyle(body);
 }
 
 void TestHub::handle(const QHttpServerRequest &request, QHttpServerResponder &responder)
@@ -143,7 +160,7 @@ void TestHub::fail(const FailureRule &rule, const RecordedRequest &request, QHtt
 {
     switch (rule.mode) {
     case FailureMode::Status:
-        write(responder, rule.status, rule.contentType, rule.body);
+        write(responder, rule.status, rule.contentType, rule.body, request.path.startsWith(kMapPath));
         return;
     case FailureMode::BodyCode:
         writeJson(responder, 200,
@@ -195,6 +212,12 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
         }
         return;
     }
+    if (request.path.startsWith(kMapPath) && request.method == "GET") {
+        if (const auto map = m_map.answer(request.path)) {
+            write(responder, map->status, map->contentType, map->body, true);
+            return;
+        }
+    }
     const auto manifest = kManifestPath.match(request.path);
     if (manifest.hasMatch() && request.method == "GET") {
         QUrl download = origin();
@@ -232,6 +255,9 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
         } else {
             refuse(error);
         }
+    } else if (command == QLatin1String("/map-style") && request.method == "POST") {
+        setMapStyle(request.body);
+        done();
     } else if (command == QLatin1String("/manifest") && request.method == "POST") {
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
         if (!body.is_object() || !body.contains("required_version") || !body["required_version"].is_string())

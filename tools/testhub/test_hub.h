@@ -2,6 +2,7 @@
 
 #include "testhub/failure_rule.h"
 #include "testhub/hub_service.h"
+#include "testhub/map_files.h"
 #include "testhub/recorded_request.h"
 
 #include <QDate>
@@ -49,6 +50,8 @@ public:
     void setRequiredVersion(const QString &version);
     /// The day on which the fixture's recordings end; see HubService::setRecordingsDate.
     void setRecordingsDate(QDate day);
+    /// Serves `body` verbatim as the map style; empty brings the built-in style back.
+    void setMapStyle(const QByteArray &body);
 
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &responder);
@@ -58,6 +61,7 @@ private:
 
     std::unique_ptr<QHttpServer> m_server;
     HubService m_service;
+    MapFiles m_map;
     FailurePlan m_failures;
     QList<RecordedRequest> m_requests;
     QString m_requiredVersion = QStringLiteral("1.0.0");
