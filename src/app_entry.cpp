@@ -3,6 +3,7 @@
 #include "core/startup/replay_library.h"
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
+#include "core/widgets/map/map_scheme.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
 
@@ -79,6 +80,8 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
 
     windowService->startWindowSequence();
 
+    // Qt WebEngine takes new schemes only before its first page exists.
+    tolvex::map::registerMapScheme();
     tolvex::state::installContainer(*window->engine(), std::make_shared<tolvex::state::Container>());
     window->setSource(kRootViewUrl);
     if (window->status() == QQuickView::Error)
