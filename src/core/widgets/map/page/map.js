@@ -197,16 +197,17 @@ function createMap(options) {
     });
     map.on('move', reportCamera);
     map.on('resize', reportCamera);
-    map.on('styleimagemissing', (event) => {
-        const id = event.id;
+    // Marker and cluster images are drawn when a layer first needs them.
+    map.setMissingStyleImageResolver((id) => {
+        const ratio = window.devicePixelRatio || 1;
         if (id.startsWith('m:')) {
             const props = markerProps.get(id.slice(2));
             if (!props) return;
             const canvas = document.createElement('canvas');
             drawMarker(canvas, props, 0);
-            map.addImage(id, imageOf(canvas), { pixelRatio: window.devicePixelRatio || 1 });
+            map.addImage(id, imageOf(canvas), { pixelRatio: ratio });
         } else if (id.startsWith('c:')) {
-            map.addImage(id, drawCluster(Number(id.slice(2)), options.cluster), { pixelRatio: window.devicePixelRatio || 1 });
+            map.addImage(id, drawCluster(Number(id.slice(2)), options.cluster), { pixelRatio: ratio });
         }
     });
     map.on('click', (event) => {
@@ -297,8 +298,13 @@ const commands = {
 new QWebChannel(qt.webChannelTransport, (channel) => {
     bridge = channel.objects.bridge;
     bridge.command.connect((text) => {
-        const command = JSON.parse(text);
-        commands[command.type]?.(command);
+        // The web channel calls this inside its own message handler, where a throw would be lost.
+        try {
+            const command = JSON.parse(text);
+            commands[command.type]?.(command);
+        } catch (error) {
+            reportError('script', `${error.message} (${error.stack ?? ''})`, false);
+        }
     });
     report({ type: 'ready' });
 });
