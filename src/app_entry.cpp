@@ -1,4 +1,6 @@
 #include "core/instance/single_instance_guard.h"
+#include "core/routing/router.h"
+#include "core/startup/first_frame_probe.h"
 #include "core/startup/log_routing.h"
 #include "core/startup/replay_library.h"
 #include "core/state/view_model.h"
@@ -6,12 +8,14 @@
 #include "core/widgets/map/map_scheme.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
+#include "features/downloader/application/video_download_service_provider.h"
 
 #include <tolvex/host_api.h>
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QQmlEngine>
+#include <QtQml/qqml.h>
 #include <QQuickView>
 #include <QUrl>
 
@@ -31,6 +35,24 @@ constexpr int kSocketErrorStatus = 255;
 void printError(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+/// With the start-up diagnostics on, reports the first frame that shows the sign-in screen.
+void probeFirstSignInFrame(QQuickView &window)
+{
+    if (!tolvex::startup::lcStartup().isDebugEnabled())
+        return;
+    using tolvex::routing::Router;
+    auto *router = window.engine()->singletonInstance<Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"));
+    if (!router)
+        return;
+    auto *probe = new tolvex::startup::FirstFrameProbe(window, QStringLiteral("sign-in screen"), &window);
+    const auto armOnSignIn = [router, probe] {
+        if (router->location() == QLatin1String("/login"))
+            probe->arm();
+    };
+    QObject::connect(router, &Router::locationChanged, probe, armOnSignIn);
+    armOnSignIn();
 }
 
 void onSecondInstance(WindowService &windowService, const QStringList &arguments)
@@ -82,9 +104,14 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
 
     // Qt WebEngine takes new schemes only before its first page exists.
     tolvex::map::registerMapScheme();
-    tolvex::state::installContainer(*window->engine(), std::make_shared<tolvex::state::Container>());
+    auto container = std::make_shared<tolvex::state::Container>();
+    // The download service lives for the run from the start, so that downloads cut off by the
+    // last run resume and their notifications show whichever view is open.
+    container->read(tolvex::downloader::videoDownloadServiceProvider);
+    tolvex::state::installContainer(*window->engine(), std::move(container));
     window->setSource(kRootViewUrl);
     if (window->status() == QQuickView::Error)
         return 1;
+    probeFirstSignInFrame(*window);
     return tolvex::kAppEntryContinue;
 }

@@ -19,6 +19,7 @@ constexpr const char *kVideoNodesPath = "/v2/openapi/video/nodes";
 
 // Codes of the fixture's upload task statuses; tools/testhub/README.md lists them.
 constexpr int kTaskPendingReply = 1;
+constexpr int kTaskUploading = 2;
 constexpr int kTaskSuccess = 3;
 constexpr int kTaskStopped = 5;
 
@@ -168,7 +169,7 @@ void HubService::setRecordingsDate(QDate day)
         m_tasks.push_back({str(task.at("id")), str(task.at("deviceId")), task.at("channelId").get<qint64>(),
             task.at("status").get<int>(), onDay(day, daysAgo, task.at("fileStartTime")),
             onDay(day, daysAgo, task.at("fileEndTime")), task.at("fileSize").get<double>(),
-            task.at("fileUploadSize").get<double>()});
+            task.at("fileUploadSize").get<double>(), QDateTime()});
     }
 }
 
@@ -313,8 +314,11 @@ OperationAnswer HubService::deviceShadows(const Json &body, const User &user)
     if (!devices)
         return refused("Customer not found");
     Json shadows = Json::array();
-    for (const Device *device : *devices)
-        shadows.push_back(device->shadow);
+    for (const Device *device : *devices) {
+        // The fixture's devices that have never reported have no shadow.
+        if (!device->shadow.is_null())
+            shadows.push_back(device->shadow);
+    }
     return success(std::move(shadows));
 }
 
@@ -473,7 +477,7 @@ OperationAnswer HubService::historyUpload(const Json &body, const User &user)
         return refused("Invalid upload request");
     const QString id = QStringLiteral("U%1").arg(m_nextTaskNumber++, 5, 10, QLatin1Char('0'));
     m_tasks.push_back({id, str(device->info.at("id")), *channelId, kTaskPendingReply, *start, *end,
-        fileSize->get<double>(), 0.0});
+        fileSize->get<double>(), 0.0, QDateTime::currentDateTimeUtc()});
     return success(id.toStdString());
 }
 
@@ -484,17 +488,41 @@ Json HubService::taskJson(const UploadTask &task) const
     return Json {{"id", task.id.toStdString()}, {"deviceId", task.deviceId.toStdString()},
         {"channelId", task.channelId}, {"status", task.status},
         {"fileUrl",
-            uploaded ? Json(
-                mediaAddress(m_origin.scheme(), QStringLiteral("/files/%1.mp4").arg(task.id)).toStdString())
-                     : Json(nullptr)},
+            !uploaded ? Json(nullptr)
+            // A path set on purpose goes out exactly as given, escapes and query included.
+            : m_filePaths.contains(task.id)
+                ? Json((m_origin.toString() + m_filePaths.value(task.id)).toStdString())
+                : Json(mediaAddress(m_origin.scheme(), QStringLiteral("/files/%1.mp4").arg(task.id)).toStdString())},
         {"fileStartTime", timeJson(task.start)}, {"fileEndTime", timeJson(task.end)},
         {"fileSize", task.fileSize}, {"fileUploadSize", task.fileUploadSize},
         {"createTime", timeJson(created)},
         {"uploadTime", uploaded ? timeJson(created.addSecs(300)) : Json(nullptr)}};
 }
 
+void HubService::setFilePath(const QString &taskId, const QString &path)
+{
+    if (path.isEmpty())
+        m_filePaths.remove(taskId);
+    else
+        m_filePaths.insert(taskId, path);
+}
+
 OperationAnswer HubService::uploadTaskPage(const Json &body, const User &user)
 {
+    if (m_uploadDelayMs > 0) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (UploadTask &task : m_tasks) {
+            if (!task.createdAt.isValid() || (task.status != kTaskPendingReply && task.status != kTaskUploading))
+                continue;
+            const qint64 elapsed = task.createdAt.msecsTo(now);
+            if (elapsed >= 2 * qint64(m_uploadDelayMs)) {
+                task.status = kTaskSuccess;
+                task.fileUploadSize = task.fileSize;
+            } else if (elapsed >= m_uploadDelayMs) {
+                task.status = kTaskUploading;
+            }
+        }
+    }
     const auto deviceId = textOf(body, "deviceIds");
     const auto from = timeOf(body, "fileStartTime");
     const auto to = timeOf(body, "fileEndTime");

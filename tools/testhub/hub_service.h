@@ -44,6 +44,12 @@ public:
     /// The day whose recordings are "today"; the fixture's recordings and upload tasks lie on
     /// it and the four days before. Setting it restores the fixture's upload tasks.
     void setRecordingsDate(QDate day);
+    /// New upload tasks pass from pending reply (1) to uploading (2) after `delayMs`, and to
+    /// success (3) with a file address after twice that; 0 leaves them pending (the default).
+    void setUploadDelay(int delayMs) { m_uploadDelayMs = delayMs; }
+    /// The file address of an upload task: `path` on the hub's origin, in place of
+    /// /files/<task>.mp4. Empty restores it.
+    void setFilePath(const QString &taskId, const QString &path);
 
 private:
     using Json = nlohmann::ordered_json;
@@ -80,6 +86,8 @@ private:
         QDateTime end;
         double fileSize = 0;
         double fileUploadSize = 0;
+        /// When the task was made through the service; invalid for the fixture's tasks.
+        QDateTime createdAt;
     };
     using Handler = OperationAnswer (HubService::*)(const Json &body, const User &user);
     struct Operation
@@ -134,6 +142,8 @@ private:
     int m_nextTaskNumber = 1;
     QHash<QByteArray, QString> m_sessions; // token -> user name
     QUrl m_origin;
+    int m_uploadDelayMs = 0;
+    QHash<QString, QString> m_filePaths;
 };
 
 } // namespace testhub

@@ -141,6 +141,26 @@ void TestHub::setMapStyle(const QByteArray &body)
     m_map.setStyle(body);
 }
 
+void TestHub::setClip(const QString &path)
+{
+    m_files.setClip(path);
+}
+
+void TestHub::setFileServing(FileServing serving)
+{
+    m_files.setServing(serving);
+}
+
+void TestHub::setUploadDelay(int delayMs)
+{
+    m_service.setUploadDelay(delayMs);
+}
+
+void TestHub::setFilePath(const QString &taskId, const QString &path)
+{
+    m_service.setFilePath(taskId, path);
+}
+
 void TestHub::handle(const QHttpServerRequest &request, QHttpServerResponder &responder)
 {
     const RecordedRequest recorded = recordOf(request);
@@ -218,6 +238,10 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
             return;
         }
     }
+    if (request.path.startsWith(QLatin1String("/files/"))) {
+        m_files.answer(request, responder);
+        return;
+    }
     const auto manifest = kManifestPath.match(request.path);
     if (manifest.hasMatch() && request.method == "GET") {
         QUrl download = origin();
@@ -263,6 +287,32 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
         if (!body.is_object() || !body.contains("required_version") || !body["required_version"].is_string())
             return refuse(QStringLiteral("\"required_version\" must be a text"));
         setRequiredVersion(QString::fromStdString(body["required_version"].get<std::string>()));
+        done();
+    } else if (command == QLatin1String("/files") && request.method == "POST") {
+        FileServing serving;
+        QString error;
+        if (!FileServing::fromJson(Json::parse(request.body.toStdString(), nullptr, false), &serving, &error))
+            return refuse(error);
+        setFileServing(serving);
+        done();
+    } else if (command == QLatin1String("/file-address") && request.method == "POST") {
+        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.contains("taskId") || !body["taskId"].is_string() || !body.contains("kind")
+            || !body["kind"].is_string())
+            return refuse(QStringLiteral("\"taskId\" and \"kind\" must be texts"));
+        const QString taskId = QString::fromStdString(body["taskId"].get<std::string>());
+        const QString kind = QString::fromStdString(body["kind"].get<std::string>());
+        const QString path = kind == QLatin1String("normal") ? QString() : hostileFilePath(kind, taskId);
+        if (path.isEmpty() && kind != QLatin1String("normal"))
+            return refuse(QStringLiteral("unknown \"kind\""));
+        setFilePath(taskId, path);
+        done();
+    } else if (command == QLatin1String("/uploads") && request.method == "POST") {
+        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.contains("delayMs") || !body["delayMs"].is_number_integer()
+            || body["delayMs"].get<int>() < 0)
+            return refuse(QStringLiteral("\"delayMs\" must be a whole number from 0"));
+        setUploadDelay(body["delayMs"].get<int>());
         done();
     } else {
         write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testhub/failure_rule.h"
+#include "testhub/file_server.h"
 #include "testhub/hub_service.h"
 #include "testhub/map_files.h"
 #include "testhub/recorded_request.h"
@@ -53,6 +54,15 @@ public:
     /// Serves `body` verbatim as the map style; empty brings the built-in style back.
     void setMapStyle(const QByteArray &body);
 
+    /// The clip that every /files/ address serves (made by the test, such as with ffmpeg).
+    void setClip(const QString &path);
+    /// Rate and failures of the file serving.
+    void setFileServing(FileServing serving);
+    /// See HubService::setUploadDelay.
+    void setUploadDelay(int delayMs);
+    /// See HubService::setFilePath.
+    void setFilePath(const QString &taskId, const QString &path);
+
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &responder);
     void answer(const RecordedRequest &request, QHttpServerResponder &responder);
@@ -68,6 +78,8 @@ private:
     quint16 m_port = 0;
     // Responders of requests left unanswered on purpose; destroyed before the server.
     std::vector<std::shared_ptr<QHttpServerResponder>> m_held;
+    // Holds the responders of files being sent; destroyed before the server.
+    FileServer m_files;
 };
 
 } // namespace testhub

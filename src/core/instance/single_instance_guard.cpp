@@ -1,5 +1,7 @@
 #include "core/instance/single_instance_guard.h"
 
+#include "core/instance/documents_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -92,8 +93,7 @@ SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 QString SingleInstanceGuard::defaultSocketPath()
 {
-    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    return QDir(documents.filePath(QCoreApplication::applicationName())).filePath(QStringLiteral("socket"));
+    return QDir(applicationDocumentsFolder()).filePath(QStringLiteral("socket"));
 }
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::acquire(const QStringList &arguments)

@@ -2,7 +2,8 @@ import QtQuick
 import Tolvex.Core.Routing
 
 /// The shell's indexed stack: every branch's view is built when the branch is first shown and
-/// kept, with its state, while another branch shows; only the current one is drawn.
+/// kept, with its state, while another branch shows; only the current one is drawn and has the
+/// keyboard.
 Item {
     id: root
 
@@ -20,6 +21,7 @@ Item {
             height: root.height
             active: built
             visible: current
+            focus: current
             source: view
         }
     }

@@ -1,19 +1,22 @@
 import QtQuick
 import Tolvex.Core.Routing
+import Tolvex.Core.Widgets
 
 /// The root navigator: the router's pages stacked bottom to top, each view built from its
 /// route's component. A page under an opaque page stays alive but is not drawn; a dialog page
 /// lies over a barrier that closes it when tapped. A page that needs its location declares
 /// `property var routeState` ({ path, query, extra, errorText }), which follows the location
 /// while the page stays (a new query or extra on the same page); the shell's view declares
-/// `property BranchShell navigationShell`.
+/// `property BranchShell navigationShell`. Only the page on top has the keyboard, and Tab stays
+/// inside it; a page names itself for assistive technology by its title (`Accessible.role` Pane
+/// or Dialog, `Accessible.name`).
 Item {
     id: root
 
     Repeater {
         model: AppRouter.pages
 
-        delegate: Item {
+        delegate: TabFence {
             id: page
 
             required property int index
@@ -40,6 +43,8 @@ Item {
             height: root.height
             z: index
             visible: !covered
+            active: topmost
+            focus: topmost
             opacity: 0
             Component.onCompleted: opacity = 1
 
@@ -72,6 +77,7 @@ Item {
                 y: (page.height - height) / 2
                 width: page.dialog ? Math.min(implicitWidth, page.width - 2 * margin) : page.width
                 height: page.dialog ? Math.min(implicitHeight, page.height - 2 * margin) : page.height
+                focus: true
                 source: page.view
                 onLoaded: {
                     if ("routeState" in item)

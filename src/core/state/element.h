@@ -186,7 +186,6 @@ public:
     const AsyncValue<T> &current() const { return m_state; }
     void setData(T value)
     {
-        m_retries = 0;
         update(AsyncValue<T>::data(std::move(value)));
         succeeded();
     }
@@ -204,10 +203,14 @@ protected:
             fail(std::current_exception());
             return;
         }
+        // The retry count starts again only when a computation ends well: a stream that delivers a
+        // first part and then fails is retried within the limit, not for ever.
         m_task.start([this](std::exception_ptr error) {
             m_task = {};
             if (error)
                 fail(error);
+            else
+                m_retries = 0;
         });
     }
     void onInvalidated() override

@@ -27,6 +27,9 @@ Item {
         modal: true
         closePolicy: Popup.NoAutoClose
         padding: 24
+        // The title names the dialog for assistive technology; the column below shows it.
+        title: S.updateRequiredTitle
+        header: null
 
         background: Rectangle {
             color: AppTheme.surfaceContainerHigh
@@ -44,6 +47,8 @@ Item {
                 font: AppTheme.headlineSmall
                 color: AppTheme.onSurface
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 width: parent.width
@@ -51,6 +56,8 @@ Item {
                 font: AppTheme.bodyMedium
                 color: AppTheme.onSurfaceVariant
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

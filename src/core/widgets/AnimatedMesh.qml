@@ -16,7 +16,8 @@ Item {
         property color color1: AppTheme.surfaceContainer
         property color color2: AppTheme.surfaceContainerLow
         property color color3: AppTheme.surfaceContainerLow
-        property real time: 0
+        // Driven by the animation below from 0.
+        property real time
         property real frequency: 5
         property real amplitude: 30
         property real speed: 2

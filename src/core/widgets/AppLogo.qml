@@ -7,6 +7,7 @@ RoundedImage {
     implicitWidth: 80
     implicitHeight: 80
     source: "qrc:/assets/images/play_store_512.png"
-    decodeSize: Qt.size(128, 128)
+    decodeSize.width: 128
+    decodeSize.height: 128
     radius: 16
 }

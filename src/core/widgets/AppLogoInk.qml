@@ -1,16 +1,25 @@
 import QtQuick
 import Tolvex.Core.Theme
 
-/// The application logo as a tap surface, in the size its parent gives it.
+/// The application logo as a tap surface, in the size its parent gives it; assistive technology
+/// presses it as a button named name.
 Item {
     id: root
 
+    /// What a tap does, for assistive technology.
+    property string name
+
     signal tapped()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.onPressAction: root.tapped()
 
     Image {
         anchors.fill: parent
         source: "qrc:/assets/images/play_store_512.png"
-        sourceSize: Qt.size(128, 128)
+        sourceSize.width: 128
+        sourceSize.height: 128
         fillMode: Image.PreserveAspectFit
         horizontalAlignment: Image.AlignHCenter
         verticalAlignment: Image.AlignVCenter

@@ -19,7 +19,6 @@ Item {
         pointRounding: 0.5
         valleyRounding: 0.1
         squash: 0.5
-        points: 3
 
         SequentialAnimation on points {
             loops: Animation.Infinite

@@ -91,14 +91,15 @@ Item {
                 visible: typeof root.cancelAction === "function"
                 iconCodePoint: root.cancelIcon
                 text: root.cancelLabel
-                onClicked: root.cancelAction()
+                // The actions are JavaScript function values the owner hands in.
+                onClicked: root.cancelAction.call(null)
             }
             TonalButton {
                 id: refreshButton
                 objectName: "refreshButton"
                 iconCodePoint: root.refreshIcon
                 text: root.refreshLabel
-                onClicked: root.refreshAction()
+                onClicked: root.refreshAction.call(null)
             }
         }
         Item { width: 1; height: 8; visible: footerText.visible }

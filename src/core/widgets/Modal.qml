@@ -24,7 +24,7 @@ Item {
     property Item scope: ModalScope.scope ?? T.Overlay.overlay
 
     /// The popover while it is placed, otherwise null.
-    readonly property Item popover: placement.item
+    readonly property Item popover: placement.item as Item
 
     signal closeRequested()
     signal entered()

@@ -10,7 +10,7 @@ Item {
     property Item leading: null
     property string title: ""
     /// Buttons at the right end; they stack when the row has no room for them side by side.
-    default property list<Item> actions
+    default property alias actions: actionBar.children
 
     implicitHeight: Math.max(48, actionBar.height + 8)
     implicitWidth: 24 + (leading ? leading.implicitWidth + 12 : 0) + titleText.implicitWidth
@@ -38,6 +38,8 @@ Item {
         maximumLineCount: 1
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     Grid {
         id: actionBar
@@ -57,6 +59,5 @@ Item {
         spacing: 8
         horizontalItemAlignment: Grid.AlignHCenter
         verticalItemAlignment: Grid.AlignVCenter
-        children: root.actions
     }
 }

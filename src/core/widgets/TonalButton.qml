@@ -15,6 +15,7 @@ Button {
     bottomPadding: 0
     implicitHeight: 40
     font: AppTheme.labelLarge
+    Accessible.name: text
 
     contentItem: Row {
         spacing: 8
@@ -42,6 +43,10 @@ Button {
             radius: parent.radius
             color: AppTheme.onSecondaryContainer
             opacity: root.down ? 0.12 : root.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            shown: root.visualFocus
+            outlineRadius: parent.radius
         }
     }
 }

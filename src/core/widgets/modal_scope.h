@@ -18,7 +18,8 @@ class ModalScope : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(ModalScopeAttached)
+    // Qualified, so that the tooling finds the attached type under the name the type registry gives it.
+    QML_ATTACHED(tolvex::ModalScopeAttached)
 
 public:
     using QQuickItem::QQuickItem;

@@ -4,7 +4,7 @@ import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 
 /// One destination of the rail: a 40-point rounded square with the glyph, filled on the
-/// primary container while selected; the label shows as a tooltip.
+/// primary container while selected; the label shows as a tooltip and names the button.
 AbstractButton {
     id: root
 
@@ -20,6 +20,9 @@ AbstractButton {
     ToolTip.visible: hovered
     ToolTip.delay: 500
     ToolTip.text: label
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: selected
 
     contentItem: SymbolIcon {
         codePoint: root.codePoint
@@ -37,6 +40,10 @@ AbstractButton {
             radius: parent.radius
             color: AppTheme.onSurface
             opacity: root.down ? 0.12 : root.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            shown: root.visualFocus
+            outlineRadius: parent.radius
         }
     }
 }

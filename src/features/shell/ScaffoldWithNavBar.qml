@@ -9,11 +9,19 @@ import Tolvex.Features.Shell
 
 /// The frame of the signed-in sections: the window header, the rail of the five sections, the
 /// side panel with its toggle and the current section. Made anew at every sign-in. The whole
-/// frame is the scope of the hover popovers of the views inside it.
+/// frame is the scope of the hover popovers of the views inside it, and is named by the current
+/// section.
 ModalScope {
     id: root
 
     property BranchShell navigationShell: null
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: {
+        const index = navigationShell ? navigationShell.currentIndex : -1;
+        return index >= 0 && index < NavigationDestinations.destinations.length
+            ? S.of[NavigationDestinations.destinations[index].labelKey] : S.appName;
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -54,6 +62,7 @@ ModalScope {
 
             AppLogoInk {
                 anchors.fill: parent
+                name: S.of[NavigationDestinations.destinations[NavigationDestinations.logoBranch].labelKey]
                 onTapped: root.navigationShell.goBranch(NavigationDestinations.logoBranch)
             }
         }
@@ -70,13 +79,27 @@ ModalScope {
         CustomerAvatar {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 16
+            toolTipText: S.settingsAccount
             onClicked: AppRouter.push("/settings")
         }
         AbstractButton {
+            id: railSettings
+
             anchors.horizontalCenter: parent.horizontalCenter
             implicitWidth: 40
             implicitHeight: 40
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: S.settingsUserSettings
+            Accessible.name: ToolTip.text
             onClicked: AppRouter.push("/settings")
+            background: Item {
+                FocusRing {
+                    shown: railSettings.visualFocus
+                    outlineRadius: 20
+                }
+            }
             contentItem: SymbolIcon {
                 codePoint: 0xE8B8
                 filled: true
@@ -138,6 +161,8 @@ ModalScope {
         }
     }
     ToolButton {
+        id: sidePanelToggle
+
         x: 78
         y: 4
         implicitWidth: 24
@@ -147,11 +172,19 @@ ModalScope {
         ToolTip.visible: hovered
         ToolTip.delay: 500
         ToolTip.text: shellModel.sidePanelVisible ? S.commonHideSidePanel : S.commonShowSidePanel
+        Accessible.name: ToolTip.text
         onClicked: shellModel.toggleSidePanel()
-        background: Rectangle {
-            radius: 4
-            color: AppTheme.onSurface
-            opacity: parent.down ? 0.12 : parent.hovered ? 0.08 : 0
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 4
+                color: AppTheme.onSurface
+                opacity: sidePanelToggle.down ? 0.12 : sidePanelToggle.hovered ? 0.08 : 0
+            }
+            FocusRing {
+                shown: sidePanelToggle.visualFocus
+                outlineRadius: 4
+            }
         }
         contentItem: SymbolIcon {
             codePoint: shellModel.sidePanelVisible ? 0xF717 : 0xF716

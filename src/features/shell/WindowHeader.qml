@@ -49,6 +49,8 @@ Item {
             text: root.destination ? S.of[root.destination.labelKey] : S.appName
             color: AppTheme.onSurface
             font: CustomStyleExtension.brand(AppTheme.titleSmall)
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
     }
 }

@@ -9,6 +9,8 @@ Rectangle {
     id: root
 
     color: AppTheme.surface
+    Accessible.role: Accessible.Pane
+    Accessible.name: S.appName
 
     // The window header without a navigation shell shows only the application name.
     Item {
@@ -23,6 +25,8 @@ Rectangle {
             text: S.appName
             color: AppTheme.onSurface
             font: CustomStyleExtension.brand(AppTheme.titleSmall)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     LoadingView {

@@ -16,6 +16,8 @@ Rectangle {
     color: dialog ? AppTheme.surfaceContainerLow : AppTheme.surface
     radius: dialog ? 28 : 0
     clip: true
+    Accessible.role: dialog ? Accessible.Dialog : Accessible.Pane
+    Accessible.name: title
 
     Text {
         anchors.centerIn: parent
@@ -26,6 +28,8 @@ Rectangle {
         text: root.title
         color: AppTheme.onSurface
         font: CustomStyleExtension.brand(AppTheme.headlineSmall)
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     DialogCloseButton {
         anchors.top: parent.top

@@ -247,6 +247,23 @@ TEST_F(StateTest, retry_ownPolicy_decidesWaitAndLimit)
     EXPECT_EQ(computed, 2);
 }
 
+TEST_F(StateTest, retry_streamDeliversThenFails_stopsAfterTheLimitWithTheDeliveredValueKept)
+{
+    int computed = 0;
+    StreamProvider<int> stream([&computed](Ref &, Sink<int> sink) -> Task<void> {
+        ++computed;
+        sink.add(computed);
+        throw std::runtime_error("list failed");
+        co_return;
+    });
+    Subscription watch = container.listen(stream, [](const AsyncValue<int> &) {});
+    clock->advance(5min);
+    EXPECT_EQ(computed, 11);
+    const AsyncValue<int> &state = container.read(stream);
+    EXPECT_TRUE(state.isError());
+    EXPECT_EQ(state.value(), 11);
+}
+
 TEST_F(StateTest, retry_afterInvalidation_countStartsAgain)
 {
     int computed = 0;

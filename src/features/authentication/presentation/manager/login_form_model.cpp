@@ -8,10 +8,13 @@
 #include "features/initialization/iot_hub_provider.h"
 
 #include <QDesktopServices>
+#include <QLoggingCategory>
 
 namespace tolvex::auth {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSignIn, "tolvex.auth.signin")
 
 /// What the session shows under the second field: wrong credentials by their details, any
 /// other failure by its text form.
@@ -62,6 +65,10 @@ void LoginFormModel::setUp()
         const QString error = sessionErrorText(session);
         if (m_sessionError != error) {
             m_sessionError = error;
+            // The form shows a few lines of it: a refusal's text is the service's raw answer,
+            // which may be a whole error page of a proxy on the way.
+            if (!error.isEmpty())
+                qCWarning(lcSignIn).noquote() << "Sign-in failed:" << error;
             emit errorsChanged();
         }
     });

@@ -14,7 +14,8 @@ QUrl developerPageUrl(const QUrl &serviceBaseUrl);
 /// The sign-in form of both sign-in screens: the two field texts, the validation that runs
 /// when the form is sent, the lock while a sign-in runs, and the error shown under the second
 /// field (the field's own validation message, else the session's error: the details of wrong
-/// credentials, else the failure's text form).
+/// credentials, else the failure's text form). A session error goes to the log whole, since the
+/// form shows only its first lines.
 class LoginFormModel : public state::ViewModel
 {
     Q_OBJECT

@@ -11,6 +11,9 @@ import Tolvex.Features.Authentication
 Item {
     id: root
 
+    Accessible.role: Accessible.Pane
+    Accessible.name: S.authSignIn
+
     LoginFormModel {
         id: form
 
@@ -34,6 +37,8 @@ Item {
         implicitHeight: 40
         leftPadding: 16
         rightPadding: 24
+        text: S.settingsLanguage
+        Accessible.name: text
         onClicked: AppRouter.push("/locale")
 
         contentItem: Row {
@@ -48,7 +53,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
-                text: S.settingsLanguage
+                text: language.text
                 color: AppTheme.primary
                 font: AppTheme.labelLarge
             }
@@ -64,6 +69,10 @@ Item {
                 radius: parent.radius
                 color: AppTheme.primary
                 opacity: language.down ? 0.12 : language.hovered ? 0.08 : 0
+            }
+            FocusRing {
+                shown: language.visualFocus
+                outlineRadius: parent.radius
             }
         }
     }

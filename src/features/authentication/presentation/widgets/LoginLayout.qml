@@ -7,7 +7,8 @@ import Tolvex.Features.Authentication
 
 /// The layout of both sign-in screens: the window header over the moving background, and in the
 /// middle a card of at most 420 that scrolls when the window is too small: logo, title,
-/// subtitle, the two fields of the form and the actions, Next at the end.
+/// subtitle, the two fields of the form and the actions, Next at the end. The first field has
+/// the keyboard when the screen opens; Tab follows the order on screen.
 Item {
     id: root
 
@@ -35,6 +36,8 @@ Item {
             text: S.appName
             color: AppTheme.onSurface
             font: CustomStyleExtension.brand(AppTheme.titleSmall)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Flickable {
@@ -81,6 +84,8 @@ Item {
                         text: S.authSignIn
                         color: AppTheme.onSurface
                         font: CustomStyleExtension.brand(AppTheme.headlineSmall)
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Text {
                         width: parent.width
@@ -90,12 +95,15 @@ Item {
                         text: root.subtitle
                         color: AppTheme.onSurfaceVariant
                         font: CustomStyleExtension.brand(AppTheme.bodyLarge)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
                 LoginTextField {
                     width: parent.width
                     label: root.firstLabel
                     leadingCodePoint: root.firstCodePoint
+                    initialFocus: true
                     enabled: !root.form.loading
                     text: root.form.firstText
                     errorText: root.form.firstError
@@ -132,22 +140,19 @@ Item {
                         leftPadding: 24
                         rightPadding: 24
                         enabled: !root.form.loading
+                        text: S.authNext
+                        Accessible.name: text
                         onClicked: root.form.performLogin()
 
-                        contentItem: Item {
-                            implicitWidth: label.implicitWidth
-                            implicitHeight: label.implicitHeight
+                        // The label keeps its size while the loader stands in for it.
+                        contentItem: Text {
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
+                            text: next.text
+                            color: root.form.loading ? "transparent" : AppTheme.onPrimary
+                            font: AppTheme.labelLarge
 
-                            Text {
-                                id: label
-
-                                anchors.centerIn: parent
-                                visible: !root.form.loading
-                                textFormat: Text.PlainText
-                                text: S.authNext
-                                color: AppTheme.onPrimary
-                                font: AppTheme.labelLarge
-                            }
                             LoadingIcon {
                                 anchors.centerIn: parent
                                 visible: root.form.loading
@@ -165,6 +170,10 @@ Item {
                                 radius: parent.radius
                                 color: AppTheme.onPrimary
                                 opacity: next.down ? 0.12 : next.hovered ? 0.08 : 0
+                            }
+                            FocusRing {
+                                shown: next.visualFocus
+                                outlineRadius: parent.radius
                             }
                         }
                     }

@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 
 /// A sign-in field: the label inside its outline, a leading symbol, the error text under it and,
 /// for a field that hides its text, an eye button that shows or hides it. Enter reports the text.
+/// Assistive technology finds the input by its label, with the error as its description; the
+/// error line shows at most three lines, since it may carry a whole error page from outside.
 Column {
     id: root
 
@@ -19,6 +22,8 @@ Column {
     /// Shown under the field in the error colour; empty for none.
     property string errorText
     readonly property bool hasError: errorText.length > 0
+    /// The input takes the keyboard when its screen has it (the first field of a form).
+    property bool initialFocus: false
 
     signal textEdited(string text)
     signal accepted(string text)
@@ -73,6 +78,13 @@ Column {
             selectionColor: AppTheme.primary
             selectedTextColor: AppTheme.onPrimary
             font: AppTheme.bodyLarge
+            focus: root.initialFocus
+            activeFocusOnTab: true
+            // The hidden echo mode marks the field as a password for assistive technology; an
+            // explicit Accessible.passwordEdit would make Qt 6.4 drop the field's name.
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.label
+            Accessible.description: root.errorText
             onTextEdited: root.textEdited(text)
             onAccepted: root.accepted(text)
         }
@@ -84,24 +96,42 @@ Column {
                 mouse.accepted = false;
             }
         }
-        MouseArea {
+        ToolButton {
             id: eye
+
+            readonly property string toolTipText: root.textShown ? S.of.authHideFieldText(root.label)
+                                                                 : S.of.authShowFieldText(root.label)
 
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             width: root.hiding ? 40 : 8
             height: 40
+            padding: 0
             visible: root.hiding
             enabled: root.enabled
-            cursorShape: Qt.PointingHandCursor
+            // A click leaves the keyboard in the field; Tab still reaches the button.
+            focusPolicy: Qt.TabFocus
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: toolTipText
+            Accessible.name: toolTipText
             onClicked: root.eyeToggled()
 
-            SymbolIcon {
-                anchors.centerIn: parent
+            background: Item {
+                FocusRing {
+                    shown: eye.visualFocus
+                    outlineRadius: 20
+                }
+            }
+            contentItem: SymbolIcon {
                 codePoint: root.textShown ? 59637 : 59636
                 size: 20
                 color: AppTheme.onSurfaceVariant
+            }
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
             }
         }
     }
@@ -110,7 +140,11 @@ Column {
         width: parent.width - 32
         visible: root.hasError
         wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: root.errorText
         color: AppTheme.error
         font: AppTheme.bodySmall

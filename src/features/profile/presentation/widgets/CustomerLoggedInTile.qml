@@ -43,12 +43,21 @@ Rectangle {
             width: row.width - row.leftPadding - row.rightPadding - row.spacing - settingsButton.width
             height: row.height
             hoverEnabled: true
+            text: session.displayName
+            Accessible.name: text
             onClicked: AppRouter.push("/settings")
 
-            background: Rectangle {
-                radius: 4
-                color: AppTheme.onSurface
-                opacity: customerArea.down ? 0.12 : customerArea.hovered ? 0.08 : 0
+            background: Item {
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: AppTheme.onSurface
+                    opacity: customerArea.down ? 0.12 : customerArea.hovered ? 0.08 : 0
+                }
+                FocusRing {
+                    shown: customerArea.visualFocus
+                    outlineRadius: 4
+                }
             }
             contentItem: Row {
                 spacing: 8
@@ -56,6 +65,7 @@ Rectangle {
                 CustomerAvatar {
                     anchors.verticalCenter: parent.verticalCenter
                     size: 16
+                    toolTipText: S.settingsAccount
                     onClicked: AppRouter.push("/settings")
                 }
                 Column {
@@ -86,11 +96,21 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 40
             implicitHeight: 40
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: S.settingsUserSettings
+            Accessible.name: ToolTip.text
             onClicked: AppRouter.push("/settings")
             background: Rectangle {
                 radius: width / 2
                 color: AppTheme.onSurface
                 opacity: settingsButton.down ? 0.12 : settingsButton.hovered ? 0.08 : 0
+
+                FocusRing {
+                    shown: settingsButton.visualFocus
+                    outlineRadius: parent.radius
+                }
             }
             contentItem: SymbolIcon {
                 codePoint: 0xE8B8

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
@@ -14,6 +15,8 @@ Rectangle {
     color: AppTheme.surfaceContainerLow
     radius: 28
     clip: true
+    Accessible.role: Accessible.Dialog
+    Accessible.name: S.settingsLanguage
 
     Flickable {
         anchors.fill: parent

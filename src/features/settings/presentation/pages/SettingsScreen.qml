@@ -19,6 +19,8 @@ Rectangle {
     color: AppTheme.surfaceContainerLow
     radius: 28
     clip: true
+    Accessible.role: Accessible.Dialog
+    Accessible.name: S.settingsUserSettings
 
     SignedInCustomerModel {
         id: session
@@ -50,6 +52,7 @@ Rectangle {
                 text: S.settingsUserSettings
                 font: AppTheme.titleSmall
                 color: AppTheme.onSurfaceVariant
+                Accessible.role: Accessible.Heading
             }
             SettingsMenuEntry {
                 width: parent.width

@@ -1,8 +1,10 @@
 import QtQuick
 import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
 
 /// One choice of the language list: a filled card with an optional flag, a title, a subtitle
-/// and the radio mark at its end; highlighted while selected.
+/// and the radio mark at its end; highlighted while selected. The keyboard reaches it with Tab and
+/// chooses it with Space or Enter; assistive technology reads it as a radio button.
 Rectangle {
     id: root
 
@@ -17,6 +19,21 @@ Rectangle {
     implicitHeight: Math.max(row.implicitHeight + 24, 64)
     radius: 12
     color: selected ? AppTheme.primaryContainer : AppTheme.surfaceContainer
+    activeFocusOnTab: true
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: root.tapped()
+    Keys.onSpacePressed: root.tapped()
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
+
+    FocusRing {
+        shown: root.activeFocus
+        outlineRadius: root.radius
+    }
 
     Row {
         id: row

@@ -29,6 +29,8 @@ Column {
         text: localeSettings.saveErrorText
         color: AppTheme.error
         font: AppTheme.bodyMedium
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     FadeBox {
         x: 8
@@ -51,6 +53,8 @@ Column {
             text: localeSettings.errorText
             color: AppTheme.error
             font: AppTheme.bodyMedium
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Component {

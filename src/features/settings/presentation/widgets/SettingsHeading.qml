@@ -15,6 +15,7 @@ Column {
         width: parent.width
         text: root.title
         font: CustomStyleExtension.brand(AppTheme.headlineSmall)
+        Accessible.role: Accessible.Heading
     }
     PlainText {
         width: parent.width

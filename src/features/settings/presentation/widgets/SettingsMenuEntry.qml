@@ -4,7 +4,7 @@ import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 
 /// One entry of the settings dialog's menu: a dense pill-shaped row of a glyph and a label,
-/// drawn selected while highlighted.
+/// drawn selected while highlighted (for assistive technology: checked).
 AbstractButton {
     id: root
 
@@ -18,6 +18,10 @@ AbstractButton {
     leftPadding: 16
     rightPadding: 16
     hoverEnabled: true
+    // Named before any assistive technology asks, like every control of the application.
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: highlighted
 
     background: Rectangle {
         radius: height / 2
@@ -28,6 +32,10 @@ AbstractButton {
             radius: parent.radius
             color: root.foreground
             opacity: root.down ? 0.12 : root.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            shown: root.visualFocus
+            outlineRadius: parent.radius
         }
     }
     contentItem: Row {
@@ -40,7 +48,7 @@ AbstractButton {
             color: root.foreground
             transform: Scale {
                 origin.x: 8
-                xScale: root.mirrorGlyph && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+                xScale: root.mirrorGlyph && root.mirrored ? -1 : 1
             }
         }
         PlainText {

@@ -28,9 +28,9 @@ TEST(CatalogueParityTest, englishCatalogue_counts_matchEveryKind)
     std::map<Message::Kind, int> counts;
     for (const Message &message : english().messages())
         ++counts[message.kind()];
-    EXPECT_EQ(english().messages().size(), 287);
+    EXPECT_EQ(english().messages().size(), 289);
     EXPECT_EQ(counts[Message::Kind::Text], 266);
-    EXPECT_EQ(counts[Message::Kind::Argument], 16);
+    EXPECT_EQ(counts[Message::Kind::Argument], 18);
     EXPECT_EQ(counts[Message::Kind::Select], 5);
 }
 

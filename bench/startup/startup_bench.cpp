@@ -1,0 +1,136 @@
+// Start-up time of the application against a bare Qt Quick window program on the same display.
+//
+// Starts the local test hub on the build's service address, then, alternately, the host program
+// (signed out, so that it opens on the sign-in screen) and the bare program, each run from exec
+// to the first frame that shows the sign-in screen (the application's tolvex.startup line) or
+// the bare window (the bare program's line). A warm-up run of each comes first and is not
+// counted. Prints every run and the medians with the median of the runs' ratios.
+//
+// Run it on an X display with a session bus and an unlocked keyring, as the target
+// run_startup_bench does:
+//   xvfb-run -a dbus-run-session -- with_unlocked_keyring.sh startup_bench [--runs N]
+#include "core/startup/first_frame_probe.h"
+#include "env/build_settings.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 30000;
+
+/// Milliseconds from the start of program to its first-frame line, or none when it failed.
+std::optional<double> timeToFirstFrame(const QString &program)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvex.startup.debug=true"));
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setReadChannel(QProcess::StandardError);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    QByteArray output;
+    std::optional<double> elapsed;
+    while (!elapsed && clock.elapsed() < kRunTimeoutMs) {
+        if (!process.waitForReadyRead(int(kRunTimeoutMs - clock.elapsed())))
+            break;
+        output += process.readAllStandardError();
+        if (output.contains(tolvex::startup::kFirstFrameMessage))
+            elapsed = double(clock.nsecsElapsed()) / 1e6;
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (!elapsed)
+        std::fprintf(stderr, "%s showed no first frame; its output:\n%s\n", qPrintable(program),
+                     output.constData());
+    return elapsed;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// The test hub on the build's service port, ready to answer.
+bool startHub(QProcess &hub)
+{
+    const int port = QUrl(QString::fromLatin1(env::kHubBaseUrl)).port();
+    hub.start(QStringLiteral(TOLVEX_TESTHUB_PROGRAM), {QStringLiteral("--port"), QString::number(port)});
+    while (hub.waitForReadyRead(10000)) {
+        if (hub.readAllStandardOutput().contains("listening"))
+            return true;
+    }
+    std::fprintf(stderr, "the test hub did not start on port %d: %s\n", port,
+                 hub.readAllStandardError().constData());
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured runs of each program."),
+                                        QStringLiteral("N"), QStringLiteral("10"));
+    parser.addOption(runsOption);
+    parser.process(app);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    QProcess hub;
+    if (!startHub(hub))
+        return 1;
+    const auto stopHub = qScopeGuard([&hub] {
+        hub.terminate();
+        hub.waitForFinished();
+    });
+
+    const QString appProgram = QStringLiteral(TOLVEX_APP_PROGRAM);
+    const QString bareProgram = QStringLiteral(TOLVEX_BARE_PROGRAM);
+    if (!timeToFirstFrame(bareProgram) || !timeToFirstFrame(appProgram))
+        return 1;
+
+    QList<double> bareTimes;
+    QList<double> appTimes;
+    QList<double> ratios;
+    std::printf("%4s %10s %10s %7s\n", "run", "bare ms", "app ms", "ratio");
+    for (int run = 1; run <= runs; ++run) {
+        // Alternating which goes first cancels a drift of the machine's load over a pair.
+        std::optional<double> bare;
+        std::optional<double> application;
+        if (run % 2) {
+            bare = timeToFirstFrame(bareProgram);
+            application = timeToFirstFrame(appProgram);
+        } else {
+            application = timeToFirstFrame(appProgram);
+            bare = timeToFirstFrame(bareProgram);
+        }
+        if (!bare || !application)
+            return 1;
+        bareTimes.append(*bare);
+        appTimes.append(*application);
+        ratios.append(*application / *bare);
+        std::printf("%4d %10.1f %10.1f %7.2f\n", run, *bare, *application, ratios.last());
+        std::fflush(stdout);
+    }
+    std::printf("median: bare %.1f ms, app %.1f ms, ratio %.2f\n", median(bareTimes), median(appTimes),
+                median(ratios));
+    return 0;
+}

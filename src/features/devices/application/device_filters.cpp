@@ -1,0 +1,169 @@
+#include "features/devices/application/device_filters.h"
+
+#include "core/state/container.h"
+#include "features/devices/application/async_derive.h"
+
+#include <QSet>
+
+namespace tolvex::devices {
+
+namespace {
+
+using state::AsyncValue;
+using state::Ref;
+
+AsyncValue<DeviceShadows> shadowsFiltered(Ref &ref, QString customerId)
+{
+    const DeviceStatus filter = ref.watch(deviceStatusFilterProvider);
+    const AsyncValue<DeviceShadows> shadows = watchSettled(ref, deviceShadowsProvider(customerId));
+    if (filter == DeviceStatus::all)
+        return shadows;
+    return mapAsync(shadows, [filter](const DeviceShadows &all) {
+        DeviceShadows kept;
+        if (filter == DeviceStatus::inactivated)
+            return kept;
+        for (const hub::ApiDeviceShadowVo &shadow : all) {
+            if (statusOf(shadow) == filter)
+                kept.append(shadow);
+        }
+        return kept;
+    });
+}
+
+AsyncValue<DeviceShadowsMap> shadowsFilteredMap(Ref &ref, QString customerId)
+{
+    return mapAsync(ref.watch(deviceShadowsFilteredProvider(customerId)), shadowsByImei);
+}
+
+AsyncValue<std::optional<hub::ApiDeviceShadowVo>> shadowFilteredByImei(Ref &ref, CustomerDeviceKey key)
+{
+    return mapAsync(ref.watch(deviceShadowsFilteredMapProvider(key.customerId)),
+                    [&key](const DeviceShadowsMap &map) -> std::optional<hub::ApiDeviceShadowVo> {
+                        const auto *shadow = map.find(key.imei);
+                        return shadow ? std::optional(*shadow) : std::nullopt;
+                    });
+}
+
+/// The IMEIs of the shadows that both report an IMEI and carry a `status`: the devices that are
+/// not inactivated. One pass over the shadows, so the devices are then tested by hash.
+QSet<QString> activatedImeis(const DeviceShadows &shadows)
+{
+    QSet<QString> imeis;
+    imeis.reserve(shadows.size());
+    for (const hub::ApiDeviceShadowVo &shadow : shadows) {
+        if (shadow.expand && shadow.expand->status && shadowImei(shadow))
+            imeis.insert(*shadowImei(shadow));
+    }
+    return imeis;
+}
+
+template<class Keep>
+DeviceInfos devicesWhere(const DeviceInfos &devices, Keep keep)
+{
+    DeviceInfos kept;
+    for (const hub::ApiDeviceInfoVo &device : devices) {
+        if (keep(device))
+            kept.append(device);
+    }
+    return kept;
+}
+
+AsyncValue<DeviceInfos> infosFiltered(Ref &ref, QString customerId)
+{
+    const AsyncValue<DeviceInfos> devices = watchSettled(ref, deviceInfosProvider(customerId));
+    const DeviceStatus filter = ref.watch(deviceStatusFilterProvider);
+    if (filter == DeviceStatus::all)
+        return devices;
+    if (devices.isLoading())
+        return AsyncValue<DeviceInfos>::loading();
+    const DeviceInfos list = devices.isData() ? devices.value() : DeviceInfos();
+    if (filter == DeviceStatus::inactivated) {
+        const auto shadows = settledOrRefreshing(watchSettled(ref, deviceShadowsProvider(customerId)));
+        if (!shadows)
+            return AsyncValue<DeviceInfos>::data(list);
+        const QSet<QString> activated = activatedImeis(*shadows);
+        return AsyncValue<DeviceInfos>::data(devicesWhere(list, [&activated](const hub::ApiDeviceInfoVo &device) {
+            return !device.id || !activated.contains(*device.id);
+        }));
+    }
+    // The filtered map holds exactly the IMEIs that some filtered shadow reports.
+    const auto shadows = settledOrRefreshing(ref.watch(deviceShadowsFilteredMapProvider(customerId)));
+    if (!shadows)
+        return AsyncValue<DeviceInfos>::data({});
+    return AsyncValue<DeviceInfos>::data(devicesWhere(list, [&shadows](const hub::ApiDeviceInfoVo &device) {
+        return device.id && shadows->contains(*device.id);
+    }));
+}
+
+AsyncValue<qsizetype> infosFilteredCount(Ref &ref, QString customerId)
+{
+    return mapAsync(ref.watch(deviceInfosFilteredProvider(customerId)), [](const DeviceInfos &devices) { return devices.size(); });
+}
+
+DeviceInfosMap infosById(const DeviceInfos &devices)
+{
+    DeviceInfosMap map;
+    map.reserve(devices.size());
+    for (const hub::ApiDeviceInfoVo &device : devices) {
+        if (device.id)
+            map.insertOrAssign(*device.id, device);
+    }
+    return map;
+}
+
+AsyncValue<DeviceInfosMap> infosFilteredMap(Ref &ref, QString customerId)
+{
+    return mapAsync(ref.watch(deviceInfosFilteredProvider(customerId)), infosById);
+}
+
+AsyncValue<hub::ApiDeviceInfoVo> infoFilteredByImei(Ref &ref, CustomerDeviceKey key)
+{
+    const AsyncValue<DeviceInfosMap> map = ref.watch(deviceInfosFilteredMapProvider(key.customerId));
+    if (map.isLoading())
+        return AsyncValue<hub::ApiDeviceInfoVo>::loading();
+    if (map.isError())
+        return AsyncValue<hub::ApiDeviceInfoVo>::failure(map.error());
+    if (const auto *device = map.value().find(key.imei))
+        return AsyncValue<hub::ApiDeviceInfoVo>::data(*device);
+    return AsyncValue<hub::ApiDeviceInfoVo>::failure(std::make_exception_ptr(
+        state::ProgrammingError("device " + key.imei.toStdString() + " is not among the filtered devices")));
+}
+
+AsyncValue<DeviceInfos> infosFilteredByQuery(Ref &ref, QString customerId)
+{
+    const QString query = ref.watch(deviceQueryProvider).toLower();
+    return mapAsync(watchSettled(ref, deviceInfosProvider(customerId)), [&query](const DeviceInfos &devices) {
+        if (query.isEmpty())
+            return DeviceInfos();
+        return devicesWhere(devices, [&query](const hub::ApiDeviceInfoVo &device) {
+            return (device.deviceName && device.deviceName->toLower().contains(query))
+                || (device.id && device.id->toLower().contains(query));
+        });
+    });
+}
+
+AsyncValue<qsizetype> infosFilteredByQueryCount(Ref &ref, QString customerId)
+{
+    return mapAsync(ref.watch(deviceInfosFilteredByQueryProvider(customerId)), [](const DeviceInfos &devices) { return devices.size(); });
+}
+
+} // namespace
+
+const state::Family<state::Provider<AsyncValue<DeviceShadows>>, QString> deviceShadowsFilteredProvider(shadowsFiltered);
+const state::Family<state::Provider<AsyncValue<DeviceShadowsMap>>, QString> deviceShadowsFilteredMapProvider(
+    shadowsFilteredMap);
+const state::Family<state::Provider<AsyncValue<std::optional<hub::ApiDeviceShadowVo>>>, CustomerDeviceKey>
+    deviceShadowFilteredByImeiProvider(shadowFilteredByImei);
+const state::Family<state::Provider<AsyncValue<DeviceInfos>>, QString> deviceInfosFilteredProvider(infosFiltered);
+const state::Family<state::Provider<AsyncValue<qsizetype>>, QString> deviceInfosFilteredCountProvider(
+    infosFilteredCount);
+const state::Family<state::Provider<AsyncValue<DeviceInfosMap>>, QString> deviceInfosFilteredMapProvider(
+    infosFilteredMap);
+const state::Family<state::Provider<AsyncValue<hub::ApiDeviceInfoVo>>, CustomerDeviceKey>
+    deviceInfoFilteredByImeiProvider(infoFilteredByImei);
+const state::Family<state::Provider<AsyncValue<DeviceInfos>>, QString> deviceInfosFilteredByQueryProvider(
+    infosFilteredByQuery);
+const state::Family<state::Provider<AsyncValue<qsizetype>>, QString> deviceInfosFilteredByQueryCountProvider(
+    infosFilteredByQueryCount);
+
+} // namespace tolvex::devices

@@ -1,0 +1,116 @@
+#include "features/downloader/application/download_manager_controller.h"
+
+#include "core/state/container.h"
+#include "features/downloader/application/video_download_service_provider.h"
+
+namespace tolvex::downloader {
+
+namespace {
+
+DownloadTaskState stateOf(const TaskRecord &record)
+{
+    return {record, record.progress};
+}
+
+state::Task<void> discard(state::Task<bool> action)
+{
+    co_await std::move(action);
+}
+
+} // namespace
+
+state::AsyncValue<DownloadTaskMap> DownloadManagerController::build(state::Ref &ref)
+{
+    auto source = ref.read(downloadTaskSourceProvider);
+    m_early.clear();
+    m_context = std::make_unique<QObject>();
+    source->subscribeRecords(
+        m_context.get(), [this](const TaskRecord &record) { handleDatabaseUpdate(record); });
+    launch(init(std::move(source)));
+    return state::AsyncValue<DownloadTaskMap>::loading();
+}
+
+state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSource> source)
+{
+    const auto records = co_await source->getAllTasks();
+    if (!records) {
+        setState(
+            state().toFailure(std::make_exception_ptr(std::runtime_error("cannot read the download tasks"))));
+        co_return;
+    }
+    DownloadTaskMap tasks;
+    for (const TaskRecord &record : *records)
+        tasks.insert(record.task.taskId, stateOf(record));
+    for (auto early = m_early.cbegin(); early != m_early.cend(); ++early)
+        tasks.insert(early.key(), early.value());
+    m_early.clear();
+    setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
+}
+
+void DownloadManagerController::startDownload(
+    hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName)
+{
+    launch(
+        discard(source()->startDownload(std::move(fileVo), std::move(deviceName), std::move(channelName))));
+}
+
+void DownloadManagerController::pauseDownload(DownloadTask task)
+{
+    launch(discard(source()->pauseDownload(std::move(task))));
+}
+
+void DownloadManagerController::resumeDownload(DownloadTask task)
+{
+    launch(discard(source()->resumeDownload(std::move(task))));
+}
+
+void DownloadManagerController::cancelDownload(QString taskId)
+{
+    launch(removeAfter(source()->cancelDownload(taskId), taskId));
+}
+
+void DownloadManagerController::deleteCompletedTask(QString taskId)
+{
+    launch(removeAfter(source()->deleteTask(taskId), taskId));
+}
+
+state::Task<void> DownloadManagerController::removeAfter(state::Task<bool> action, QString taskId)
+{
+    co_await std::move(action);
+    removeTaskFromState(taskId);
+}
+
+void DownloadManagerController::handleDatabaseUpdate(const TaskRecord &record)
+{
+    if (!state().isData()) {
+        m_early.insert(record.task.taskId, stateOf(record));
+        return;
+    }
+    DownloadTaskMap tasks = state().value();
+    tasks.insert(record.task.taskId, stateOf(record));
+    setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
+}
+
+void DownloadManagerController::removeTaskFromState(const QString &taskId)
+{
+    if (!state().isData() || !state().value().contains(taskId))
+        return;
+    DownloadTaskMap tasks = state().value();
+    tasks.remove(taskId);
+    setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
+}
+
+std::shared_ptr<DownloadTaskSource> DownloadManagerController::source()
+{
+    return ref().read(downloadTaskSourceProvider);
+}
+
+const state::Provider<std::shared_ptr<DownloadTaskSource>> downloadTaskSourceProvider(
+    [](state::Ref &ref) -> std::shared_ptr<DownloadTaskSource> {
+        return ref.read(videoDownloadServiceProvider);
+    },
+    state::ProviderOptions {.keepForRun = true});
+
+const state::NotifierProvider<DownloadManagerController> downloadManagerControllerProvider;
+
+} // namespace tolvex::downloader

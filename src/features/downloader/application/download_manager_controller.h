@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/state/notifier.h"
+#include "features/downloader/application/download_task_source.h"
+
+#include <QMap>
+
+#include <memory>
+
+namespace tolvex::downloader {
+
+/// One task as the download list shows it: its record and the progress taken with it.
+struct DownloadTaskState
+{
+    TaskRecord record;
+    double progress = 0.0;
+    bool operator==(const DownloadTaskState &) const = default;
+};
+
+/// Every task the download manager knows, by task id.
+using DownloadTaskMap = QMap<QString, DownloadTaskState>;
+
+/// The download list's tasks, read from the task database and kept current from its record
+/// stream, and the actions on them. It subscribes before the first read and lays what arrives
+/// meanwhile over the snapshot, so no record written around the read is lost. Loading until the
+/// read answers; a failed read is an error, not an empty list.
+class DownloadManagerController : public state::Notifier<state::AsyncValue<DownloadTaskMap>>
+{
+public:
+    state::AsyncValue<DownloadTaskMap> build(state::Ref &ref) override;
+
+    void startDownload(hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName);
+    void pauseDownload(DownloadTask task);
+    void resumeDownload(DownloadTask task);
+    void cancelDownload(QString taskId);
+    /// Deletes the record; the downloaded file stays.
+    void deleteCompletedTask(QString taskId);
+
+private:
+    state::Task<void> init(std::shared_ptr<DownloadTaskSource> source);
+    state::Task<void> removeAfter(state::Task<bool> action, QString taskId);
+    void handleDatabaseUpdate(const TaskRecord &record);
+    void removeTaskFromState(const QString &taskId);
+    std::shared_ptr<DownloadTaskSource> source();
+
+    std::unique_ptr<QObject> m_context;
+    /// Records that arrived before the first read answered.
+    DownloadTaskMap m_early;
+};
+
+/// The download source the list works on: the video download service.
+extern const state::Provider<std::shared_ptr<DownloadTaskSource>> downloadTaskSourceProvider;
+
+/// Discarded when nothing watches it; the record subscription ends with it.
+extern const state::NotifierProvider<DownloadManagerController> downloadManagerControllerProvider;
+
+} // namespace tolvex::downloader

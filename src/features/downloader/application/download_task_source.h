@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/state/task.h"
+#include "features/downloader/domain/task_record.h"
+#include "tolvex/hub/video_records.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace tolvex::downloader {
+
+/// What the download task list needs of the download service: the task records, their record
+/// stream and the actions on them.
+class DownloadTaskSource
+{
+public:
+    virtual ~DownloadTaskSource() = default;
+
+    virtual state::Task<bool> startDownload(
+        hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName)
+        = 0;
+    virtual state::Task<bool> pauseDownload(DownloadTask task) = 0;
+    virtual state::Task<bool> resumeDownload(DownloadTask task) = 0;
+    virtual state::Task<bool> cancelDownload(QString taskId) = 0;
+    /// Deletes a task's record; its file stays.
+    virtual state::Task<bool> deleteTask(QString taskId) = 0;
+    /// Every record, oldest first; none when the database cannot be read.
+    virtual state::Task<std::optional<QList<TaskRecord>>> getAllTasks() = 0;
+    /// Calls onRecord with every record written from now on, on context's thread, while context lives.
+    virtual QMetaObject::Connection subscribeRecords(
+        QObject *context, std::function<void(const TaskRecord &)> onRecord)
+        = 0;
+};
+
+} // namespace tolvex::downloader

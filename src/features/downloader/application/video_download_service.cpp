@@ -1,0 +1,215 @@
+#include "features/downloader/application/video_download_service.h"
+
+#include "core/services/notification_service_provider.h"
+#include "core/state/container.h"
+#include "features/downloader/application/fleet_links.h"
+#include "features/downloader/application/transcoding_task_ids.h"
+#include "features/downloader/domain/download_file_name.h"
+#include "features/downloader/domain/download_meta_data.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QTimer>
+
+namespace tolvex::downloader {
+
+namespace {
+
+const QString kDownloadsFolder = QStringLiteral("Downloads");
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+} // namespace
+
+VideoDownloadService::VideoDownloadService(state::Container &container,
+    std::shared_ptr<DownloadManager> manager, std::shared_ptr<TranscodingKit> kit,
+    VideoMosaicProcessor::ChannelMosaicLoader loader, QString documentsFolder)
+    : m_container(container),
+      m_manager(std::move(manager)),
+      m_kit(std::move(kit)),
+      m_mosaicProcessor(std::move(loader), *m_kit),
+      m_documentsFolder(std::move(documentsFolder))
+{ }
+
+VideoDownloadService::~VideoDownloadService() = default;
+
+void VideoDownloadService::start()
+{
+    if (m_init)
+        return;
+    m_init = init();
+    m_init.start([](std::exception_ptr) {});
+}
+
+state::Task<void> VideoDownloadService::init()
+{
+    qDebug().noquote() << "VideoDownloadService: _init";
+    // Before the start, so that no status of a task enqueued again at start is missed.
+    QObject::connect(m_manager.get(), &DownloadManager::statusChanged, &m_context,
+        [this](const TaskRecord &record) { handleStatusUpdate(record); });
+    if (!co_await m_manager->start()) {
+        qDebug().noquote() << "VideoDownloadService: the download manager did not start";
+        co_return;
+    }
+    const auto records = co_await m_manager->allRecords();
+    for (const TaskRecord &record : records.value_or(QList<TaskRecord>())) {
+        if (record.status != DownloadStatus::Complete || record.mosaic != MosaicState::Pending)
+            continue;
+        // A burn-in cut off by the end of the last run: what it left is of no use.
+        VideoMosaicProcessor::removeLeftovers(record.task.filePath());
+        enqueueMosaicProcessing(record);
+    }
+}
+
+state::Task<bool> VideoDownloadService::startDownload(
+    hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName)
+{
+    const QUrl url(fileVo.fileUrl.value_or(QString()));
+    if (url.isEmpty() || !isWebAddress(url))
+        co_return false;
+    const QString name = downloadFileName(
+        fileVo, fileVo.channelId ? std::optional<QString>(channelLabel(*fileVo.channelId)) : std::nullopt);
+    if (!staysInside(QDir(m_documentsFolder).filePath(kDownloadsFolder), name))
+        co_return false;
+    DownloadTask task;
+    task.url = url;
+    task.baseDirectory = m_documentsFolder;
+    task.directory = kDownloadsFolder;
+    task.filename = name;
+    task.metaData
+        = DownloadMetaData {std::move(fileVo), std::move(deviceName), std::move(channelName)}.toJsonText();
+    co_return co_await m_manager->enqueue(std::move(task));
+}
+
+state::Task<bool> VideoDownloadService::pauseDownload(DownloadTask task)
+{
+    if (!task.allowPause)
+        co_return false;
+    co_return co_await m_manager->pause(task.taskId);
+}
+
+state::Task<bool> VideoDownloadService::resumeDownload(DownloadTask task)
+{
+    return m_manager->resume(task.taskId);
+}
+
+state::Task<bool> VideoDownloadService::cancelDownload(QString taskId)
+{
+    return m_manager->cancel({taskId});
+}
+
+state::Task<bool> VideoDownloadService::deleteTask(QString taskId)
+{
+    return m_manager->deleteRecord(taskId);
+}
+
+state::Task<std::optional<QList<TaskRecord>>> VideoDownloadService::getAllTasks()
+{
+    return m_manager->allRecords();
+}
+
+QMetaObject::Connection VideoDownloadService::subscribeRecords(
+    QObject *context, std::function<void(const TaskRecord &)> onRecord)
+{
+    return QObject::connect(m_manager.get(), &DownloadManager::recordWritten, context, std::move(onRecord));
+}
+
+void VideoDownloadService::handleStatusUpdate(const TaskRecord &record)
+{
+    const std::shared_ptr<NotificationService> notifications = m_container.read(notificationServiceProvider);
+    const qint32 id = NotificationService::notificationId(record.task.taskId);
+    const QString &title = record.task.filename;
+    switch (record.status) {
+    case DownloadStatus::Enqueued:
+    case DownloadStatus::Running:
+        notifications->showDownloadStarted(id, title);
+        break;
+    case DownloadStatus::Complete:
+        enqueueMosaicProcessing(record);
+        notifications->showDownloadCompleted(id, title);
+        break;
+    case DownloadStatus::NotFound:
+    case DownloadStatus::Failed:
+        notifications->showDownloadFailed(id, title);
+        break;
+    case DownloadStatus::Canceled:
+    case DownloadStatus::WaitingToRetry:
+    case DownloadStatus::Paused:
+        break;
+    }
+}
+
+void VideoDownloadService::enqueueMosaicProcessing(const TaskRecord &record)
+{
+    if (m_mosaicQueued.contains(record.task.taskId))
+        return;
+    m_mosaicQueued.insert(record.task.taskId);
+    m_mosaicQueue.append(record);
+    runNextMosaicJob();
+}
+
+void VideoDownloadService::runNextMosaicJob()
+{
+    if (m_job || m_mosaicQueue.isEmpty())
+        return;
+    const QString taskId = m_mosaicQueue.first().task.taskId;
+    m_job = processMosaicForTask(m_mosaicQueue.takeFirst());
+    m_job.start([this, taskId](std::exception_ptr error) {
+        if (error)
+            qDebug().noquote() << "VideoDownloadService: mosaic queue error for " + taskId + ": "
+                    + state::errorText(error);
+        // The next job starts outside the frame that ends here.
+        QTimer::singleShot(0, &m_context, [this] {
+            m_job = {};
+            runNextMosaicJob();
+        });
+    });
+}
+
+state::Task<void> VideoDownloadService::processMosaicForTask(TaskRecord record)
+{
+    const QString taskId = record.task.taskId;
+    MosaicState outcome = MosaicState::Failed;
+    try {
+        outcome = co_await burnIn(record);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "VideoDownloadService: mosaic failed for task " + taskId + ": " + error.what();
+    }
+    setTranscoding(taskId, false);
+    co_await m_manager->setMosaicState(taskId, outcome);
+    if (outcome == MosaicState::Failed) {
+        m_container.read(notificationServiceProvider)
+            ->showDownloadFailed(NotificationService::notificationId(taskId), record.task.filename);
+    }
+}
+
+state::Task<MosaicState> VideoDownloadService::burnIn(const TaskRecord &record)
+{
+    const QString &taskId = record.task.taskId;
+    if (record.task.metaData.isEmpty()) {
+        qDebug().noquote() << "VideoDownloadService: missing metaData for task " + taskId;
+        co_return MosaicState::Failed;
+    }
+    const hub::ApiVideoHistoryFileVo fileVo = DownloadMetaData::fromJsonText(record.task.metaData).fileVo;
+    if (!fileVo.deviceId || !fileVo.channelId) {
+        qDebug().noquote() << "VideoDownloadService: missing deviceId/channelId for task " + taskId;
+        co_return MosaicState::Failed;
+    }
+    const QString path = record.task.filePath();
+    setTranscoding(taskId, true);
+    co_return co_await m_mosaicProcessor.process(*fileVo.channelId, *fileVo.deviceId, path);
+}
+
+void VideoDownloadService::setTranscoding(const QString &taskId, bool on)
+{
+    auto &ids = m_container.notifier(transcodingTaskIdsProvider);
+    if (on && !ids.isTranscoding(taskId))
+        ids.add(taskId);
+    else if (!on && ids.isTranscoding(taskId))
+        ids.remove(taskId);
+}
+
+} // namespace tolvex::downloader

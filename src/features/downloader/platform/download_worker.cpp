@@ -1,0 +1,398 @@
+#include "features/downloader/platform/download_worker.h"
+
+#include "features/downloader/platform/downloader_logging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUuid>
+
+#include <filesystem>
+
+namespace tolvex::downloader {
+
+namespace {
+
+constexpr qint64 kReadBufferBytes = 4 << 20;
+const QRegularExpression kContentRange(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
+
+int httpStatusOf(const QNetworkReply &reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+/// A validator that If-Range accepts: a strong ETag, otherwise the modification date.
+QString validatorOf(const QNetworkReply &reply)
+{
+    const QString etag = QString::fromLatin1(reply.rawHeader("ETag"));
+    if (!etag.isEmpty() && !etag.startsWith(QLatin1String("W/")))
+        return etag;
+    return QString::fromLatin1(reply.rawHeader("Last-Modified"));
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+} // namespace
+
+DownloadWorker::DownloadWorker(DownloadManagerOptions options, DownloadManager *manager)
+    : m_options(std::move(options)), m_manager(manager), m_database(m_options.databasePath)
+{ }
+
+DownloadWorker::~DownloadWorker()
+{
+    // Cut off: the records stay enqueued or running, and the next start enqueues them again.
+    for (const auto &active : std::as_const(m_active)) {
+        if (active->reply) {
+            active->reply->disconnect(this);
+            active->reply->abort();
+        }
+    }
+}
+
+bool DownloadWorker::start()
+{
+    if (m_network)
+        return true;
+    QDir().mkpath(QFileInfo(m_options.databasePath).absolutePath());
+    QString error;
+    if (!m_database.open(&error)) {
+        qCWarning(lcDownloads) << "cannot open the task database" << m_options.databasePath << ":" << error;
+        return false;
+    }
+    m_network = new QNetworkAccessManager(this);
+    QTimer::singleShot(m_options.restartDelay, this, [this] {
+        requeueCutOff();
+        const QDateTime before = m_options.wallClock().addSecs(
+            -std::chrono::duration_cast<std::chrono::seconds>(m_options.maxAge).count());
+        cleanUp(m_database.expiredTaskIds(before, m_options.maxRecords));
+    });
+    return true;
+}
+
+bool DownloadWorker::enqueue(DownloadTask task)
+{
+    if (!m_network || !isWebAddress(task.url) || task.filename.isEmpty())
+        return false;
+    if (task.taskId.isEmpty())
+        task.taskId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (task.creationTime.isNull())
+        task.creationTime = m_options.wallClock();
+    if (m_active.contains(task.taskId))
+        return false;
+    if (const auto existing = m_database.find(task.taskId); existing && !isFinal(existing->status))
+        return false;
+    if (!QDir().mkpath(QFileInfo(task.filePath()).absolutePath()))
+        return false;
+    TaskRecord record;
+    record.task = std::move(task);
+    if (!commit(record, Event::Status))
+        return false;
+    request(std::move(record), 0);
+    return true;
+}
+
+bool DownloadWorker::pause(const QString &taskId)
+{
+    const auto active = m_active.value(taskId);
+    if (!active || !active->record.task.allowPause || active->stop != Stop::None || !active->reply)
+        return false;
+    active->stop = Stop::Pause;
+    active->reply->abort();
+    return true;
+}
+
+bool DownloadWorker::resume(const QString &taskId)
+{
+    const auto record = m_database.find(taskId);
+    if (!record || record->status != DownloadStatus::Paused || m_active.contains(taskId))
+        return false;
+    request(*record, QFileInfo(partPath(record->task)).size());
+    return true;
+}
+
+bool DownloadWorker::cancel(const QStringList &taskIds)
+{
+    for (const QString &taskId : taskIds) {
+        if (const auto active = m_active.value(taskId)) {
+            active->stop = Stop::Cancel;
+            if (active->reply)
+                active->reply->abort();
+            continue;
+        }
+        auto record = m_database.find(taskId);
+        if (!record || isFinal(record->status))
+            continue;
+        QFile::remove(partPath(record->task));
+        record->status = DownloadStatus::Canceled;
+        record->progress = progressMarkOf(record->status, record->progress);
+        commit(*record, Event::Status);
+    }
+    return true;
+}
+
+std::optional<QList<TaskRecord>> DownloadWorker::allRecords() const
+{
+    return m_database.all();
+}
+
+bool DownloadWorker::deleteRecord(const QString &taskId)
+{
+    if (const auto active = m_active.take(taskId); active && active->reply) {
+        active->reply->disconnect(this);
+        active->reply->abort();
+        active->reply->deleteLater();
+    }
+    if (const auto record = m_database.find(taskId))
+        QFile::remove(partPath(record->task));
+    return m_database.remove(taskId);
+}
+
+bool DownloadWorker::setMosaicState(const QString &taskId, MosaicState mosaic)
+{
+    auto record = m_database.find(taskId);
+    if (!record)
+        return false;
+    record->mosaic = mosaic;
+    return commit(*record, Event::RecordOnly);
+}
+
+void DownloadWorker::request(TaskRecord record, qint64 offset)
+{
+    const QString taskId = record.task.taskId;
+    auto active = std::make_shared<Active>();
+    active->part = std::make_unique<QFile>(partPath(record.task));
+    // Chunks go to the file as they come: QFile's own buffer would only copy them once more.
+    const QIODevice::OpenMode mode = QIODevice::Unbuffered
+        | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append
+                      : QIODevice::WriteOnly | QIODevice::Truncate);
+    record.status = DownloadStatus::Running;
+    record.failure.clear();
+    active->record = record;
+    active->offset = offset;
+    if (!active->part->open(mode)) {
+        end(*active, DownloadStatus::Failed, active->part->errorString());
+        return;
+    }
+    if (!commit(active->record, Event::Status)) {
+        active->part->close();
+        return;
+    }
+    QNetworkRequest request(record.task.url);
+    if (offset > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
+        if (const QString validator = m_database.validator(taskId); !validator.isEmpty())
+            request.setRawHeader("If-Range", validator.toLatin1());
+    }
+    QNetworkReply *reply = m_network->get(request);
+    // A bounded buffer lets the network thread hand over its chunks without copying them again.
+    reply->setReadBufferSize(kReadBufferBytes);
+    active->reply = reply;
+    active->sinceProgress.start();
+    m_active.insert(taskId, active);
+    connect(reply, &QNetworkReply::readyRead, this, [this, taskId] {
+        if (const auto found = m_active.value(taskId))
+            onData(*found);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, taskId] { onFinished(taskId); });
+}
+
+bool DownloadWorker::onHeaders(Active &active)
+{
+    active.checkedAnswer = true;
+    QNetworkReply &reply = *active.reply;
+    const int status = httpStatusOf(reply);
+    if (status == 206) {
+        const auto range = kContentRange.match(QString::fromLatin1(reply.rawHeader("Content-Range")));
+        if (!range.hasMatch() || range.captured(1).toLongLong() != active.offset) {
+            restartFromZero(active);
+            return false;
+        }
+        active.record.expectedFileSize
+            = range.captured(3) == QLatin1String("*") ? -1 : range.captured(3).toLongLong();
+    } else if (status == 200) {
+        // The server sends the whole file (it ignored Range, or the file changed): start over.
+        if (active.offset > 0) {
+            active.part->resize(0);
+            active.part->seek(0);
+            active.offset = 0;
+        }
+        const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+        active.record.expectedFileSize = length.isValid() ? length.toLongLong() : -1;
+    }
+    if (status == 200 || status == 206)
+        m_database.setValidator(active.record.task.taskId, validatorOf(reply));
+    return true;
+}
+
+void DownloadWorker::onData(Active &active)
+{
+    if (!active.reply)
+        return;
+    if (!active.checkedAnswer && !onHeaders(active))
+        return;
+    const int status = httpStatusOf(*active.reply);
+    const QByteArray chunk = active.reply->readAll();
+    if (status != 200 && status != 206)
+        return;
+    if (active.part->write(chunk) != chunk.size()) {
+        active.stop = Stop::None;
+        active.record.failure = active.part->errorString();
+        active.reply->abort();
+        return;
+    }
+    if (active.record.expectedFileSize > 0
+        && active.sinceProgress.elapsed() >= m_options.progressInterval.count()) {
+        active.sinceProgress.restart();
+        // Kept below 1 until the file is in place.
+        active.record.progress
+            = std::min(0.999, double(active.part->size()) / double(active.record.expectedFileSize));
+        commit(active.record, Event::Progress);
+    }
+}
+
+void DownloadWorker::onFinished(const QString &taskId)
+{
+    const auto active = m_active.take(taskId);
+    if (!active || !active->reply)
+        return;
+    QNetworkReply *reply = active->reply;
+    reply->deleteLater();
+    if (active->stop == Stop::None && reply->error() == QNetworkReply::NoError) {
+        if (!active->checkedAnswer && !onHeaders(*active))
+            return;
+        onData(*active);
+    }
+    const int status = httpStatusOf(*reply);
+    if (active->stop == Stop::Pause) {
+        active->part->flush();
+        active->part->close();
+        end(*active, DownloadStatus::Paused, {});
+    } else if (active->stop == Stop::Cancel) {
+        end(*active, DownloadStatus::Canceled, {});
+    } else if (!active->record.failure.isEmpty()) {
+        end(*active, DownloadStatus::Failed, active->record.failure);
+    } else if (status == 404) {
+        end(*active, DownloadStatus::NotFound, QStringLiteral("HTTP 404"));
+    } else if (reply->error() != QNetworkReply::NoError) {
+        end(*active, DownloadStatus::Failed, reply->errorString());
+    } else if (status != 200 && status != 206) {
+        end(*active, DownloadStatus::Failed, QStringLiteral("HTTP %1").arg(status));
+    } else {
+        complete(*active);
+    }
+}
+
+void DownloadWorker::complete(Active &active)
+{
+    QFile &part = *active.part;
+    if (active.record.expectedFileSize >= 0 && part.size() != active.record.expectedFileSize) {
+        end(active, DownloadStatus::Failed,
+            QStringLiteral("received %1 of %2 bytes").arg(part.size()).arg(active.record.expectedFileSize));
+        return;
+    }
+    // Written out before the rename: the file in place is whole whenever the process ends.
+    if (!part.flush()) {
+        end(active, DownloadStatus::Failed, part.errorString());
+        return;
+    }
+    part.close();
+    std::error_code error;
+    std::filesystem::rename(
+        part.fileName().toStdString(), active.record.task.filePath().toStdString(), error);
+    if (error) {
+        end(active, DownloadStatus::Failed, QString::fromStdString(error.message()));
+        return;
+    }
+    active.record.mosaic = MosaicState::Pending;
+    end(active, DownloadStatus::Complete, {});
+}
+
+void DownloadWorker::end(Active &active, DownloadStatus status, const QString &failure)
+{
+    if (status != DownloadStatus::Paused && status != DownloadStatus::Complete) {
+        active.part->close();
+        active.part->remove();
+    }
+    active.record.status = status;
+    active.record.failure = failure;
+    active.record.progress = progressMarkOf(status, active.record.progress);
+    if (!failure.isEmpty())
+        qCDebug(lcDownloads) << "task" << active.record.task.taskId << "ended:" << failure;
+    commit(active.record, Event::Status);
+}
+
+void DownloadWorker::restartFromZero(Active &active)
+{
+    TaskRecord record = active.record;
+    m_active.remove(record.task.taskId);
+    active.reply->disconnect(this);
+    active.reply->abort();
+    active.reply->deleteLater();
+    active.part->close();
+    request(std::move(record), 0);
+}
+
+bool DownloadWorker::commit(const TaskRecord &record, Event event)
+{
+    if (!m_database.write(record)) {
+        qCWarning(lcDownloads) << "cannot write the record of task" << record.task.taskId;
+        return false;
+    }
+    QMetaObject::invokeMethod(
+        m_manager.data(),
+        [manager = m_manager, record, event] {
+            if (!manager)
+                return;
+            if (event == Event::Status)
+                emit manager->statusChanged(record);
+            else if (event == Event::Progress)
+                emit manager->progressChanged(record);
+            emit manager->recordWritten(record);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void DownloadWorker::requeueCutOff()
+{
+    const auto records = m_database.all();
+    if (!records)
+        return;
+    for (TaskRecord record : *records) {
+        const bool cutOff
+            = record.status == DownloadStatus::Enqueued || record.status == DownloadStatus::Running;
+        if (!cutOff || m_active.contains(record.task.taskId))
+            continue;
+        QFile::remove(partPath(record.task));
+        record.status = DownloadStatus::Enqueued;
+        record.progress = 0;
+        record.expectedFileSize = -1;
+        record.failure.clear();
+        if (commit(record, Event::Status))
+            request(std::move(record), 0);
+    }
+}
+
+void DownloadWorker::cleanUp(QStringList ids)
+{
+    while (!ids.isEmpty() && m_active.contains(ids.first()))
+        ids.removeFirst();
+    if (ids.isEmpty())
+        return;
+    m_database.remove(ids.takeFirst());
+    QTimer::singleShot(m_options.cleanupSpacing, this, [this, ids] { cleanUp(ids); });
+}
+
+QString DownloadWorker::partPath(const DownloadTask &task)
+{
+    return task.filePath() + QStringLiteral(".part");
+}
+
+} // namespace tolvex::downloader

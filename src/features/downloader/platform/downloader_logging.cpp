@@ -1,0 +1,3 @@
+#include "features/downloader/platform/downloader_logging.h"
+
+Q_LOGGING_CATEGORY(lcDownloads, "tolvex.downloads")

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Signs in through the accessibility tree, as a screen reader user would.
+
+Finds the application with the given process id on the AT-SPI bus, checks that the sign-in
+screen names its heading, fields and buttons, types into the fields it focuses through the bus,
+presses Enter in the password field and waits for the navigation shell, whose buttons must all be named as well.
+
+Usage: sign_in_over_atspi.py <pid> <user name> <password> <first section name>
+Exits 0 when every step held; otherwise prints the step that failed and exits 1.
+"""
+import sys
+import time
+
+import pyatspi
+
+TIMEOUT_S = 30
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT_S):
+    """probe's first true answer, asked again every 100 ms until timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            answer = probe()
+        except Exception:  # nodes come and go while the views change
+            answer = None
+        if answer:
+            return answer
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+def application(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def nodes(root, role):
+    return pyatspi.findAllDescendants(root, lambda node: node.getRole() == role and showing(node))
+
+
+def named(root, roles, name):
+    return pyatspi.findDescendant(root, lambda node: node.getRole() in roles and node.name == name and showing(node))
+
+
+def unnamed_buttons(root):
+    return [node for node in nodes(root, pyatspi.ROLE_PUSH_BUTTON) + nodes(root, pyatspi.ROLE_TOGGLE_BUTTON)
+            if not node.name]
+
+
+def fill(node, text):
+    """Gives node the keyboard and types text on the X server's keyboard."""
+    node.queryComponent().grabFocus()
+    wait_for("the keyboard in %s" % node.name, lambda: node.getState().contains(pyatspi.STATE_FOCUSED))
+    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+
+
+RETURN_KEYSYM = 0xFF0D
+TEXT_ROLES = (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT)
+BUTTON_ROLES = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
+
+
+def main(pid, user, password, first_section):
+    app = wait_for("the application on the accessibility bus", lambda: application(pid))
+
+    wait_for('the heading "Sign in"', lambda: named(app, (pyatspi.ROLE_HEADING,), "Sign in"))
+    wait_for('the page "Sign in"', lambda: named(app, (pyatspi.ROLE_PANEL,), "Sign in"))
+    user_field = wait_for('the field "Username"', lambda: named(app, TEXT_ROLES, "Username"))
+    password_field = wait_for('the field "Password"', lambda: named(app, TEXT_ROLES, "Password"))
+    if password_field.getRole() != pyatspi.ROLE_PASSWORD_TEXT:
+        raise Failure("the password field is a %s, not a password text" % password_field.getRoleName())
+    wait_for('the button "Next"', lambda: named(app, BUTTON_ROLES, "Next"))
+    wait_for('the button "Show Password"', lambda: named(app, BUTTON_ROLES, "Show Password"))
+    wait_for('the button "Language"', lambda: named(app, BUTTON_ROLES, "Language"))
+    wait_for('the subtitle "Use your Tolvex account"',
+             lambda: named(app, (pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL), "Use your Tolvex account"))
+    unnamed = unnamed_buttons(app)
+    if unnamed:
+        raise Failure("the sign-in screen has %d unnamed buttons" % len(unnamed))
+
+    fill(user_field, user)
+    fill(password_field, password)
+    wait_for("the typed user name", lambda: user_field.queryText().getText(0, -1) == user)
+    wait_for("the typed password", lambda: password_field.queryText().characterCount == len(password))
+    # Enter in the password field signs in, as the form promises.
+    pyatspi.Registry.generateKeyboardEvent(RETURN_KEYSYM, None, pyatspi.KEY_SYM)
+
+    wait_for('the shell named "%s"' % first_section, lambda: named(app, (pyatspi.ROLE_PANEL,), first_section))
+    wait_for('the section button "%s"' % first_section, lambda: named(app, BUTTON_ROLES, first_section))
+    wait_for('the button "User Settings"', lambda: named(app, BUTTON_ROLES, "User Settings"))
+    unnamed = unnamed_buttons(app)
+    if unnamed:
+        raise Failure("the shell has %d unnamed buttons" % len(unnamed))
+
+
+if __name__ == "__main__":
+    try:
+        main(int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4])
+    except Failure as failure:
+        print("accessibility check failed: %s" % failure, flush=True)
+        sys.exit(1)
+    print("accessibility check passed", flush=True)

@@ -1,0 +1,128 @@
+#include "core/state/container.h"
+#include "features/downloader/application/download_manager_controller.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+using namespace tolvex;
+using downloader::DownloadStatus;
+using downloader::TaskRecord;
+
+namespace {
+
+/// A download source whose record read stays pending until the test answers it.
+class FakeSource final : public downloader::DownloadTaskSource
+{
+public:
+    struct PendingRead
+    {
+        std::optional<std::optional<QList<TaskRecord>>> answer;
+        std::coroutine_handle<> waiting;
+        bool await_ready() const { return answer.has_value(); }
+        void await_suspend(std::coroutine_handle<> handle) { waiting = handle; }
+        std::optional<QList<TaskRecord>> await_resume() { return *answer; }
+    };
+
+    PendingRead read;
+    QList<QString> canceled;
+    QObject *context = nullptr;
+    std::function<void(const TaskRecord &)> onRecord;
+
+    void answerRead(std::optional<QList<TaskRecord>> records)
+    {
+        read.answer = std::move(records);
+        std::exchange(read.waiting, {}).resume();
+    }
+    void write(const TaskRecord &record) { onRecord(record); }
+
+    state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo, QString, QString) override { co_return true; }
+    state::Task<bool> pauseDownload(downloader::DownloadTask) override { co_return true; }
+    state::Task<bool> resumeDownload(downloader::DownloadTask) override { co_return true; }
+    state::Task<bool> cancelDownload(QString taskId) override
+    {
+        canceled.append(taskId);
+        co_return true;
+    }
+    state::Task<bool> deleteTask(QString) override { co_return true; }
+    state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override { co_return co_await read; }
+    QMetaObject::Connection subscribeRecords(
+        QObject *target, std::function<void(const TaskRecord &)> callback) override
+    {
+        context = target;
+        onRecord = std::move(callback);
+        return {};
+    }
+};
+
+TaskRecord recordOf(const QString &id, DownloadStatus status, double progress = 0)
+{
+    TaskRecord record;
+    record.task.taskId = id;
+    record.status = status;
+    record.progress = progress;
+    return record;
+}
+
+struct ControllerTest : ::testing::Test
+{
+    std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>();
+    state::Container container;
+    state::Subscription watch;
+    state::AsyncValue<downloader::DownloadTaskMap> value;
+
+    void SetUp() override
+    {
+        container.overrideWithValue(
+            downloader::downloadTaskSourceProvider, std::shared_ptr<downloader::DownloadTaskSource>(source));
+        watch = container.listen(
+            downloader::downloadManagerControllerProvider, [this](const auto &next) { value = next; }, true);
+    }
+};
+
+} // namespace
+
+TEST_F(ControllerTest, recordWrittenBeforeTheReadAnswers_isLaidOverTheSnapshot)
+{
+    EXPECT_TRUE(value.isLoading());
+    ASSERT_TRUE(source->onRecord) << "subscribed before the read";
+    source->write(recordOf(QStringLiteral("A"), DownloadStatus::Complete, 1));
+    source->write(recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.5));
+    EXPECT_TRUE(value.isLoading());
+    // The snapshot was taken before those writes.
+    source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.9),
+        recordOf(QStringLiteral("C"), DownloadStatus::Paused, 0.2)});
+    ASSERT_TRUE(value.isData());
+    const auto &tasks = value.value();
+    ASSERT_EQ(tasks.size(), 3);
+    EXPECT_EQ(tasks[QStringLiteral("A")].record.status, DownloadStatus::Complete);
+    EXPECT_EQ(tasks[QStringLiteral("B")].progress, 0.5);
+    EXPECT_EQ(tasks[QStringLiteral("C")].record.status, DownloadStatus::Paused);
+}
+
+TEST_F(ControllerTest, failedRead_isAnError_notAnEmptyList)
+{
+    source->answerRead(std::nullopt);
+    EXPECT_TRUE(value.isError());
+    EXPECT_FALSE(value.hasValue());
+}
+
+TEST_F(ControllerTest, recordsAfterTheRead_replaceTheirEntry_andCancelRemovesIt)
+{
+    source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
+        recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
+    source->write(recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.6));
+    EXPECT_EQ(value.value()[QStringLiteral("A")].progress, 0.6);
+    EXPECT_EQ(value.value()[QStringLiteral("B")].progress, 0.1);
+
+    container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("A"));
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !value.value().contains(QStringLiteral("A")); }));
+    EXPECT_EQ(source->canceled, QList<QString> {QStringLiteral("A")});
+    // The canceled status written afterwards brings the task back with it.
+    source->write(recordOf(QStringLiteral("A"), DownloadStatus::Canceled, -2));
+    EXPECT_EQ(value.value()[QStringLiteral("A")].record.status, DownloadStatus::Canceled);
+
+    container.notifier(downloader::downloadManagerControllerProvider)
+        .cancelDownload(QStringLiteral("unknown"));
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return source->canceled.size() == 2; }));
+    EXPECT_EQ(value.value().size(), 2);
+}

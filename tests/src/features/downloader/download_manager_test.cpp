@@ -1,0 +1,146 @@
+#include "manager_harness.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tolvex;
+using downloader::DownloadStatus;
+using downloader::MosaicState;
+using tolvex::testing::ManagerHarness;
+using tolvex::testing::runTask;
+
+TEST(DownloadManager, enqueue_servedFile_completesInPlaceWithMosaicPending)
+{
+    ManagerHarness h;
+    h.open(h.options());
+    ASSERT_TRUE(runTask(h.manager->enqueue(h.task(QStringLiteral("A")))));
+    ASSERT_TRUE(h.waitForStatus(QStringLiteral("A"), DownloadStatus::Complete));
+
+    QList<DownloadStatus> seen;
+    for (const auto &record : h.statuses)
+        seen.append(record.status);
+    EXPECT_EQ(seen,
+        (QList<DownloadStatus> {
+            DownloadStatus::Enqueued, DownloadStatus::Running, DownloadStatus::Complete}));
+    EXPECT_EQ(h.contents(h.downloaded(QStringLiteral("A"))), h.served);
+    EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("A")) + QStringLiteral(".part")));
+    const auto records = runTask(h.manager->allRecords());
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1);
+    EXPECT_EQ(records->first().status, DownloadStatus::Complete);
+    EXPECT_EQ(records->first().mosaic, MosaicState::Pending);
+    EXPECT_EQ(records->first().progress, 1.0);
+    EXPECT_EQ(records->first().expectedFileSize, h.served.size());
+    // The service's token never goes to a file host: the request carries no authorization.
+    EXPECT_FALSE(h.hub.requests().last().header("authorization"));
+}
+
+TEST(DownloadManager, pauseThenResume_continuesFromThePartialFile_orStartsOverWhenRangeIsIgnored)
+{
+    for (const bool ignoreRange : {false, true}) {
+        ManagerHarness h;
+        h.hub.setFileServing({.bytesPerSecond = 2 << 20});
+        h.open(h.options());
+        const QString id = QStringLiteral("P");
+        ASSERT_TRUE(runTask(h.manager->enqueue(h.task(id))));
+        ASSERT_TRUE(h.waitForProgress(id, 0.1));
+        ASSERT_TRUE(runTask(h.manager->pause(id)));
+        ASSERT_TRUE(h.waitForStatus(id, DownloadStatus::Paused));
+        const qint64 partial = QFileInfo(h.downloaded(id) + QStringLiteral(".part")).size();
+        EXPECT_GT(partial, 0);
+        EXPECT_LT(partial, h.served.size());
+
+        h.hub.setFileServing({.bytesPerSecond = 8 << 20, .ignoreRange = ignoreRange});
+        ASSERT_TRUE(runTask(h.manager->resume(id)));
+        ASSERT_TRUE(h.waitForStatus(id, DownloadStatus::Complete)) << ignoreRange;
+        EXPECT_EQ(h.contents(h.downloaded(id)), h.served) << ignoreRange;
+        const auto resumed = h.hub.requests().last();
+        EXPECT_EQ(resumed.header("Range"), "bytes=" + QByteArray::number(partial) + '-');
+        EXPECT_TRUE(resumed.header("If-Range"));
+    }
+}
+
+TEST(DownloadManager, pauseAndResume_ofTasksNotInThatState_answerFalse)
+{
+    ManagerHarness h;
+    h.open(h.options());
+    auto locked = h.task(QStringLiteral("L"));
+    locked.allowPause = false;
+    h.hub.setFileServing({.bytesPerSecond = 256 << 10});
+    ASSERT_TRUE(runTask(h.manager->enqueue(locked)));
+    ASSERT_TRUE(h.waitForStatus(QStringLiteral("L"), DownloadStatus::Running));
+    EXPECT_FALSE(runTask(h.manager->pause(QStringLiteral("L"))));
+    EXPECT_FALSE(runTask(h.manager->resume(QStringLiteral("L"))));
+    EXPECT_FALSE(runTask(h.manager->pause(QStringLiteral("unknown"))));
+    // A task id that is not final is not accepted twice.
+    EXPECT_FALSE(runTask(h.manager->enqueue(locked)));
+}
+
+TEST(DownloadManager, enqueue_addressThatIsNotHttp_isRefused)
+{
+    ManagerHarness h;
+    h.open(h.options());
+    for (const QString &address :
+        {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://h/x.mp4"), QString()}) {
+        auto task = h.task(QStringLiteral("X"));
+        task.url = QUrl(address);
+        EXPECT_FALSE(runTask(h.manager->enqueue(task))) << address.toStdString();
+    }
+    EXPECT_TRUE(runTask(h.manager->allRecords())->isEmpty());
+}
+
+TEST(DownloadManager, cancel_runningTask_endsCanceledWithoutFiles)
+{
+    ManagerHarness h;
+    h.hub.setFileServing({.bytesPerSecond = 256 << 10});
+    h.open(h.options());
+    ASSERT_TRUE(runTask(h.manager->enqueue(h.task(QStringLiteral("C")))));
+    ASSERT_TRUE(h.waitForProgress(QStringLiteral("C"), 0.05));
+    ASSERT_TRUE(runTask(h.manager->cancel({QStringLiteral("C")})));
+    ASSERT_TRUE(h.waitForStatus(QStringLiteral("C"), DownloadStatus::Canceled));
+    EXPECT_EQ(h.statuses.last().progress, -2.0);
+    EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("C"))));
+    EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("C")) + QStringLiteral(".part")));
+}
+
+TEST(DownloadManager, failedAnswers_endInTheirStatus_andLeaveNoFile)
+{
+    struct Case
+    {
+        const char *what;
+        testhub::FileServing serving;
+        DownloadStatus status;
+        double progress;
+    };
+    const Case cases[] = {
+        {"404", {.notFound = true}, DownloadStatus::NotFound, -3.0},
+        {"body cut off", {.cutBody = true}, DownloadStatus::Failed, -1.0},
+    };
+    for (const Case &c : cases) {
+        ManagerHarness h;
+        h.hub.setFileServing(c.serving);
+        h.open(h.options());
+        ASSERT_TRUE(runTask(h.manager->enqueue(h.task(QStringLiteral("F")))));
+        ASSERT_TRUE(tolvex::testing::waitUntil([&] {
+            return h.statusOf(QStringLiteral("F")) && downloader::isFinal(*h.statusOf(QStringLiteral("F")));
+        }));
+        EXPECT_EQ(h.statusOf(QStringLiteral("F")), c.status) << c.what;
+        EXPECT_EQ(h.statuses.last().progress, c.progress) << c.what;
+        EXPECT_FALSE(h.statuses.last().failure.isEmpty()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("F")))) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("F")) + QStringLiteral(".part")))
+            << c.what;
+    }
+}
+
+TEST(DownloadManager, deleteRecord_keepsTheFile)
+{
+    ManagerHarness h;
+    h.open(h.options());
+    ASSERT_TRUE(runTask(h.manager->enqueue(h.task(QStringLiteral("D")))));
+    ASSERT_TRUE(h.waitForStatus(QStringLiteral("D"), DownloadStatus::Complete));
+    ASSERT_TRUE(runTask(h.manager->deleteRecord(QStringLiteral("D"))));
+    EXPECT_TRUE(runTask(h.manager->allRecords())->isEmpty());
+    EXPECT_EQ(h.contents(h.downloaded(QStringLiteral("D"))), h.served);
+}
