@@ -21,7 +21,7 @@ class MapBridge : public QObject
 
 public:
     /// What a failure inside the page was.
-    enum class ErrorKind { Style, WebGl, ContextLost, Renderer, Script, Source };
+    enum class ErrorKind { Style, WebGl, ContextLost, Script, Source };
     Q_ENUM(ErrorKind)
 
     explicit MapBridge(QObject *parent = nullptr);

@@ -52,11 +52,7 @@ void MapViewModel::connectBridge()
     connect(m_bridge, &MapBridge::errorReported, this, &MapViewModel::onError);
 }
 
-MapViewModel::~MapViewModel()
-{
-    // The controller goes with its map; the page may already be gone, so nothing is sent.
-    m_controller->forgetMove();
-}
+MapViewModel::~MapViewModel() = default;
 
 QUrl MapViewModel::pageUrl() const
 {
