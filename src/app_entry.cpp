@@ -5,6 +5,7 @@
 #include "core/startup/replay_library.h"
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
+#include "core/widgets/map/map_scheme.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
 #include "features/downloader/application/video_download_service_provider.h"
@@ -101,6 +102,8 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
 
     windowService->startWindowSequence();
 
+    // Qt WebEngine takes new schemes only before its first page exists.
+    tolvex::map::registerMapScheme();
     auto container = std::make_shared<tolvex::state::Container>();
     // The download service lives for the run from the start, so that downloads cut off by the
     // last run resume and their notifications show whichever view is open.

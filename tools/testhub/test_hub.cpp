@@ -28,10 +28,20 @@ const QString kBasePath = QStringLiteral("/gps");
 const QString kControlPath = QStringLiteral("/__control");
 const QRegularExpression kManifestPath(QStringLiteral("^/ftp/ota/desktop/([a-z0-9_-]+)/version\\.json$"));
 
-void write(QHttpServerResponder &responder, int status, const QByteArray &contentType, const QByteArray &body)
+const QString kMapPath = QStringLiteral("/map/");
+
+void write(QHttpServerResponder &responder, int status, const QByteArray &contentType, const QByteArray &body,
+    bool anyOrigin = false)
 {
-    responder.write(
-        body, {{QByteArrayLiteral("Content-Type"), contentType}}, QHttpServerResponder::StatusCode(status));
+    const auto code = QHttpServerResponder::StatusCode(status);
+    // The map page fetches from its own scheme's origin, so its answers must allow every origin.
+    if (anyOrigin)
+        responder.write(body,
+            {{QByteArrayLiteral("Content-Type"), contentType},
+                {QByteArrayLiteral("Access-Control-Allow-Origin"), QByteArrayLiteral("*")}},
+            code);
+    else
+        responder.write(body, {{QByteArrayLiteral("Content-Type"), contentType}}, code);
 }
 
 void writeJson(QHttpServerResponder &responder, int status, const Json &json)
@@ -126,6 +136,7 @@ bool TestHub::listen(quint16 port)
     m_server->bind(tcpServer.release());
     m_service.setOrigin(origin());
     m_replay.setOrigins(origin(), tlsOrigin());
+    m_map.setOrigin(origin());
     return true;
 }
 
@@ -157,6 +168,7 @@ void TestHub::reset()
     m_replay.setSettings({});
     m_failures.clear();
     m_requests.clear();
+    m_map.setStyle({});
 }
 
 QList<RecordedRequest> TestHub::requests() const
@@ -172,6 +184,11 @@ void TestHub::setRequiredVersion(const QString &version)
 void TestHub::setRecordingsDate(QDate day)
 {
     m_service.setRecordingsDate(day);
+}
+
+void TestHub::setMapStyle(const QByteArray &body)
+{
+    m_map.setStyle(body);
 }
 
 void TestHub::setClip(const QString &path)
@@ -218,7 +235,7 @@ void TestHub::fail(const FailureRule &rule, const RecordedRequest &request, QHtt
 {
     switch (rule.mode) {
     case FailureMode::Status:
-        write(responder, rule.status, rule.contentType, rule.body);
+        write(responder, rule.status, rule.contentType, rule.body, request.path.startsWith(kMapPath));
         return;
     case FailureMode::BodyCode:
         writeJson(responder, 200,
@@ -271,6 +288,12 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
             writeJson(responder, reply.status, reply.envelope);
         }
         return;
+    }
+    if (request.path.startsWith(kMapPath) && request.method == "GET") {
+        if (const auto map = m_map.answer(request.path)) {
+            write(responder, map->status, map->contentType, map->body, true);
+            return;
+        }
     }
     if (request.path.startsWith(QLatin1String("/files/"))) {
         m_files.answer(request, responder);
@@ -349,6 +372,10 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
         } else {
             refuse(error);
         }
+
+    } else if (command == QLatin1String("/map-style") && request.method == "POST") {
+        setMapStyle(request.body);
+        done();
     } else if (command == QLatin1String("/manifest") && request.method == "POST") {
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
         if (!body.is_object() || !body.contains("required_version") || !body["required_version"].is_string())

@@ -4,6 +4,8 @@
 #include "testhub/file_server.h"
 #include "testhub/hub_service.h"
 #include "testhub/live_streams.h"
+
+#include "testhub/map_files.h"
 #include "testhub/recorded_request.h"
 #include "testhub/replay_streams.h"
 
@@ -54,6 +56,8 @@ public:
     void setRequiredVersion(const QString &version);
     /// The day on which the fixture's recordings end; see HubService::setRecordingsDate.
     void setRecordingsDate(QDate day);
+    /// Serves `body` verbatim as the map style; empty brings the built-in style back.
+    void setMapStyle(const QByteArray &body);
 
     /// The clip that every /files/ address serves (made by the test, such as with ffmpeg).
     void setClip(const QString &path);
@@ -91,6 +95,8 @@ private:
     HubService m_service;
     LiveStreams m_streams;
     ReplayStreams m_replay;
+
+    MapFiles m_map;
     FailurePlan m_failures;
     QList<RecordedRequest> m_requests;
     QString m_requiredVersion = QStringLiteral("1.0.0");

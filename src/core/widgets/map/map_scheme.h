@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace tolvex::map {
+
+/// The scheme of the map page and its own files.
+inline constexpr char kMapScheme[] = "tolvex-map";
+
+/// Registers the map page's scheme with Qt WebEngine; must run before the first web view exists.
+void registerMapScheme();
+
+/// The map page's address.
+QUrl mapPageUrl();
+
+/// Serves the map page, MapLibre, the web channel script and the page's fonts from the
+/// application's resources; every other name answers "not found".
+class MapSchemeHandler final : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+};
+
+/// Lets the map page load only its own files and http(s) addresses (tiles, sprites, fonts of the
+/// style); data and blob addresses stay, as MapLibre makes its images and workers from them.
+class MapRequestInterceptor final : public QWebEngineUrlRequestInterceptor
+{
+    Q_OBJECT
+
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+    /// Whether the page may load `url`.
+    static bool allows(const QUrl &url);
+};
+
+} // namespace tolvex::map

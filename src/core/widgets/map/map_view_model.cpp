@@ -1,0 +1,179 @@
+#include "core/widgets/map/map_view_model.h"
+
+#include "core/widgets/map/map_scheme.h"
+
+#include <QLoggingCategory>
+#include <QUrlQuery>
+
+Q_DECLARE_LOGGING_CATEGORY(lcMapBridge)
+
+namespace tolvex::map {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string colorText(const QColor &color, int alpha)
+{
+    QColor shade = color;
+    shade.setAlpha(alpha);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(shade.red())
+        .arg(shade.green())
+        .arg(shade.blue())
+        .arg(shade.alphaF(), 0, 'f', 3)
+        .toStdString();
+}
+
+} // namespace
+
+MapViewModel::MapViewModel(QObject *parent)
+    : QObject(parent),
+      m_ownClock(std::make_unique<state::SystemClock>()),
+      m_bridge(new MapBridge(this)),
+      m_controller(new MapController(*m_bridge, *m_ownClock, this))
+{
+    connectBridge();
+}
+
+MapViewModel::MapViewModel(state::Clock &clock, QObject *parent)
+    : QObject(parent),
+      m_bridge(new MapBridge(this)),
+      m_controller(new MapController(*m_bridge, clock, this))
+{
+    connectBridge();
+}
+
+void MapViewModel::connectBridge()
+{
+    connect(m_bridge, &MapBridge::pageReady, this, &MapViewModel::onPageReady);
+    connect(m_bridge, &MapBridge::styleLoaded, this, [this] { setLoaded(true); });
+    connect(m_bridge, &MapBridge::cameraReported, m_controller, &MapController::updateCamera);
+    connect(m_bridge, &MapBridge::errorReported, this, &MapViewModel::onError);
+}
+
+MapViewModel::~MapViewModel() = default;
+
+QUrl MapViewModel::pageUrl() const
+{
+    QUrl url = mapPageUrl();
+    if (m_generation > 0)
+        url.setQuery(QStringLiteral("load=%1").arg(m_generation));
+    return url;
+}
+
+void MapViewModel::show(MapStyle style, Options options)
+{
+    m_style = std::move(style);
+    m_options = options;
+    m_controller->setZoomRange(options.minZoom, options.maxZoom);
+    if (m_pageReady)
+        sendInit();
+}
+
+void MapViewModel::reset()
+{
+    m_controller->jumpTo(m_options.center, m_options.zoom);
+    setMarkers(Json::array());
+    setOverlay(Json::array());
+}
+
+void MapViewModel::setMarkers(Json features)
+{
+    if (features == m_markers)
+        return;
+    m_markers = std::move(features);
+    if (m_pageReady)
+        m_bridge->send(Json {{"type", "markers"}, {"features", m_markers}});
+}
+
+void MapViewModel::setOverlay(Json markers)
+{
+    if (markers == m_overlay)
+        return;
+    m_overlay = std::move(markers);
+    if (m_pageReady)
+        m_bridge->send(Json {{"type", "overlay"}, {"markers", m_overlay}});
+}
+
+bool MapViewModel::allowsNavigation(const QUrl &url) const
+{
+    return url.adjusted(QUrl::RemoveQuery) == mapPageUrl();
+}
+
+void MapViewModel::reload()
+{
+    ++m_generation;
+    m_pageReady = false;
+    m_failedSources.clear();
+    m_controller->forgetMove();
+    setLoaded(false);
+    if (!m_errorText.isEmpty()) {
+        m_errorText.clear();
+        emit errorTextChanged();
+    }
+    emit pageUrlChanged();
+}
+
+void MapViewModel::rendererTerminated(const QString &status, int exitCode)
+{
+    qCWarning(lcMapBridge).noquote() << "MapViewModel: map renderer ended:" << status << "exit code" << exitCode;
+    m_pageReady = false;
+    fail(QStringLiteral("map renderer ended (%1)").arg(status));
+}
+
+void MapViewModel::onPageReady()
+{
+    m_pageReady = true;
+    if (m_style)
+        sendInit();
+}
+
+void MapViewModel::sendInit()
+{
+    setLoaded(false);
+    m_controller->forgetMove();
+    const QColor cluster = m_options.clusterColor.isValid() ? m_options.clusterColor : QColor(0x4a, 0x5d, 0x6e);
+    m_bridge->send(Json {{"type", "init"}, {"style", m_style->document},
+        {"center", Json::array({m_options.center.longitude, clampLatitude(m_options.center.latitude)})},
+        {"zoom", m_options.zoom}, {"minZoom", m_options.minZoom}, {"maxZoom", m_options.maxZoom},
+        {"background", m_options.background.name().toStdString()}, {"clusterRadius", m_options.clusterRadius},
+        {"clusterMaxZoom", m_options.clusterMaxZoom},
+        {"cluster", {{"color", colorText(cluster, 255)}, {"colorHalf", colorText(cluster, 128)}}}});
+    m_bridge->send(Json {{"type", "markers"}, {"features", m_markers}});
+    m_bridge->send(Json {{"type", "overlay"}, {"markers", m_overlay}});
+}
+
+void MapViewModel::onError(MapBridge::ErrorKind kind, const QString &message, bool fatal, const QString &source)
+{
+    if (kind == MapBridge::ErrorKind::Source) {
+        // A missing tile repeats for every tile of a source: one line per source is enough.
+        if (!m_failedSources.contains(source)) {
+            m_failedSources.insert(source);
+            qCWarning(lcMapBridge).noquote() << "MapViewModel: source" << source << "failed:" << message;
+        }
+        return;
+    }
+    qCWarning(lcMapBridge).noquote() << "MapViewModel: map error" << kind << (fatal ? "(fatal):" : ":") << message;
+    if (fatal)
+        fail(message);
+}
+
+void MapViewModel::fail(const QString &text)
+{
+    const QString shown = text.isEmpty() ? QStringLiteral("map failed") : text;
+    if (m_errorText == shown)
+        return;
+    m_errorText = shown;
+    emit errorTextChanged();
+}
+
+void MapViewModel::setLoaded(bool loaded)
+{
+    if (m_loaded == loaded)
+        return;
+    m_loaded = loaded;
+    emit loadedChanged();
+}
+
+} // namespace tolvex::map

@@ -1,0 +1,310 @@
+// The map page only draws: every rule (style, camera targets, marker set, which marker stands
+// apart, animation begin and end) comes from the application over the web channel, and the page
+// reports its camera, taps, load and errors back. Outside text is only ever drawn on a canvas or
+// set as textContent, never parsed as HTML.
+import * as maplibregl from './maplibre-gl.mjs';
+
+maplibregl.setWorkerUrl(new URL('maplibre-gl-worker.mjs', import.meta.url).href);
+
+const MARKER_BOX = { width: 196, height: 64 };
+// The round part's centre lies at 17.5 % of the box width: the box is shifted so that this
+// point, not the box centre, stands on the position.
+const MARKER_ANCHOR_X = 0.175 * MARKER_BOX.width;
+const MARKER_OFFSET = [MARKER_BOX.width / 2 - MARKER_ANCHOR_X, 0];
+const DEVICE_GLYPH = String.fromCodePoint(0xeff7);
+const SOURCE = 'tolvex-markers';
+
+let bridge = null;
+let map = null;
+let initial = null;
+let markerProps = new Map();
+let overlay = new Map();
+let cameraFrame = 0;
+
+function report(message) {
+    if (bridge) bridge.report(JSON.stringify(message));
+}
+
+function reportError(kind, message, fatal, source) {
+    report({ type: 'error', kind, message: String(message ?? '').slice(0, 500), fatal, source: source ?? '' });
+}
+
+window.addEventListener('error', (event) => reportError('script', event.message, false));
+window.addEventListener('unhandledrejection', (event) => reportError('script', event.reason?.message ?? event.reason, false));
+
+function cubicBezier(x1, y1, x2, y2) {
+    const at = (a, b, t) => 3 * a * t * (1 - t) ** 2 + 3 * b * t * t * (1 - t) + t ** 3;
+    return (x) => {
+        let low = 0, high = 1, t = x;
+        for (let i = 0; i < 30; ++i) {
+            t = (low + high) / 2;
+            if (at(x1, x2, t) < x) low = t; else high = t;
+        }
+        return at(y1, y2, t);
+    };
+}
+
+function elasticInOut(t) {
+    const c = (2 * Math.PI) / 4.5;
+    if (t === 0 || t === 1) return t;
+    return t < 0.5 ? -(2 ** (20 * t - 10) * Math.sin((20 * t - 11.125) * c)) / 2
+                   : (2 ** (-20 * t + 10) * Math.sin((20 * t - 11.125) * c)) / 2 + 1;
+}
+
+// Draws a device marker at progress p into a 196 x 64 canvas: the round status marker with its
+// glyph, and the name beside it as canvas text.
+function drawMarker(canvas, props, p) {
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = MARKER_BOX.width * ratio;
+    canvas.height = MARKER_BOX.height * ratio;
+    const g = canvas.getContext('2d');
+    g.scale(ratio, ratio);
+    const d = 40 + 24 * p;
+    const cx = MARKER_ANCHOR_X, cy = MARKER_BOX.height / 2;
+    g.save();
+    g.shadowColor = 'rgba(0,0,0,0.3)';
+    g.shadowBlur = 3;
+    g.shadowOffsetY = 1.5;
+    g.beginPath();
+    g.arc(cx, cy, d / 2, 0, 2 * Math.PI);
+    g.fillStyle = '#ffffff';
+    g.fill();
+    g.restore();
+    const border = 3 + p;
+    const gradient = g.createLinearGradient(0, cy - d / 2, 0, cy + d / 2);
+    gradient.addColorStop(0, props.colorHalf);
+    gradient.addColorStop(1, props.color);
+    g.beginPath();
+    g.arc(cx, cy, Math.max(0, d / 2 - border), 0, 2 * Math.PI);
+    g.fillStyle = gradient;
+    g.fill();
+    g.fillStyle = '#ffffff';
+    g.font = `${20 + 14 * p}px "Tolvex Symbols"`;
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.fillText(DEVICE_GLYPH, cx, cy);
+    if (props.name) {
+        const x = cx + d / 2 + 8;
+        g.font = '600 14px "Tolvex Brand", sans-serif';
+        g.textAlign = 'start';
+        g.lineJoin = 'round';
+        g.lineCap = 'round';
+        g.lineWidth = 6;
+        g.strokeStyle = '#ffffff';
+        g.save();
+        g.shadowColor = 'rgba(0,0,0,0.5)';
+        g.shadowBlur = 4;
+        g.shadowOffsetY = 3;
+        const room = MARKER_BOX.width - x - 3;
+        let name = props.name;
+        while (name.length > 1 && g.measureText(name).width > room) name = name.slice(0, -1);
+        if (name !== props.name) name = name.slice(0, -1) + '…';
+        g.strokeText(name, x, cy);
+        g.restore();
+        g.fillStyle = props.textColor;
+        g.fillText(name, x, cy);
+    }
+}
+
+function drawCluster(count, style) {
+    const ratio = window.devicePixelRatio || 1;
+    const size = 48;
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = (size + 8) * ratio;
+    const g = canvas.getContext('2d');
+    g.scale(ratio, ratio);
+    g.translate(4, 4);
+    const path = new Path2D();
+    path.roundRect(1.5, 1.5, size - 3, size - 3, 12);
+    g.save();
+    g.shadowColor = 'rgba(0,0,0,0.35)';
+    g.shadowBlur = 4;
+    g.shadowOffsetY = 2;
+    const gradient = g.createLinearGradient(0, 0, 0, size);
+    gradient.addColorStop(0, style.colorHalf);
+    gradient.addColorStop(1, style.color);
+    g.fillStyle = gradient;
+    g.fill(path);
+    g.restore();
+    g.lineWidth = 3;
+    g.strokeStyle = '#ffffff';
+    g.stroke(path);
+    g.fillStyle = '#ffffff';
+    g.font = '700 16px "Tolvex Brand", sans-serif';
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.fillText(String(count), size / 2, size / 2);
+    return g.getImageData(0, 0, canvas.width, canvas.height);
+}
+
+function imageOf(canvas) {
+    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+}
+
+function reportCamera() {
+    if (cameraFrame) return;
+    cameraFrame = requestAnimationFrame(() => {
+        cameraFrame = 0;
+        const c = map.getCenter();
+        const canvas = map.getCanvas();
+        report({ type: 'camera', lat: c.lat, lon: c.lng, zoom: map.getZoom(), bearing: map.getBearing(),
+                 width: canvas.clientWidth, height: canvas.clientHeight });
+    });
+}
+
+function addMarkerLayers(options) {
+    map.addSource(SOURCE, { type: 'geojson', data: { type: 'FeatureCollection', features: [] }, cluster: true,
+                            clusterRadius: options.clusterRadius, clusterMaxZoom: options.clusterMaxZoom });
+    map.addLayer({ id: 'tolvex-clusters', type: 'symbol', source: SOURCE, filter: ['has', 'point_count'],
+                   layout: { 'icon-image': ['concat', 'c:', ['get', 'point_count']], 'icon-allow-overlap': true,
+                             'icon-ignore-placement': true } });
+    map.addLayer({ id: 'tolvex-markers', type: 'symbol', source: SOURCE, filter: ['!', ['has', 'point_count']],
+                   layout: { 'icon-image': ['concat', 'm:', ['get', 'key']], 'icon-allow-overlap': true,
+                             'icon-ignore-placement': true, 'icon-offset': MARKER_OFFSET,
+                             'icon-rotation-alignment': 'viewport' } });
+}
+
+function createMap(options) {
+    const container = document.getElementById('map');
+    container.style.background = options.background;
+    try {
+        map = new maplibregl.Map({
+            container, style: options.style, center: options.center, zoom: options.zoom, bearing: 0,
+            minZoom: options.minZoom, maxZoom: options.maxZoom, maxBounds: [[-180, -85.0511], [180, 85.0511]],
+            renderWorldCopies: false, pitchWithRotate: false, maxPitch: 0, attributionControl: false,
+            validateStyle: true, fadeDuration: 0,
+        });
+    } catch (error) {
+        reportError('webgl', error.message, true);
+        return;
+    }
+    map.addControl(new maplibregl.AttributionControl({ customAttribution: 'OpenStreetMap', compact: false }), 'bottom-right');
+    map.touchPitch.disable();
+    map.getCanvas().addEventListener('webglcontextlost', () => reportError('contextLost', 'WebGL context lost', true));
+    let loaded = false;
+    map.on('error', (event) => {
+        const source = event.sourceId ?? event.source?.id;
+        const message = event.error?.message ?? 'map error';
+        if (source) reportError('source', message, false, source);
+        else if (!loaded) reportError('style', message, true);
+        else reportError('script', message, false);
+    });
+    map.on('load', () => {
+        loaded = true;
+        addMarkerLayers(options);
+        report({ type: 'loaded' });
+        reportCamera();
+    });
+    map.on('move', reportCamera);
+    map.on('resize', reportCamera);
+    // Marker and cluster images are drawn when a layer first needs them.
+    map.setMissingStyleImageResolver((id) => {
+        const ratio = window.devicePixelRatio || 1;
+        if (id.startsWith('m:')) {
+            const props = markerProps.get(id.slice(2));
+            if (!props) return;
+            const canvas = document.createElement('canvas');
+            drawMarker(canvas, props, 0);
+            map.addImage(id, imageOf(canvas), { pixelRatio: ratio });
+        } else if (id.startsWith('c:')) {
+            map.addImage(id, drawCluster(Number(id.slice(2)), options.cluster), { pixelRatio: ratio });
+        }
+    });
+    map.on('click', (event) => {
+        const hits = map.getLayer('tolvex-markers')
+            ? map.queryRenderedFeatures(event.point, { layers: ['tolvex-markers', 'tolvex-clusters'] }) : [];
+        const at = { lat: event.lngLat.lat, lon: event.lngLat.lng };
+        const hit = hits[0];
+        if (!hit) return report({ type: 'tap', kind: 'map', ...at });
+        if (hit.properties.cluster) {
+            map.getSource(SOURCE).getClusterLeaves(hit.properties.cluster_id, Infinity, 0).then((leaves) => {
+                report({ type: 'tap', kind: 'cluster', leaves: leaves.map((leaf) => leaf.properties.key), ...at });
+            });
+        } else {
+            report({ type: 'tap', kind: 'marker', key: hit.properties.key, ...at });
+        }
+    });
+    for (const layer of ['tolvex-markers', 'tolvex-clusters']) {
+        map.on('mouseenter', layer, () => { map.getCanvas().style.cursor = 'pointer'; });
+        map.on('mouseleave', layer, () => { map.getCanvas().style.cursor = ''; });
+    }
+}
+
+function setMarkers(features) {
+    markerProps = new Map(features.map((f) => [f.properties.key, f.properties]));
+    // Images of markers whose drawing changed are dropped so they are drawn again on demand.
+    for (const id of map.listImages()) if (id.startsWith('m:')) map.removeImage(id);
+    map.getSource(SOURCE)?.setData({ type: 'FeatureCollection', features });
+}
+
+// The markers drawn above the clusters as page elements: the selected one, and one shrinking
+// back into the clusters. Each animates its progress from `begin` to `end` over `duration`.
+function setOverlay(markers) {
+    const keep = new Set(markers.map((m) => m.key));
+    for (const [key, entry] of overlay) {
+        if (!keep.has(key)) { entry.marker.remove(); cancelAnimationFrame(entry.frame); overlay.delete(key); }
+    }
+    for (const m of markers) {
+        let entry = overlay.get(m.key);
+        if (!entry) {
+            const element = document.createElement('canvas');
+            element.className = 'tolvex-marker';
+            element.style.width = `${MARKER_BOX.width}px`;
+            element.style.height = `${MARKER_BOX.height}px`;
+            // A tap on a marker drawn apart counts as a tap on the map.
+            element.addEventListener('click', (event) => {
+                event.stopPropagation();
+                const at = entry.marker.getLngLat();
+                report({ type: 'tap', kind: 'map', lat: at.lat, lon: at.lng });
+            });
+            entry = { marker: new maplibregl.Marker({ element, anchor: 'center', offset: MARKER_OFFSET }), frame: 0, id: null };
+            entry.marker.setLngLat([m.lon, m.lat]).addTo(map);
+            overlay.set(m.key, entry);
+        }
+        entry.marker.setLngLat([m.lon, m.lat]);
+        if (entry.id === m.animationId) { drawMarker(entry.marker.getElement(), m, entry.progress ?? m.end); continue; }
+        entry.id = m.animationId;
+        cancelAnimationFrame(entry.frame);
+        const start = performance.now();
+        const step = (now) => {
+            const t = Math.min(1, (now - start) / m.duration);
+            entry.progress = m.begin + (m.end - m.begin) * elasticInOut(t);
+            drawMarker(entry.marker.getElement(), m, entry.progress);
+            entry.frame = t < 1 ? requestAnimationFrame(step) : 0;
+        };
+        step(m.begin === m.end ? start + m.duration : start);
+    }
+}
+
+const commands = {
+    init(command) {
+        initial = command;
+        Promise.all([document.fonts.load('600 14px "Tolvex Brand"'), document.fonts.load('20px "Tolvex Symbols"')])
+            .finally(() => createMap(command));
+    },
+    markers(command) { if (map) setMarkers(command.features); },
+    overlay(command) { if (map) setOverlay(command.markers); },
+    ease(command) {
+        const options = { duration: command.duration, easing: cubicBezier(...command.easing), essential: true };
+        if (command.center) options.center = command.center;
+        if (command.zoom !== undefined) options.zoom = command.zoom;
+        if (command.bearing !== undefined) options.bearing = command.bearing;
+        map?.easeTo(options);
+    },
+    jump(command) { map?.jumpTo({ center: command.center, zoom: command.zoom, bearing: command.bearing }); },
+    stop() { map?.stop(); },
+};
+
+new QWebChannel(qt.webChannelTransport, (channel) => {
+    bridge = channel.objects.bridge;
+    bridge.command.connect((text) => {
+        // The web channel calls this inside its own message handler, where a throw would be lost.
+        try {
+            const command = JSON.parse(text);
+            commands[command.type]?.(command);
+        } catch (error) {
+            reportError('script', `${error.message} (${error.stack ?? ''})`, false);
+        }
+    });
+    report({ type: 'ready' });
+});
