@@ -10,6 +10,13 @@ function(tolvex_add_qml_module target)
     set(class_name "${class_name}Plugin")
     string(REPLACE "." "/" uri_path "${ARG_URI}")
 
+    # The view models of every module derive from the state module's ViewModel; qmllint finds that
+    # base type only through a declared dependency.
+    set(dependencies "")
+    if(NOT ARG_URI STREQUAL "Tolvex.Core.State")
+        set(dependencies DEPENDENCIES Tolvex.Core.State)
+    endif()
+
     qt_add_library(${target} STATIC)
     qt_add_qml_module(${target}
         URI ${ARG_URI}
@@ -22,6 +29,7 @@ function(tolvex_add_qml_module target)
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES}
         IMPORTS ${ARG_IMPORTS}
+        ${dependencies}
     )
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})

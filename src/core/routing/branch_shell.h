@@ -54,7 +54,8 @@ class BranchShell : public QObject
     QML_UNCREATABLE("The router owns its branch shell")
     /// The branch shown, or -1 before the first is.
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(BranchListModel *branches READ branches CONSTANT)
+    // Typed as the plain model: QML tooling cannot follow the template base of BranchListModel.
+    Q_PROPERTY(QAbstractItemModel *branches READ branchesForViews CONSTANT)
 
 public:
     /// navigate(index, initialLocation) asks the router to show a branch.
@@ -62,6 +63,7 @@ public:
 
     int currentIndex() const { return m_currentIndex; }
     BranchListModel *branches() { return &m_model; }
+    QAbstractItemModel *branchesForViews() { return &m_model; }
     int count() const { return int(m_branches.size()); }
     const ShellBranch &branch(int index) const { return m_branches.at(index).route; }
 

@@ -50,7 +50,8 @@ class Router : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(AppRouter)
     QML_SINGLETON
-    Q_PROPERTY(PageStackModel *pages READ pages CONSTANT)
+    // Typed as the plain model: QML tooling cannot follow the template base of PageStackModel.
+    Q_PROPERTY(QAbstractItemModel *pages READ pagesForViews CONSTANT)
     Q_PROPERTY(BranchShell *shell READ shell CONSTANT)
     /// The current location's text (the top page's, or the current branch's under the shell).
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
@@ -65,6 +66,7 @@ public:
     static Router *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     PageStackModel *pages() { return &m_pagesModel; }
+    QAbstractItemModel *pagesForViews() { return &m_pagesModel; }
     BranchShell *shell() { return &m_shell; }
     QString location() const;
     const QList<Page> &stack() const { return m_stack; }

@@ -21,7 +21,7 @@ Item {
     property Component content: null
     property int anchor: ModalAnchor.End
     /// The item the popover and the barrier are placed in.
-    property Item scope: ModalScope.scope ?? T.Overlay.overlay
+    property Item scope: (ModalScope.scope ?? T.Overlay.overlay) as Item
 
     /// The popover while it is placed, otherwise null.
     readonly property Item popover: placement.item as Item

@@ -46,7 +46,7 @@ ModalScope {
         // The signed-in customer tile floats over the foot while the side panel is shown.
         anchors.bottomMargin: shellModel.sidePanelVisible ? 64 : 0
         width: 72
-        items: NavigationDestinations.destinations.map(destination => ({
+        items: Array.from(NavigationDestinations.destinations).map(destination => ({
             codePoint: destination.codePoint,
             label: S.of[destination.labelKey]
         }))

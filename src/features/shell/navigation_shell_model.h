@@ -14,7 +14,7 @@ namespace tolvex::shell {
 /// restored session) and gone with it. On creation it maximizes the window and sets up the tray
 /// icon with the texts of the language current then; while it lives the tray's clicks reach the
 /// window. The side panel starts shown every time.
-class NavigationShellModel : public state::ViewModel
+class NavigationShellModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -1,7 +1,6 @@
 import QtQuick
 import Tolvex.Core.Map
 import Tolvex.Core.Theme
-import Tolvex.Core.Localization
 
 /// The round compass of a map: it turns with the map, and a tap turns the map back to north.
 Item {

@@ -16,7 +16,7 @@ QUrl developerPageUrl(const QUrl &serviceBaseUrl);
 /// field (the field's own validation message, else the session's error: the details of wrong
 /// credentials, else the failure's text form). A session error goes to the log whole, since the
 /// form shows only its first lines.
-class LoginFormModel : public state::ViewModel
+class LoginFormModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

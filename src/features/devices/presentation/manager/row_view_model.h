@@ -19,7 +19,7 @@ namespace tolvex::devices {
 ///     void DeviceRowModel::bindRow() {
 ///         watchRow(isGlobalDeviceSelectedProvider(imei()), [this](bool selected) { setSelected(selected); });
 ///     }
-class RowViewModel : public state::ViewModel
+class RowViewModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ANONYMOUS

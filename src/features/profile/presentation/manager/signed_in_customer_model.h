@@ -9,7 +9,7 @@ namespace tolvex::profile {
 
 /// The session as the views that show who is signed in see it: its phase and the signed-in
 /// customer's name and contact mail. Also where those views sign out.
-class SignedInCustomerModel : public state::ViewModel
+class SignedInCustomerModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

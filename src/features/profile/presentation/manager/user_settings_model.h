@@ -9,7 +9,7 @@ namespace tolvex::profile {
 
 /// The signed-in user's settings as the account page shows them. A view that finds an earlier
 /// fetch failed asks the service again, so that opening the settings anew retries.
-class UserSettingsModel : public state::ViewModel
+class UserSettingsModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

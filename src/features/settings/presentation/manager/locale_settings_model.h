@@ -45,7 +45,7 @@ protected:
 /// The content of the language page and dialog: the locale shown (loading, error or data), the
 /// system choice and one card per supported locale, and the choices. A choice that could not be
 /// stored is reported, and the cards keep showing the language actually in use.
-class LocaleSettingsModel : public state::ViewModel
+class LocaleSettingsModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -7,7 +7,7 @@ namespace tolvex::settings {
 /// The root view's locale: follows the locale state, loads its texts and makes it the default
 /// locale of the views. While the state has no locale, the system's locale resolved against the
 /// supported locales is shown.
-class RootLocaleModel : public state::ViewModel
+class RootLocaleModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
