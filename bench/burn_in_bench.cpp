@@ -1,6 +1,7 @@
 // The cost of the mosaic burn-in around FFmpeg: a 60 s 720p clip masked by the processor (probe,
 // mask file, FFmpeg, flush and rename) against the same FFmpeg command line run by hand.
 // Prints both times and their ratio (by hand / processor; 1.0 means no overhead).
+#include "support/run_task.h"
 #include "features/downloader/application/video_mosaic_processor.h"
 #include "features/downloader/platform/process_transcoding_kit.h"
 #include "features/mosaic/domain/device_mosaic_config.h"
@@ -18,6 +19,9 @@
 using namespace tolvex;
 
 namespace {
+
+/// Long enough for any run of the benchmark.
+constexpr int kNoLimitMs = 3600 * 1000;
 
 QString ffmpeg()
 {
@@ -45,19 +49,6 @@ QString mosaicText()
     for (const int number : mosaic::DeviceMosaicConfig(QStringLiteral("DEV"), {grid}).encode())
         bytes.append(char(number));
     return QString::fromLatin1(bytes.toBase64());
-}
-
-template<class T> T wait(state::Task<T> task)
-{
-    std::optional<T> result;
-    auto keep = [](state::Task<T> inner, std::optional<T> &out) -> state::Task<void> {
-        out.emplace(co_await std::move(inner));
-    };
-    state::Task<void> wrapper = keep(std::move(task), result);
-    wrapper.start([](std::exception_ptr) {});
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return *result;
 }
 
 } // namespace
@@ -104,7 +95,7 @@ int main(int argc, char **argv)
         QFile::remove(download);
         QFile::copy(source, download);
         timer.restart();
-        if (wait(processor.process(1, QStringLiteral("DEV"), download)) != downloader::MosaicState::Done) {
+        if (tolvex::testing::runTask(processor.process(1, QStringLiteral("DEV"), download), kNoLimitMs) != downloader::MosaicState::Done) {
             std::fprintf(stderr, "the burn-in failed\n");
             return 1;
         }

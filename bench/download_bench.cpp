@@ -1,6 +1,7 @@
 // The download manager's throughput against curl: one 200 MB file from the local test hub,
 // fetched by curl and by the download manager, each into a file in the same folder. Prints both
 // throughputs and their ratio (manager / curl).
+#include "support/run_task.h"
 #include "core/state/task.h"
 #include "features/downloader/platform/download_manager.h"
 #include "testhub/test_hub.h"
@@ -18,20 +19,10 @@ using namespace tolvex;
 
 namespace {
 
-constexpr qint64 kFileSize = 200LL * 1024 * 1024;
+/// Long enough for any run of the benchmark.
+constexpr int kNoLimitMs = 3600 * 1000;
 
-template<class T> T wait(state::Task<T> task)
-{
-    std::optional<T> result;
-    auto keep = [](state::Task<T> inner, std::optional<T> &out) -> state::Task<void> {
-        out.emplace(co_await std::move(inner));
-    };
-    state::Task<void> wrapper = keep(std::move(task), result);
-    wrapper.start([](std::exception_ptr) {});
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return *result;
-}
+constexpr qint64 kFileSize = 200LL * 1024 * 1024;
 
 double megabytesPerSecond(qint64 milliseconds)
 {
@@ -65,7 +56,7 @@ int main(int argc, char **argv)
     qint64 curlBest = std::numeric_limits<qint64>::max();
     qint64 managerBest = std::numeric_limits<qint64>::max();
     downloader::DownloadManager manager({.databasePath = dir.filePath(QStringLiteral("tasks.sqlite"))});
-    wait(manager.start());
+    tolvex::testing::runTask(manager.start(), kNoLimitMs);
     bool complete = false;
     QObject::connect(
         &manager, &downloader::DownloadManager::statusChanged, [&](const downloader::TaskRecord &record) {
@@ -89,7 +80,7 @@ int main(int argc, char **argv)
         task.filename = task.taskId + QStringLiteral(".bin");
         complete = false;
         timer.restart();
-        if (!wait(manager.enqueue(task))) {
+        if (!tolvex::testing::runTask(manager.enqueue(task), kNoLimitMs)) {
             std::fprintf(stderr, "not enqueued\n");
             return 1;
         }

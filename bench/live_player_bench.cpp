@@ -8,6 +8,7 @@
 // Usage: live_player_bench <testhub program>
 #include "core/media/release_queue.h"
 #include "core/startup/replay_library.h"
+#include "features/live/application/live_player_controller.h"
 #include "features/live/application/mpv_live_player.h"
 
 #include <QCoreApplication>
@@ -66,13 +67,7 @@ QString freshStream(const QString &origin)
 std::shared_ptr<MpvLivePlayer> openPlayer(const QString &address, std::shared_ptr<tolvex::media::ReleaseQueue> queue)
 {
     auto player = std::make_shared<MpvLivePlayer>(QUrl(address), std::move(queue), tolvex::live::LiveWatchdog{});
-    player->setBufferRange(0ms, 1000ms);
-    for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"avformat.avioflags", "direct"}, {"avio.reconnect", "1"}, {"avio.reconnect_at_eof", "1"},
-             {"avio.reconnect_on_network_error", "1"}, {"avio.reconnect_streamed", "1"},
-             {"avio.reconnect_delay_max", "7"}, {"avio.reconnect_max_retries", "6"},
-             {"avio.reconnect_delay_total_max", "60"}, {"video.decoder", "threads=1"}})
-        player->setStreamProperty(QString::fromLatin1(key), QString::fromLatin1(value));
+    tolvex::live::applyLiveStreamOptions(*player);
     auto volume = player->setVolume(0);
     volume.start([](std::exception_ptr) {});
     player->initialize();

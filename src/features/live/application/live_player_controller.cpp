@@ -73,9 +73,7 @@ state::Task<std::shared_ptr<LivePlayer>> livePlayerController(state::Ref &ref, d
         qDebug().noquote() << "LivePlayerController onDispose for IMEI" << key.imei << QStringLiteral("CH%1").arg(key.channelId);
         player->release();
     });
-    player->setBufferRange(0ms, 1000ms);
-    for (const auto &[name, value] : kStreamProperties)
-        player->setStreamProperty(QString::fromLatin1(name), QString::fromLatin1(value));
+    applyLiveStreamOptions(*player);
     qDebug().noquote() << "LivePlayerController initialize for IMEI" << key.imei << QStringLiteral("CH%1").arg(key.channelId);
     auto muting = player->setVolume(0);
     co_await std::move(muting);
@@ -84,6 +82,13 @@ state::Task<std::shared_ptr<LivePlayer>> livePlayerController(state::Ref &ref, d
 }
 
 } // namespace
+
+void applyLiveStreamOptions(LivePlayer &player)
+{
+    player.setBufferRange(0ms, 1000ms);
+    for (const auto &[name, value] : kStreamProperties)
+        player.setStreamProperty(QString::fromLatin1(name), QString::fromLatin1(value));
+}
 
 const state::Provider<std::shared_ptr<LivePlayerFactory>> livePlayerFactoryProvider(
     [](state::Ref &) -> std::shared_ptr<LivePlayerFactory> {

@@ -13,6 +13,9 @@ namespace tolvex::live {
 /// The backend of every live player; the mpv one unless a test puts a fake in its place.
 extern const state::Provider<std::shared_ptr<LivePlayerFactory>> livePlayerFactoryProvider;
 
+/// Gives a live player the buffer range and the FFmpeg options of every live stream.
+void applyLiveStreamOptions(LivePlayer &player);
+
 /// The channel's media-server node as an asynchronous value, for a one-shot wait on it.
 extern const state::Family<state::StreamProvider<MediaServerNode>, devices::LiveKey> liveUrlNodeProvider;
 

@@ -55,13 +55,16 @@ const state::Provider<state::AsyncValue<MediaServerNode>> defaultLiveMediaServer
         if (nodes.isData() && nodes.value().isEmpty())
             return state::AsyncValue<MediaServerNode>::failure(
                 std::make_exception_ptr(PlainException(texts().liveNoMediaNodes())));
-        return devices::mapAsync(nodes, [](const MediaServerNodes &live) {
-            const auto marked = std::find_if(live.begin(), live.end(),
-                                             [](const MediaServerNode &node) { return node.default_.value_or(false); });
-            return marked != live.end() ? *marked : live.value(0);
-        });
+        return devices::mapAsync(nodes, defaultNodeOf);
     },
     state::ProviderOptions{.keepForRun = true});
+
+MediaServerNode defaultNodeOf(const MediaServerNodes &nodes)
+{
+    const auto marked = std::find_if(nodes.begin(), nodes.end(),
+                                     [](const MediaServerNode &node) { return node.default_.value_or(false); });
+    return marked != nodes.end() ? *marked : nodes.value(0);
+}
 
 void refreshFailedMediaServerNodes(state::Container &container)
 {

@@ -20,6 +20,9 @@ using MediaServerNodes = QList<hub::ApiNodesVo>;
 /// use and kept for the run; another account's sign-in fetches them anew. A refused answer
 /// fails with its error body, or "Failed to get media server nodes".
 extern const state::AsyncProvider<hub::ApiVideoNodesVo> mediaServerNodesProvider;
+
+/// The default of a non-empty node list: the first node marked default, else the first node.
+MediaServerNode defaultNodeOf(const MediaServerNodes &nodes);
 /// The live nodes of the node lists.
 extern const state::Provider<state::AsyncValue<MediaServerNodes>> liveMediaServerNodesProvider;
 /// The first live node marked default, else the first one; fails without live nodes.

@@ -22,11 +22,7 @@ const state::Provider<state::AsyncValue<MediaServerNode>> defaultReplayMediaServ
         if (nodes.isData() && nodes.value().isEmpty())
             return state::AsyncValue<MediaServerNode>::failure(
                 std::make_exception_ptr(state::ProgrammingError("no element: the replay node list is empty")));
-        return devices::mapAsync(nodes, [](const MediaServerNodes &replay) {
-            const auto marked = std::find_if(replay.begin(), replay.end(),
-                                             [](const MediaServerNode &node) { return node.default_.value_or(false); });
-            return marked != replay.end() ? *marked : replay.value(0);
-        });
+        return devices::mapAsync(nodes, live::defaultNodeOf);
     },
     state::ProviderOptions{.keepForRun = true});
 

@@ -3,6 +3,7 @@
 
 #include "core/media/release_queue.h"
 #include "core/startup/replay_library.h"
+#include "features/live/application/live_player_controller.h"
 #include "features/live/application/mpv_live_player.h"
 
 #include <QSignalSpy>
@@ -37,13 +38,7 @@ protected:
     MpvLivePlayer &open(const QUrl &address, LiveWatchdog watchdog = {})
     {
         auto player = std::make_shared<MpvLivePlayer>(address, m_releaseQueue, watchdog);
-        player->setBufferRange(0ms, 1000ms);
-        for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"avformat.avioflags", "direct"}, {"avio.reconnect", "1"}, {"avio.reconnect_at_eof", "1"},
-                 {"avio.reconnect_on_network_error", "1"}, {"avio.reconnect_streamed", "1"},
-                 {"avio.reconnect_delay_max", "7"}, {"avio.reconnect_max_retries", "6"},
-                 {"avio.reconnect_delay_total_max", "60"}, {"video.decoder", "threads=1"}})
-            player->setStreamProperty(QString::fromLatin1(key), QString::fromLatin1(value));
+        applyLiveStreamOptions(*player);
         auto volume = player->setVolume(0);
         volume.start([](std::exception_ptr) {});
         player->initialize();
