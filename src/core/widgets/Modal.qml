@@ -21,7 +21,7 @@ Item {
     property Component content: null
     property int anchor: ModalAnchor.End
     /// The item the popover and the barrier are placed in.
-    property Item scope: (ModalScope.scope ?? T.Overlay.overlay) as Item
+    property Item scope: priv.nearestScope ? priv.nearestScope : T.Overlay.overlay
 
     /// The popover while it is placed, otherwise null.
     readonly property Item popover: placement.item as Item
@@ -29,6 +29,13 @@ Item {
     signal closeRequested()
     signal entered()
     signal exited()
+
+    QtObject {
+        id: priv
+
+        /// Typed apart so that tooling sees the scope as an item.
+        readonly property Item nearestScope: root.ModalScope.scope
+    }
 
     implicitWidth: childrenRect.width
     implicitHeight: childrenRect.height
