@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -14,7 +15,11 @@ TEST(TestHubProgram, portZero_printsTheAddressItServesOn)
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start();
     ASSERT_TRUE(program.waitForStarted());
-    while (!program.canReadLine() && program.waitForReadyRead(10000)) { }
+    // The program makes its stream media with ffmpeg before it listens, which takes a while on a
+    // busy machine.
+    const QDeadlineTimer deadline(60'000);
+    while (!program.canReadLine() && !deadline.hasExpired())
+        program.waitForReadyRead(1000);
     const QString line = QString::fromUtf8(program.readLine()).trimmed();
     const auto match
         = QRegularExpression(QStringLiteral("^testhub listening on (http://127\\.0\\.0\\.1:(\\d+))$"))

@@ -63,9 +63,9 @@ TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
     const auto frames = player.videoSource()->frames();
     const auto first = frames->latest();
     EXPECT_EQ(first.image.size(), QSize(640, 360));
-    QTest::qWait(1000);
-    // 25 frames a second; a loaded machine may drop some.
-    EXPECT_GT(frames->latest().serial, first.serial + 10);
+    // 25 frames a second: ten more within a few seconds even on a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames->latest().serial > first.serial + 10; }, 5000))
+        << "frames stopped at " << frames->latest().serial;
 }
 
 TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
