@@ -21,7 +21,10 @@ Item {
     property Component content: null
     property int anchor: ModalAnchor.End
     /// The item the popover and the barrier are placed in.
+    // qmllint disable
+    // Qt 6.4's qmllint types the window overlay as a plain object; it is the window's overlay item.
     property Item scope: priv.nearestScope ? priv.nearestScope : T.Overlay.overlay
+    // qmllint enable
 
     /// The popover while it is placed, otherwise null.
     readonly property Item popover: placement.item as Item
