@@ -20,16 +20,16 @@ Message Message::fromTemplate(const QString &text)
                 ++end;
             if (end > i + 1 && end < text.size() && text.at(end) == u'}') {
                 if (!literal.isEmpty())
-                    message.m_pieces.append({std::exchange(literal, {}), false});
-                message.m_pieces.append({text.mid(i + 1, end - i - 1), true});
+                    message.m_tokens.append({std::exchange(literal, {}), false});
+                message.m_tokens.append({text.mid(i + 1, end - i - 1), true});
                 i = end;
                 continue;
             }
         }
         literal += text.at(i);
     }
-    if (!literal.isEmpty() || message.m_pieces.isEmpty())
-        message.m_pieces.append({literal, false});
+    if (!literal.isEmpty() || message.m_tokens.isEmpty())
+        message.m_tokens.append({literal, false});
     message.m_kind = message.argumentNames().isEmpty() ? Kind::Text : Kind::Argument;
     return message;
 }
@@ -45,9 +45,9 @@ Message Message::fromCases(QList<std::pair<QString, QString>> cases)
 QStringList Message::argumentNames() const
 {
     QStringList names;
-    for (const Piece &piece : m_pieces) {
-        if (piece.isArgument)
-            names.append(piece.text);
+    for (const Token &token : m_tokens) {
+        if (token.isArgument)
+            names.append(token.text);
     }
     return names;
 }
@@ -65,15 +65,15 @@ QString Message::evaluate(const MessageArguments &arguments) const
     if (m_kind == Kind::Select)
         return pickCase(arguments.isEmpty() ? QString() : arguments.first().value);
     QString text;
-    for (const Piece &piece : m_pieces) {
-        if (!piece.isArgument) {
-            text += piece.text;
+    for (const Token &token : m_tokens) {
+        if (!token.isArgument) {
+            text += token.text;
             continue;
         }
         const auto argument = std::find_if(arguments.begin(), arguments.end(),
-                                           [&piece](const MessageArgument &a) { return a.name == piece.text; });
+                                           [&token](const MessageArgument &a) { return a.name == token.text; });
         // A placeholder nobody fills stays visible rather than vanishing silently.
-        text += argument != arguments.end() ? argument->value : u'{' + piece.text + u'}';
+        text += argument != arguments.end() ? argument->value : u'{' + token.text + u'}';
     }
     return text;
 }

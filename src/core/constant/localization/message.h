@@ -35,7 +35,7 @@ public:
     QString evaluate(const MessageArguments &arguments) const;
 
 private:
-    struct Piece
+    struct Token
     {
         QString text; // the placeholder's name when isArgument
         bool isArgument = false;
@@ -44,6 +44,6 @@ private:
     QString pickCase(const QString &choice) const;
 
     Kind m_kind = Kind::Text;
-    QList<Piece> m_pieces;
+    QList<Token> m_tokens;
     QList<std::pair<QString, QString>> m_cases;
 };

@@ -29,7 +29,7 @@ class MapController : public QObject
     QML_UNCREATABLE("A map's view model owns its controller")
 
 public:
-    /// A move to a camera: any part left out stays as it is.
+    /// A move to a camera: any field left out stays as it is.
     struct Move
     {
         std::optional<GeoPoint> center;

@@ -7,7 +7,7 @@ import * as maplibregl from './maplibre-gl.mjs';
 maplibregl.setWorkerUrl(new URL('maplibre-gl-worker.mjs', import.meta.url).href);
 
 const MARKER_BOX = { width: 196, height: 64 };
-// The round part's centre lies at 17.5 % of the box width: the box is shifted so that this
+// The round head's centre lies at 17.5 % of the box width: the box is shifted so that this
 // point, not the box centre, stands on the position.
 const MARKER_ANCHOR_X = 0.175 * MARKER_BOX.width;
 const MARKER_OFFSET = [MARKER_BOX.width / 2 - MARKER_ANCHOR_X, 0];

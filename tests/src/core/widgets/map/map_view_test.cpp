@@ -116,7 +116,7 @@ TEST_F(MapViewTest, hubStyle_loads_drawsAndFetchesOnlyFromHubWithoutToken)
 TEST_F(MapViewTest, markerClick_reportsMarkerAndMarkupNameDrawnAsText)
 {
     ASSERT_TRUE(open());
-    // One marker at the view's centre; its round part stands on that position.
+    // One marker at the view's centre; its round head stands on that position.
     map.setMarkers(Json::array({marker("862030000041024", "<b>Bold</b> <img src=x>", 41.01, 28.97)}));
     QSignalSpy tapped(map.bridge(), &tolvex::map::MapBridge::markerTapped);
     // The worker places the marker a few frames later: click until the page hits it.
