@@ -39,6 +39,22 @@ Rectangle {
         property: "palette.dark"
         value: AppTheme.outlineVariant
     }
+    // Service texts (device and customer names, error replies) reach tooltips; the style's own
+    // content item reads markup, so a name holding an image tag would fetch its address.
+    Binding {
+        target: root.ToolTip.toolTip
+        property: "contentItem"
+        value: plainToolTipText
+    }
+    Text {
+        id: plainToolTipText
+
+        text: root.ToolTip.toolTip.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: AppTheme.onSurface
+        font: root.ToolTip.toolTip.font
+    }
     RouterView {
         anchors.fill: parent
     }

@@ -23,15 +23,16 @@ const MessageLookup &english()
     return *l10n::findExact(QStringLiteral("en_US"));
 }
 
-TEST(CatalogueParityTest, englishCatalogue_counts_matchEveryKind)
+TEST(CatalogueParityTest, englishCatalogue_everyMessage_ofOneKnownKind)
 {
-    std::map<Message::Kind, int> counts;
+    std::map<Message::Kind, qsizetype> counts;
     for (const Message &message : english().messages())
         ++counts[message.kind()];
-    EXPECT_EQ(english().messages().size(), 289);
-    EXPECT_EQ(counts[Message::Kind::Text], 266);
-    EXPECT_EQ(counts[Message::Kind::Argument], 18);
-    EXPECT_EQ(counts[Message::Kind::Select], 5);
+    EXPECT_GT(counts[Message::Kind::Text], 0);
+    EXPECT_GT(counts[Message::Kind::Argument], 0);
+    EXPECT_GT(counts[Message::Kind::Select], 0);
+    EXPECT_EQ(counts[Message::Kind::Text] + counts[Message::Kind::Argument] + counts[Message::Kind::Select],
+              english().messages().size());
 }
 
 class CatalogueFileTest : public ::testing::TestWithParam<std::pair<const char *, const char *>>

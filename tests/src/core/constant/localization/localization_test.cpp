@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaProperty>
+#include <algorithm>
 
 #include <functional>
 
@@ -125,7 +126,9 @@ TEST_P(TextGetterTest, getters_currentLocale_answerCatalogueText)
         ASSERT_TRUE(message) << key;
         EXPECT_EQ(meta.property(i).read(s).toString(), message->evaluate({})) << key;
     }
-    EXPECT_EQ(getters, 266);
+    const auto texts = std::count_if(catalogue->messages().begin(), catalogue->messages().end(),
+                                     [](const Message &message) { return message.kind() == Message::Kind::Text; });
+    EXPECT_EQ(getters, texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TextGetterTest, ::testing::Values(kEnglish, kTurkish, kChinese));
