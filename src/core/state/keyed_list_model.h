@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
+#include <concepts>
+#include <type_traits>
 
 namespace tolvex::state {
 
@@ -15,6 +19,11 @@ namespace tolvex::state {
 ///     void DeviceListModel::setDevices(QList<Device> devices) {
 ///         updateRows(m_rows, std::move(devices), [](const Device &d) { return d.id; });
 ///     }
+///
+/// Large lists are the normal case (a fleet of ten thousand devices refreshed every 30 s): rows
+/// are found by key through a hash, the fewest rows move (those off the longest run that keeps
+/// its order), contiguous removals, inserts and changes with the same roles are signalled once,
+/// and rows that compare equal by value are not read through their roles at all.
 class KeyedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,46 +33,136 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
 protected:
-    /// Keys must be unique within next.
+    /// Keys must be unique within next (a list that may repeat a key makes it unique, for
+    /// example with the occurrence number).
     template<class Row, class KeyOf>
     void updateRows(QList<Row> &rows, QList<Row> next, KeyOf keyOf)
     {
         using Key = std::decay_t<decltype(keyOf(next.front()))>;
-        QSet<Key> wanted;
-        for (const Row &row : next)
-            wanted.insert(keyOf(row));
-        for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-            if (wanted.contains(keyOf(rows[i])))
-                continue;
-            beginRemoveRows({}, int(i), int(i));
-            rows.removeAt(i);
-            endRemoveRows();
-        }
-        for (qsizetype i = 0; i < next.size(); ++i) {
-            const Key key = keyOf(next[i]);
-            qsizetype from = i;
-            while (from < rows.size() && !(keyOf(rows[from]) == key))
-                ++from;
-            if (from == rows.size()) {
-                beginInsertRows({}, int(i), int(i));
-                rows.insert(i, std::move(next[i]));
-                endInsertRows();
+        QHash<Key, qsizetype> target;
+        target.reserve(next.size());
+        for (qsizetype i = 0; i < next.size(); ++i)
+            target.insert(keyOf(next[i]), i);
+
+        removeRuns(rows, [&](const Row &row) { return !target.contains(keyOf(row)); });
+        reorderKept(rows, keyOf, target);
+
+        // Rows now hold the kept keys in next's order: insert the new ones in runs, then compare.
+        QList<qsizetype> changedRows;
+        const QList<int> roles = sortedRoles();
+        QList<QList<int>> changedRoles;
+        for (qsizetype i = 0; i < next.size();) {
+            if (i < rows.size() && keyOf(rows[i]) == keyOf(next[i])) {
+                if (!sameValue(rows[i], next[i])) {
+                    const QList<QVariant> before = rowData(int(i), roles);
+                    rows[i] = std::move(next[i]);
+                    QList<int> changed = differingRoles(int(i), roles, before);
+                    if (!changed.isEmpty()) {
+                        changedRows.append(i);
+                        changedRoles.append(std::move(changed));
+                    }
+                }
+                ++i;
                 continue;
             }
-            if (from != i) {
-                beginMoveRows({}, int(from), int(from), {}, int(i));
-                rows.move(from, i);
-                endMoveRows();
-            }
-            const QList<QVariant> before = rowData(int(i));
-            rows[i] = std::move(next[i]);
-            emitChangedRoles(int(i), before);
+            // After the reordering the row at i, if any, is the next kept key: every key of next
+            // before it is new.
+            qsizetype end = i + 1;
+            while (end < next.size() && (i >= rows.size() || !(keyOf(rows[i]) == keyOf(next[end]))))
+                ++end;
+            beginInsertRows({}, int(i), int(end - 1));
+            for (qsizetype j = i; j < end; ++j)
+                rows.insert(j, std::move(next[j]));
+            endInsertRows();
+            i = end;
         }
+        emitChangeRuns(changedRows, changedRoles);
     }
 
 private:
-    QList<QVariant> rowData(int row) const;
-    void emitChangedRoles(int row, const QList<QVariant> &before);
+    template<class Row>
+    static bool sameValue(const Row &a, const Row &b)
+    {
+        if constexpr (std::equality_comparable<Row>)
+            return a == b;
+        else
+            return false;
+    }
+
+    template<class Row, class Gone>
+    void removeRuns(QList<Row> &rows, Gone gone)
+    {
+        for (qsizetype end = rows.size(); end > 0;) {
+            if (!gone(rows[end - 1])) {
+                --end;
+                continue;
+            }
+            qsizetype begin = end - 1;
+            while (begin > 0 && gone(rows[begin - 1]))
+                --begin;
+            beginRemoveRows({}, int(begin), int(end - 1));
+            rows.remove(begin, end - begin);
+            endRemoveRows();
+            end = begin;
+        }
+    }
+
+    /// Puts the kept rows into next's order, moving only the rows off a longest increasing run of
+    /// their target positions.
+    template<class Row, class KeyOf, class Key>
+    void reorderKept(QList<Row> &rows, KeyOf keyOf, const QHash<Key, qsizetype> &target)
+    {
+        const qsizetype n = rows.size();
+        QList<qsizetype> rank(n);
+        bool ordered = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            rank[i] = target.value(keyOf(rows[i]));
+            ordered = ordered && (i == 0 || rank[i - 1] < rank[i]);
+        }
+        if (ordered)
+            return;
+        const QList<bool> stays = longestIncreasingRun(rank);
+        // The kept keys in next's order, and where each is now.
+        QList<qsizetype> byTarget(n);
+        for (qsizetype i = 0; i < n; ++i)
+            byTarget[i] = i;
+        std::sort(byTarget.begin(), byTarget.end(), [&](qsizetype a, qsizetype b) { return rank[a] < rank[b]; });
+        QList<Key> keys(n);
+        QHash<Key, qsizetype> position;
+        position.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            keys[i] = keyOf(rows[i]);
+            position.insert(keys[i], i);
+        }
+        QList<Key> order(n);
+        QList<bool> orderStays(n);
+        for (qsizetype j = 0; j < n; ++j) {
+            order[j] = keys[byTarget[j]];
+            orderStays[j] = stays[byTarget[j]];
+        }
+        for (qsizetype j = 0; j < n; ++j) {
+            if (orderStays[j])
+                continue;
+            const qsizetype from = position.value(order[j]);
+            const qsizetype after = j == 0 ? -1 : position.value(order[j - 1]);
+            const qsizetype to = from > after ? after + 1 : after;
+            if (from == to)
+                continue;
+            beginMoveRows({}, int(from), int(from), {}, int(after + 1));
+            rows.move(from, to);
+            keys.move(from, to);
+            endMoveRows();
+            for (qsizetype k = std::min(from, to); k <= std::max(from, to); ++k)
+                position[keys[k]] = k;
+        }
+    }
+
+    static QList<bool> longestIncreasingRun(const QList<qsizetype> &values);
+    QList<int> sortedRoles() const;
+    QList<QVariant> rowData(int row, const QList<int> &roles) const;
+    QList<int> differingRoles(int row, const QList<int> &roles, const QList<QVariant> &before) const;
+    /// One dataChanged per run of adjacent rows with the same changed roles.
+    void emitChangeRuns(const QList<qsizetype> &rows, const QList<QList<int>> &roles);
 };
 
 } // namespace tolvex::state

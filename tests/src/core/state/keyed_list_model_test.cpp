@@ -5,6 +5,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <random>
+
 using namespace tolvex::state;
 
 namespace {
@@ -14,6 +16,7 @@ struct Device
     QString id;
     QString name;
     bool online = false;
+    bool operator==(const Device &) const = default;
 };
 
 class DeviceModel : public KeyedListModel
@@ -101,6 +104,88 @@ TEST(KeyedListModelTest, updateRows_movedRowWithChangedRole_keepsItsIndexAndRepo
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);
     EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{DeviceModel::OnlineRole});
+}
+
+TEST(KeyedListModelTest, updateRows_randomEdits_reachEachListUnderTheTester)
+{
+    DeviceModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::mt19937 random(7);
+    QStringList current;
+    for (int step = 0; step < 200; ++step) {
+        QStringList next;
+        for (const QString &id : current) {
+            if (random() % 5 != 0)
+                next.append(id);
+        }
+        std::shuffle(next.begin(), next.begin() + qsizetype(random() % (next.size() + 1)), random);
+        for (int added = int(random() % 6); added > 0; --added)
+            next.insert(qsizetype(random() % (next.size() + 1)), QString::number(step * 10 + added));
+        model.setDevices(devices(next));
+        ASSERT_EQ(model.ids(), next) << "step " << step;
+        current = next;
+    }
+}
+
+TEST(KeyedListModelTest, updateRows_refreshOfSomeRows_signalsOnlyThoseRowsAndRolesInRuns)
+{
+    DeviceModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList ids;
+    for (int i = 0; i < 10; ++i)
+        ids.append(QString::number(i));
+    model.setDevices(devices(ids));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy structure(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+
+    QList<Device> next = devices(ids);
+    next[2].online = next[3].online = true;
+    next[7].name = QStringLiteral("renamed");
+    model.setDevices(next);
+
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 2);
+    EXPECT_EQ(changes[0][1].value<QModelIndex>().row(), 3);
+    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{DeviceModel::OnlineRole});
+    EXPECT_EQ(changes[1][0].value<QModelIndex>().row(), 7);
+    EXPECT_EQ(changes[1][1].value<QModelIndex>().row(), 7);
+    EXPECT_EQ(changes[1][2].value<QList<int>>(), QList<int>{DeviceModel::NameRole});
+    EXPECT_EQ(structure.count() + inserts.count() + removals.count(), 0);
+}
+
+TEST(KeyedListModelTest, updateRows_structuralEdits_signalEachRunOnceAndMoveFewestRows)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList before;
+        QStringList after;
+        int removals;
+        int inserts;
+        int moves;
+    };
+    const QList<Case> cases = {
+        {"filter keeps every other run", {"a", "b", "c", "d", "e", "f"}, {"a", "d", "e"}, 2, 0, 0},
+        {"filter lifted", {"a", "d", "e"}, {"a", "b", "c", "d", "e", "f"}, 0, 2, 0},
+        {"first row to the end", {"a", "b", "c", "d", "e"}, {"b", "c", "d", "e", "a"}, 0, 0, 1},
+        {"last row to the front", {"a", "b", "c", "d", "e"}, {"e", "a", "b", "c", "d"}, 0, 0, 1},
+        {"two rows swapped", {"a", "b", "c", "d"}, {"a", "c", "b", "d"}, 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        DeviceModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setDevices(devices(c.before));
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        model.setDevices(devices(c.after));
+        EXPECT_EQ(model.ids(), c.after) << c.name;
+        EXPECT_EQ(removals.count(), c.removals) << c.name;
+        EXPECT_EQ(inserts.count(), c.inserts) << c.name;
+        EXPECT_EQ(moves.count(), c.moves) << c.name;
+    }
 }
 
 } // namespace
