@@ -1,27 +1,15 @@
 #pragma once
 
 #include "core/state/task.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
 namespace tolvex::testing {
-
-/// Spins the event loop until `done` holds or `waitMs` passed; false on time-out.
-inline bool waitUntil(const std::function<bool()> &done, int waitMs = 10'000)
-{
-    const QDeadlineTimer deadline(waitMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 /// Runs `task` to its end on the event loop and gives its result, or rethrows its failure.
 template<class T>

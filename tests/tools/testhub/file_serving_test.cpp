@@ -1,5 +1,6 @@
 #include "hub_client.h"
 #include "testhub/test_hub.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -47,9 +48,7 @@ struct FileServingTest : ::testing::Test
         if (!ifRange.isEmpty())
             request.setRawHeader("If-Range", ifRange);
         QNetworkReply *reply = network.get(request);
-        const QDeadlineTimer deadline(10'000);
-        while (!reply->isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        tolvex::testing::waitUntil([reply] { return reply->isFinished(); });
         HubReply answer {reply->isFinished(),
             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
             reply->rawHeaderPairs()};

@@ -1,6 +1,7 @@
 #include "core/state/container.h"
 #include "input_notifier.h"
 #include "support/debug_lines.h"
+#include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -770,10 +771,7 @@ TEST(StateNetworkTest, finished_pendingReply_resumesComputationWithItsBody)
         if (value.isData())
             received = value.value();
     });
-    QElapsedTimer waited;
-    waited.start();
-    while (!received && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    tolvex::testing::waitUntil([&] { return received.has_value(); });
     EXPECT_EQ(received, QByteArray("hello"));
 }
 

@@ -3,6 +3,7 @@
 #include "fake_status_notifier_host.h"
 #include "recording_window.h"
 #include "tray_item_client.h"
+#include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,7 @@ protected:
     {
         shell.emplace(service, window);
         shell->setUp();
-        const QDeadlineTimer guard(20000);
-        while (host->items().size() == m_itemsBefore && !guard.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        tolvex::testing::waitUntil([this] { return host->items().size() != m_itemsBefore; }, 20000);
         if (host->items().size() == m_itemsBefore)
             return std::nullopt;
         return TrayItemClient(host->items().last());
