@@ -110,7 +110,7 @@ media::MpvSession *MpvReplayPlayer::session()
     return m_session.get();
 }
 
-state::Task<void> MpvReplayPlayer::setProperty(const QString &name, const QString &value)
+state::Task<void> MpvReplayPlayer::setProperty(QString name, QString value)
 {
     media::MpvSession *core = session();
     const quint64 request = core ? core->setProperty(name.toUtf8().constData(), value) : 0;

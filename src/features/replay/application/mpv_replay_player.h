@@ -23,7 +23,7 @@ public:
 
     media::VideoSource *videoSource() override { return &m_video; }
     /// A libmpv property by its name; a refusal is logged, the recording plays on without it.
-    state::Task<void> setProperty(const QString &name, const QString &value) override;
+    state::Task<void> setProperty(QString name, QString value) override;
     void play() override;
     void pause() override;
     void seek(qint64 positionMs) override;

@@ -64,7 +64,9 @@ public:
     /// The pictures, for the video controller.
     virtual media::VideoSource *videoSource() = 0;
     /// Sets a property of the back end by its name; the task ends when the back end has taken it.
-    virtual state::Task<void> setProperty(const QString &name, const QString &value) = 0;
+    /// Takes its texts by value: the task starts when it is awaited, after the caller's
+    /// temporaries have gone.
+    virtual state::Task<void> setProperty(QString name, QString value) = 0;
     /// Loads the playlist at address and plays it, without waiting. Only web addresses (http,
     /// https) are opened; any other is reported as an error.
     void open(const QUrl &address);
