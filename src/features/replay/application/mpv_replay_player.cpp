@@ -97,8 +97,12 @@ media::MpvSession *MpvReplayPlayer::session()
     });
     connect(m_session.get(), &media::MpvSession::fileEnded, this,
             [this](media::MpvSession::EndReason reason, const QString &error) {
-                if (reason == media::MpvSession::EndReason::Error)
-                    setErrorText(QStringLiteral("The recording cannot be played: %1").arg(error));
+                if (reason != media::MpvSession::EndReason::Error)
+                    return;
+                // mpv goes idle without pausing: nothing plays any more.
+                setPlaying(false);
+                setBuffering(false);
+                setErrorText(QStringLiteral("The recording cannot be played: %1").arg(error));
             });
     m_session->observe("pause", MPV_FORMAT_FLAG);
     m_session->observe("eof-reached", MPV_FORMAT_FLAG);

@@ -99,8 +99,12 @@ state::Task<std::optional<ReplayPlayerData>> replayPlayerController(state::Ref &
     // media is never opened because the computation goes with it.
     auto resources = std::make_shared<ReplayPlayerResources>();
     ref.onDispose([resources, key] {
-        const KeyTexts text(key);
-        qCDebug(lcReplay).noquote() << texts().replayDisposalLog(text.imei, text.channel, text.start, text.end, text.node);
+        // A release must not fail: without the catalogue only its line is left out.
+        if (const S *catalogue = S::current()) {
+            const KeyTexts text(key);
+            qCDebug(lcReplay).noquote() << catalogue->replayDisposalLog(text.imei, text.channel, text.start, text.end,
+                                                                        text.node);
+        }
         resources->release();
     });
     try {

@@ -136,6 +136,7 @@ TEST_F(MpvReplayPlayerTest, open_refusedAddresses_reportAnErrorAndShowNothing)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !replay.errorText().isEmpty(); }, kOpenBoundMs));
         EXPECT_EQ(replay.videoSource()->frames()->latest().serial, 0u);
         EXPECT_EQ(replay.durationMs(), 0);
+        EXPECT_FALSE(replay.playing());
     }
 }
 
