@@ -19,6 +19,19 @@ namespace {
 // Debian's bundle of the system's trusted certificates; mpv checks none unless told where they are.
 const char *const kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
 
+// FFmpeg may only open these protocols for a stream and what it nests (playlist segments, key
+// exchange of encrypted segments): an address or a playlist from the network cannot reach
+// local files or other schemes.
+const char *const kNetworkProtocols = "http,https,tcp,tls,crypto";
+const char *const kProtocolKey = "protocol_whitelist";
+
+// The option lists of FFmpeg that carry the restriction: the stream's own opening and the
+// demuxer's nested openings.
+bool carriesProtocols(const char *name)
+{
+    return qstrcmp(name, "stream-lavf-o") == 0 || qstrcmp(name, "demuxer-lavf-o") == 0;
+}
+
 struct Setting
 {
     const char *name;
@@ -99,7 +112,10 @@ std::unique_ptr<MpvSession> MpvSession::create(std::shared_ptr<ReleaseQueue> rel
     }
     if (QFile::exists(QString::fromLatin1(kSystemCertificates)))
         mpv_set_option_string(handle, "tls-ca-file", kSystemCertificates);
-    return std::unique_ptr<MpvSession>(new MpvSession(handle, std::move(releaseQueue), std::move(frames)));
+    auto session = std::unique_ptr<MpvSession>(new MpvSession(handle, std::move(releaseQueue), std::move(frames)));
+    session->setOption("stream-lavf-o", QList<std::pair<QString, QString>>{});
+    session->setOption("demuxer-lavf-o", QList<std::pair<QString, QString>>{});
+    return session;
 }
 
 MpvSession::MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue,
@@ -125,10 +141,15 @@ bool MpvSession::setOption(const char *name, const QString &value)
     return status >= 0;
 }
 
-bool MpvSession::setOption(const char *name, const QList<std::pair<QString, QString>> &entries)
+bool MpvSession::setOption(const char *name, const QList<std::pair<QString, QString>> &given)
 {
     if (!m_handle || m_initialized)
         return false;
+    QList<std::pair<QString, QString>> entries = given;
+    if (carriesProtocols(name)) {
+        entries.removeIf([](const auto &entry) { return entry.first == QLatin1String(kProtocolKey); });
+        entries.append({QString::fromLatin1(kProtocolKey), QString::fromLatin1(kNetworkProtocols)});
+    }
     std::vector<QByteArray> keys;
     std::vector<QByteArray> texts;
     keys.reserve(std::size_t(entries.size()));
@@ -172,13 +193,21 @@ QString MpvSession::initialize()
     return {};
 }
 
-void MpvSession::setProperty(const char *name, const QString &value)
+quint64 MpvSession::setProperty(const char *name, const QString &value)
 {
     if (!m_initialized || !m_handle)
-        return;
+        return 0;
+    const quint64 request = ++m_lastRequest;
     QByteArray text = value.toUtf8();
     char *data = text.data();
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &data);
+    mpv_set_property_async(m_handle, request, name, MPV_FORMAT_STRING, &data);
+    if (carriesProtocols(name)) {
+        // Setting a list replaces it whole; "append" replaces an entry of the same key and takes
+        // the value as it is, commas included.
+        command({QStringLiteral("change-list"), QString::fromLatin1(name), QStringLiteral("append"),
+                 QStringLiteral("%1=%2").arg(QLatin1String(kProtocolKey), QLatin1String(kNetworkProtocols))});
+    }
+    return request;
 }
 
 void MpvSession::command(const QStringList &arguments)
@@ -256,6 +285,11 @@ void MpvSession::dispatch(const mpv_event &event)
         emit propertyChanged(name, value);
         return;
     }
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata != 0)
+            emit propertySet(event.reply_userdata, event.error < 0 ? QString::fromUtf8(mpv_error_string(event.error))
+                                                                   : QString());
+        return;
     case MPV_EVENT_FILE_LOADED:
         emit fileLoaded();
         return;

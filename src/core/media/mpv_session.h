@@ -24,8 +24,9 @@ class ReleaseQueue;
 /// One libmpv player core with its software frame renderer, for every player of the
 /// application (live and replay). Made with the settings no player may go without (no user
 /// configuration, scripts or youtube-dl, no hardware decoding, certificates checked against the
-/// system store, no window or terminal of its own). mpv's events are read on the UI thread;
-/// releasing hands the blocking teardown to a ReleaseQueue, so it never stalls the UI.
+/// system store, no window or terminal of its own, FFmpeg limited to network protocols).
+/// mpv's events are read on the UI thread; releasing hands the blocking teardown to a
+/// ReleaseQueue, so it never stalls the UI.
 class MpvSession : public QObject
 {
     Q_OBJECT
@@ -42,13 +43,15 @@ public:
     /// An option before initialize(); false when mpv refuses it.
     bool setOption(const char *name, const QString &value);
     /// A key-value list option (such as "stream-lavf-o") before initialize(), without any quoting
-    /// of its values.
+    /// of its values. The network protocol restriction stays in FFmpeg's option lists.
     bool setOption(const char *name, const QList<std::pair<QString, QString>> &entries);
     /// Starts the core and its frame renderer; answers an empty text, else the failure.
     QString initialize();
     bool initialized() const { return m_initialized; }
-    /// Asynchronous property change and command, applied in the order they are made.
-    void setProperty(const char *name, const QString &value);
+    /// Asynchronous property change and command, applied in the order they are made. A property
+    /// change is answered by propertySet with the number it returns (0: not sent, the core is
+    /// not running). Setting one of FFmpeg's option lists keeps the network protocol restriction.
+    quint64 setProperty(const char *name, const QString &value);
     void command(const QStringList &arguments);
     /// Reports the property through propertyChanged (as bool, double, qint64 or QString).
     void observe(const char *name, int mpvFormat);
@@ -61,6 +64,8 @@ signals:
     void propertyChanged(const QByteArray &name, const QVariant &value);
     void fileLoaded();
     void fileEnded(tolvex::media::MpvSession::EndReason reason, const QString &errorText);
+    /// mpv took (empty errorText) or refused the property change numbered request.
+    void propertySet(quint64 request, const QString &errorText);
 
 private:
     MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue, std::shared_ptr<VideoFrames> frames);
@@ -75,6 +80,7 @@ private:
     QSize m_videoSize;
     std::atomic_bool m_readPending = false;
     bool m_initialized = false;
+    quint64 m_lastRequest = 0;
 };
 
 } // namespace tolvex::media

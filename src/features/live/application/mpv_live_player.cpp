@@ -16,10 +16,6 @@ namespace tolvex::live {
 
 namespace {
 
-// FFmpeg may only open these protocols for a live stream and what it nests (key exchange of
-// encrypted segments included); a stream address cannot reach local files or other schemes.
-const QString kProtocols = QStringLiteral("http,https,tcp,tls,crypto");
-
 // Settings every live player runs with. A live stream is read as it comes: the cache may be
 // jumped through (the buffer range does that), and nothing of what was already shown is kept.
 constexpr std::pair<const char *, const char *> kLiveSettings[] = {
@@ -127,8 +123,6 @@ void MpvLivePlayer::initialize()
         m_session->setOption(name, QString::fromLatin1(value));
     // Key-value lists go to mpv whole; plain options one by one, in the order they were given.
     QMap<QByteArray, QList<std::pair<QString, QString>>> lists;
-    lists[QByteArrayLiteral("stream-lavf-o")].append({QStringLiteral("protocol_whitelist"), kProtocols});
-    lists[QByteArrayLiteral("demuxer-lavf-o")].append({QStringLiteral("protocol_whitelist"), kProtocols});
     for (const Option &option : std::as_const(m_options)) {
         if (option.key.isEmpty())
             m_session->setOption(option.name.constData(), option.value);

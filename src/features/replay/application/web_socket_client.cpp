@@ -82,6 +82,7 @@ void WebSocketClient::end(std::optional<QString> error)
     m_error = std::move(error);
     if (!m_first)
         emit settled();
+    emit ended();
 }
 
 void WebSocketClient::FirstMessage::await_suspend(std::coroutine_handle<> awaiting)

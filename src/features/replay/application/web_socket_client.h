@@ -60,6 +60,8 @@ public:
 signals:
     /// The first message came, or the connection ended without one.
     void settled();
+    /// The connection has ended (closed or failed); nothing more comes.
+    void ended();
 
 private:
     void receive(WebSocketMessage message);
