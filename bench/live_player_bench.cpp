@@ -212,6 +212,11 @@ void gridOfSixteen(const QString &origin, const std::shared_ptr<tolvex::media::R
     std::vector<quint64> lastShown(views.size(), 0);
     std::vector<std::atomic<int>> presented(views.size());
     std::atomic_bool counting = false;
+    std::atomic<int> windowFrames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (counting)
+            ++windowFrames;
+    }, Qt::DirectConnection);
     QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [&] {
         for (std::size_t i = 0; i < views.size(); ++i) {
             const quint64 shown = views[i]->shownSerial();
@@ -252,9 +257,9 @@ void gridOfSixteen(const QString &origin, const std::shared_ptr<tolvex::media::R
     }
     const auto [minimum, maximum] = std::minmax_element(presentedRates.begin(), presentedRates.end());
     std::printf("16 players in a 4 x 4 grid (OpenGL on %s, %d x %d): per stream drawn %.1f fps, presented %.1f fps "
-                "(median; lowest %.1f, highest %.1f); CPU %.2f s in %.0f s (%.0f %% of one core)\n",
+                "(median; lowest %.1f, highest %.1f); the window %.1f frames/s; CPU %.2f s in %.0f s (%.0f %% of one core)\n",
         renderer.constData(),
-        window.width(), window.height(), median(drawnRates), median(presentedRates), *minimum, *maximum, cpu, seconds,
+        window.width(), window.height(), median(drawnRates), median(presentedRates), *minimum, *maximum, windowFrames / seconds, cpu, seconds,
         100 * cpu / seconds);
     for (auto &player : players)
         player->release();
