@@ -13,6 +13,11 @@ namespace {
 
 using tolvex::startup::initializeReplayPlayerLibrary;
 
+TEST(ReplayLibrary, initializeReplayPlayerLibrary_installedLibrary_succeeds)
+{
+    EXPECT_EQ(initializeReplayPlayerLibrary(), QString());
+}
+
 TEST(ReplayLibrary, initializeReplayPlayerLibrary_installedLibrary_answersSuccessOnContextThread)
 {
     QObject context;
