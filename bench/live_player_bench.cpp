@@ -5,17 +5,26 @@
 //     the figure is the ratio of the medians (goal: at most 1.2);
 //  2. CPU and memory of 1, 4 and 16 simultaneous players for a while, against 16 bare
 //     `ffmpeg -f null` decodes of the same streams (goal: at most 1.3 times their sum).
-// Usage: live_player_bench <testhub program>
+// With --grid: 16 players shown in a 4 x 4 grid of video views in a window, as the live grid
+// shows them: the frames each player draws and each view presents per second, and the
+// process's CPU. Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24"), where the
+// OpenGL of the X server is the software one.
+// Usage: live_player_bench <testhub program> [--grid]
 #include "core/media/release_queue.h"
+#include "core/media/video_view.h"
 #include "core/startup/replay_library.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/mpv_live_player.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -24,6 +33,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -179,14 +190,96 @@ Usage ffmpegDecodes(const QString &origin, int count)
     return {total * kLoadSeconds / (kLoadSeconds + 4), memory};
 }
 
+/// 16 players in a 4 x 4 grid of views, as the live grid shows them: per stream, the frames
+/// its player draws and its view presents per second over the load window.
+void gridOfSixteen(const QString &origin, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
+{
+    constexpr int kSide = 4;
+    constexpr QSize kCell(320, 180);
+    QQuickWindow window;
+    window.resize(kCell.width() * kSide, kCell.height() * kSide);
+    std::vector<std::shared_ptr<MpvLivePlayer>> players;
+    std::vector<tolvex::media::VideoView *> views;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        players.push_back(openPlayer(freshStream(origin), queue));
+        auto *view = new tolvex::media::VideoView(window.contentItem());
+        view->setPosition(QPointF((i % kSide) * kCell.width(), (i / kSide) * kCell.height()));
+        view->setSize(kCell);
+        view->setSource(players.back()->videoSource());
+        views.push_back(view);
+    }
+    // Read while the UI thread is blocked in the scene's synchronisation, when views write it.
+    std::vector<quint64> lastShown(views.size(), 0);
+    std::vector<std::atomic<int>> presented(views.size());
+    std::atomic_bool counting = false;
+    std::atomic<int> windowFrames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (counting)
+            ++windowFrames;
+    }, Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [&] {
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const quint64 shown = views[i]->shownSerial();
+            if (shown != lastShown[i] && counting)
+                ++presented[i];
+            lastShown[i] = shown;
+        }
+    }, Qt::DirectConnection);
+    QByteArray renderer = "no OpenGL";
+    QObject::connect(&window, &QQuickWindow::sceneGraphInitialized, &window, [&] {
+        if (QOpenGLContext *context = QOpenGLContext::currentContext())
+            renderer = reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER));
+    }, Qt::DirectConnection);
+    window.show();
+    waitFor([&] { return std::all_of(players.begin(), players.end(), [](auto &p) { return p->value().initialized; }); },
+        20000);
+    waitMs(2000);
+
+    std::vector<quint64> drawnBefore;
+    for (auto &player : players)
+        drawnBefore.push_back(player->videoSource()->frames()->latest().serial);
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    counting = true;
+    waitMs(kLoadSeconds * 1000);
+    counting = false;
+    const double seconds = double(elapsed.nsecsElapsed()) / 1e9;
+    const double cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
+
+    std::vector<double> drawnRates;
+    std::vector<double> presentedRates;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        drawnRates.push_back(double(players[i]->videoSource()->frames()->latest().serial - drawnBefore[i]) / seconds);
+        presentedRates.push_back(presented[i] / seconds);
+        if (players[i]->value().hasError())
+            std::printf("  player error: %s\n", qPrintable(players[i]->value().errorDescription));
+    }
+    const auto [minimum, maximum] = std::minmax_element(presentedRates.begin(), presentedRates.end());
+    std::printf("16 players in a 4 x 4 grid (OpenGL on %s, %d x %d): per stream drawn %.1f fps, presented %.1f fps "
+                "(median; lowest %.1f, highest %.1f); the window %.1f frames/s; CPU %.2f s in %.0f s (%.0f %% of one core)\n",
+        renderer.constData(),
+        window.width(), window.height(), median(drawnRates), median(presentedRates), *minimum, *maximum, windowFrames / seconds, cpu, seconds,
+        100 * cpu / seconds);
+    for (auto &player : players)
+        player->release();
+    queue->waitIdle();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool grid = argc > 2 && std::strcmp(argv[2], "--grid") == 0;
+    // Only the grid shows anything.
+    if (!grid && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The players draw in software; the scene graph uses OpenGL, as the application's does.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: live_player_bench <testhub program>\n");
+        std::fprintf(stderr, "usage: live_player_bench <testhub program> [--grid]\n");
         return 2;
     }
     if (const QString failure = tolvex::startup::initializeReplayPlayerLibrary(); !failure.isEmpty()) {
@@ -201,6 +294,12 @@ int main(int argc, char **argv)
     }
     const QString origin = QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
+    if (grid) {
+        gridOfSixteen(origin, queue);
+        hub.kill();
+        hub.waitForFinished();
+        return 0;
+    }
 
     std::vector<double> own;
     std::vector<double> cli;

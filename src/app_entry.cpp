@@ -14,12 +14,15 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
 #include <QQuickView>
 #include <QUrl>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -62,14 +65,108 @@ void onSecondInstance(WindowService &windowService, const QStringList &arguments
     windowService.startWindowSequence();
 }
 
+/// Ends start-up with exit status 1 once the event loop runs.
+void stopStartUp(const QString &error)
+{
+    printError(QStringLiteral("Cannot start: ") + error);
+    QCoreApplication::exit(1);
+}
+
+/// The start-up steps after the single-instance guard, in their order: the replay player's
+/// library, the log routing, the window sequence and the root view. The library loads on a
+/// worker thread, for a while; the UI thread meanwhile loads the bundled fonts and compiles the
+/// root view without showing anything, so that the root view is made as soon as the library is
+/// ready. Later launches handed over before the window sequence has started wait for it.
+class StartUp : public QObject
+{
+public:
+    StartUp(QQuickView &window, WindowService &windowService)
+        : QObject(&window)
+        , m_window(window)
+        , m_windowService(windowService)
+        , m_rootView(window.engine())
+    {
+    }
+
+    void start()
+    {
+        m_clock.start();
+        tolvex::startup::initializeReplayPlayerLibrary(this, [this](const QString &error) {
+            qCDebug(tolvex::startup::lcStartup) << "replay player library ready after" << m_clock.elapsed() << "ms";
+            m_replayLibraryError = error;
+            m_replayLibraryReady = true;
+            goOn();
+        });
+        // Qt 6.4 does not list the resource prefix of the application's modules by default.
+        m_window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        connect(&m_rootView, &QQmlComponent::statusChanged, this, &StartUp::goOn);
+        m_rootView.loadUrl(kRootViewUrl, QQmlComponent::Asynchronous);
+        tolvex::registerBundledFonts();
+    }
+
+    void handOver(const QStringList &arguments)
+    {
+        if (m_started)
+            onSecondInstance(m_windowService, arguments);
+        else
+            m_handedOver.append(arguments);
+    }
+
+private:
+    void goOn()
+    {
+        if (m_started || m_rootView.isLoading())
+            return;
+        if (!m_rootViewCompiled) {
+            m_rootViewCompiled = true;
+            qCDebug(tolvex::startup::lcStartup) << "root view compiled after" << m_clock.elapsed() << "ms";
+        }
+        if (!m_replayLibraryReady)
+            return;
+        // Ending here, rather than going on without the replay player, keeps a hidden instance
+        // from holding the socket and swallowing every later launch.
+        if (!m_replayLibraryError.isEmpty())
+            return stopStartUp(m_replayLibraryError);
+
+        tolvex::startup::installLogRouting();
+
+        m_windowService.startWindowSequence();
+        m_started = true;
+
+        // Qt WebEngine takes new schemes only before its first page exists.
+        tolvex::map::registerMapScheme();
+        auto container = std::make_shared<tolvex::state::Container>();
+        // The download service lives for the run from the start, so that downloads cut off by
+        // the last run resume and their notifications show whichever view is open.
+        container->read(tolvex::downloader::videoDownloadServiceProvider);
+        tolvex::state::installContainer(*m_window.engine(), std::move(container));
+        // The view finds the root view compiled already.
+        m_window.setSource(kRootViewUrl);
+        if (m_window.status() == QQuickView::Error)
+            return stopStartUp(QStringLiteral("the root view cannot be built"));
+        qCDebug(tolvex::startup::lcStartup) << "root view made after" << m_clock.elapsed() << "ms";
+        probeFirstSignInFrame(m_window);
+        for (const QStringList &arguments : std::exchange(m_handedOver, {}))
+            onSecondInstance(m_windowService, arguments);
+    }
+
+    QQuickView &m_window;
+    WindowService &m_windowService;
+    /// Compiled while the library loads; the engine keeps the compiled form while it lives.
+    QQmlComponent m_rootView;
+    /// From the entry's hand-over to the steps after the guard, for the start-up diagnostics.
+    QElapsedTimer m_clock;
+    bool m_rootViewCompiled = false;
+    bool m_replayLibraryReady = false;
+    QString m_replayLibraryError;
+    bool m_started = false;
+    QList<QStringList> m_handedOver;
+};
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginRegistry *registry)
 {
-    tolvex::registerBundledFonts();
-    // Qt 6.4 does not list the resource prefix of the application's modules by default.
-    window->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-
     tolvex::WindowManager *windowManager = WindowService::findManager(*registry);
     if (!windowManager) {
         printError(QStringLiteral("Cannot start: the host registered no window manager"));
@@ -86,32 +183,11 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
         printError(QStringLiteral("Socket create error: ") + guard->errorString());
         return kSocketErrorStatus;
     case SingleInstanceGuard::Outcome::Listening:
-        QObject::connect(guard, &SingleInstanceGuard::secondInstanceLaunched, windowService,
-            [windowService](const QStringList &arguments) { onSecondInstance(*windowService, arguments); });
         break;
     }
 
-    // Ending here, rather than going on without the replay player, keeps a hidden instance from
-    // holding the socket and swallowing every later launch.
-    if (const QString error = tolvex::startup::initializeReplayPlayerLibrary(); !error.isEmpty()) {
-        printError(QStringLiteral("Cannot start: ") + error);
-        return 1;
-    }
-
-    tolvex::startup::installLogRouting();
-
-    windowService->startWindowSequence();
-
-    // Qt WebEngine takes new schemes only before its first page exists.
-    tolvex::map::registerMapScheme();
-    auto container = std::make_shared<tolvex::state::Container>();
-    // The download service lives for the run from the start, so that downloads cut off by the
-    // last run resume and their notifications show whichever view is open.
-    container->read(tolvex::downloader::videoDownloadServiceProvider);
-    tolvex::state::installContainer(*window->engine(), std::move(container));
-    window->setSource(kRootViewUrl);
-    if (window->status() == QQuickView::Error)
-        return 1;
-    probeFirstSignInFrame(*window);
+    auto *startUp = new StartUp(*window, *windowService);
+    QObject::connect(guard, &SingleInstanceGuard::secondInstanceLaunched, startUp, &StartUp::handOver);
+    startUp->start();
     return tolvex::kAppEntryContinue;
 }

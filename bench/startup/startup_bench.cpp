@@ -90,7 +90,11 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured runs of each program."),
                                         QStringLiteral("N"), QStringLiteral("10"));
+    const QCommandLineOption appOption(QStringLiteral("app"),
+                                       QStringLiteral("The host program to time, for comparing builds."),
+                                       QStringLiteral("program"), QStringLiteral(TOLVEX_APP_PROGRAM));
     parser.addOption(runsOption);
+    parser.addOption(appOption);
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
@@ -102,7 +106,7 @@ int main(int argc, char *argv[])
         hub.waitForFinished();
     });
 
-    const QString appProgram = QStringLiteral(TOLVEX_APP_PROGRAM);
+    const QString appProgram = parser.value(appOption);
     const QString bareProgram = QStringLiteral(TOLVEX_BARE_PROGRAM);
     if (!timeToFirstFrame(bareProgram) || !timeToFirstFrame(appProgram))
         return 1;

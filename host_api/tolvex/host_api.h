@@ -27,6 +27,8 @@ public:
 /// object exists and before the event loop runs. It answers kAppEntryContinue when start-up may
 /// go on, kAppEntryExitSuccess when the host is to end at once with exit status 0 (a second
 /// launch handed over to the running instance), or an exit status from 1 to 255 to end with.
+/// Start-up goes on in the event loop after kAppEntryContinue; a failure found there ends the
+/// event loop with its exit status (QCoreApplication::exit).
 using AppEntryFunction = int (*)(QQuickView *window, PluginRegistry *registry);
 
 /// Entry answer: run the event loop.

@@ -1,7 +1,6 @@
 #include "core/media/frame_renderer.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
+#include "core/media/mpv_library.h"
 
 #include <cstdlib>
 
@@ -33,7 +32,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(mpv_handle *handle, std::sh
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context *context = nullptr;
-    if (mpv_render_context_create(&context, handle, params) < 0)
+    if (mpv().renderContextCreate(&context, handle, params) < 0)
         return nullptr;
     return std::unique_ptr<FrameRenderer>(new FrameRenderer(context, std::move(frames)));
 }
@@ -43,20 +42,20 @@ FrameRenderer::FrameRenderer(mpv_render_context *context, std::shared_ptr<VideoF
     , m_frames(std::move(frames))
 {
     m_thread = std::thread([this] { run(); });
-    mpv_render_context_set_update_callback(m_context, &FrameRenderer::onUpdate, this);
+    mpv().renderContextSetUpdateCallback(m_context, &FrameRenderer::onUpdate, this);
 }
 
 FrameRenderer::~FrameRenderer()
 {
     // mpv holds its lock while it calls back: once this returns, no call is running or will come.
-    mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+    mpv().renderContextSetUpdateCallback(m_context, nullptr, nullptr);
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_wake.notify_all();
     m_thread.join();
-    mpv_render_context_free(m_context);
+    mpv().renderContextFree(m_context);
 }
 
 void FrameRenderer::setVideoSize(QSize size)
@@ -90,7 +89,7 @@ void FrameRenderer::run()
         const bool update = std::exchange(m_updatePending, false);
         const QSize size = m_size;
         lock.unlock();
-        if (update && (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME))
+        if (update && (mpv().renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME))
             m_framePending = true;
         // No mpv call but the render API's here: the core may be waiting for this very frame.
         if (m_framePending && !size.isEmpty()) {
@@ -107,7 +106,7 @@ void FrameRenderer::run()
                     {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
                     {MPV_RENDER_PARAM_INVALID, nullptr},
                 };
-                if (mpv_render_context_render(m_context, params) >= 0) {
+                if (mpv().renderContextRender(m_context, params) >= 0) {
                     m_spare = m_frames->latest().image;
                     m_frames->publish(std::move(image));
                 }

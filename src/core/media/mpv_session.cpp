@@ -1,12 +1,11 @@
 #include "core/media/mpv_session.h"
 
 #include "core/media/frame_renderer.h"
+#include "core/media/mpv_library.h"
 #include "core/media/release_queue.h"
 
 #include <QFile>
 #include <QLoggingCategory>
-
-#include <mpv/client.h>
 
 #include <vector>
 
@@ -103,15 +102,20 @@ MpvSession::EndReason endReasonOf(mpv_end_file_reason reason)
 std::unique_ptr<MpvSession> MpvSession::create(std::shared_ptr<ReleaseQueue> releaseQueue,
                                                std::shared_ptr<VideoFrames> frames)
 {
-    mpv_handle *handle = mpv_create();
+    const MpvLibrary &library = MpvLibrary::instance();
+    if (!library.functions()) {
+        qCWarning(lcMedia).noquote() << library.errorString();
+        return nullptr;
+    }
+    mpv_handle *handle = mpv().create();
     if (!handle)
         return nullptr;
     for (const Setting &setting : kSafeSettings) {
-        if (mpv_set_option_string(handle, setting.name, setting.value) < 0)
+        if (mpv().setOptionString(handle, setting.name, setting.value) < 0)
             qCWarning(lcMedia) << "mpv refuses the setting" << setting.name;
     }
     if (QFile::exists(QString::fromLatin1(kSystemCertificates)))
-        mpv_set_option_string(handle, "tls-ca-file", kSystemCertificates);
+        mpv().setOptionString(handle, "tls-ca-file", kSystemCertificates);
     auto session = std::unique_ptr<MpvSession>(new MpvSession(handle, std::move(releaseQueue), std::move(frames)));
     session->setOption("stream-lavf-o", QList<std::pair<QString, QString>>{});
     session->setOption("demuxer-lavf-o", QList<std::pair<QString, QString>>{});
@@ -135,9 +139,9 @@ bool MpvSession::setOption(const char *name, const QString &value)
 {
     if (!m_handle || m_initialized)
         return false;
-    const int status = mpv_set_option_string(m_handle, name, value.toUtf8().constData());
+    const int status = mpv().setOptionString(m_handle, name, value.toUtf8().constData());
     if (status < 0)
-        qCWarning(lcMedia) << "mpv refuses the option" << name << ":" << mpv_error_string(status);
+        qCWarning(lcMedia) << "mpv refuses the option" << name << ":" << mpv().errorString(status);
     return status >= 0;
 }
 
@@ -167,9 +171,9 @@ bool MpvSession::setOption(const char *name, const QList<std::pair<QString, QStr
     mpv_node map{};
     map.format = MPV_FORMAT_NODE_MAP;
     map.u.list = &list;
-    const int status = mpv_set_option(m_handle, name, MPV_FORMAT_NODE, &map);
+    const int status = mpv().setOption(m_handle, name, MPV_FORMAT_NODE, &map);
     if (status < 0)
-        qCWarning(lcMedia) << "mpv refuses the option" << name << ":" << mpv_error_string(status);
+        qCWarning(lcMedia) << "mpv refuses the option" << name << ":" << mpv().errorString(status);
     return status >= 0;
 }
 
@@ -179,17 +183,17 @@ QString MpvSession::initialize()
         return QStringLiteral("the player is released");
     if (m_initialized)
         return {};
-    mpv_request_log_messages(m_handle, "warn");
-    const int status = mpv_initialize(m_handle);
+    mpv().requestLogMessages(m_handle, "warn");
+    const int status = mpv().initialize(m_handle);
     if (status < 0)
-        return QString::fromUtf8(mpv_error_string(status));
+        return QString::fromUtf8(mpv().errorString(status));
     m_renderer = FrameRenderer::create(m_handle, m_frames);
     if (!m_renderer)
         return QStringLiteral("mpv has no software renderer");
     m_initialized = true;
     observe("dwidth", MPV_FORMAT_INT64);
     observe("dheight", MPV_FORMAT_INT64);
-    mpv_set_wakeup_callback(m_handle, &MpvSession::onWakeup, this);
+    mpv().setWakeupCallback(m_handle, &MpvSession::onWakeup, this);
     return {};
 }
 
@@ -200,7 +204,7 @@ quint64 MpvSession::setProperty(const char *name, const QString &value)
     const quint64 request = ++m_lastRequest;
     QByteArray text = value.toUtf8();
     char *data = text.data();
-    mpv_set_property_async(m_handle, request, name, MPV_FORMAT_STRING, &data);
+    mpv().setPropertyAsync(m_handle, request, name, MPV_FORMAT_STRING, &data);
     if (carriesProtocols(name)) {
         // Setting a list replaces it whole; "append" replaces an entry of the same key and takes
         // the value as it is, commas included.
@@ -222,13 +226,13 @@ void MpvSession::command(const QStringList &arguments)
         argv.push_back(texts.back().constData());
     }
     argv.push_back(nullptr);
-    mpv_command_async(m_handle, 0, argv.data());
+    mpv().commandAsync(m_handle, 0, argv.data());
 }
 
 void MpvSession::observe(const char *name, int mpvFormat)
 {
     if (m_initialized && m_handle)
-        mpv_observe_property(m_handle, 0, name, mpv_format(mpvFormat));
+        mpv().observeProperty(m_handle, 0, name, mpv_format(mpvFormat));
 }
 
 void MpvSession::release()
@@ -236,13 +240,14 @@ void MpvSession::release()
     if (!m_handle)
         return;
     // mpv holds its lock while it calls back: after this no wake-up reaches this object.
-    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv().setWakeupCallback(m_handle, nullptr, nullptr);
     mpv_handle *handle = std::exchange(m_handle, nullptr);
-    auto renderer = std::shared_ptr<FrameRenderer>(std::move(m_renderer));
-    m_releaseQueue->post([handle, renderer]() mutable {
-        // The render context must go before the core it draws.
+    // The job holds the only reference to the renderer: libmpv aborts the process when a core is
+    // destroyed while a render context made for it still exists, so no other owner may outlive
+    // the reset below (the worker may run the job before this function returns).
+    m_releaseQueue->post([handle, renderer = std::shared_ptr<FrameRenderer>(std::move(m_renderer))]() mutable {
         renderer.reset();
-        mpv_terminate_destroy(handle);
+        mpv().terminateDestroy(handle);
     });
 }
 
@@ -259,7 +264,7 @@ void MpvSession::readEvents()
 {
     m_readPending = false;
     while (m_handle) {
-        const mpv_event *event = mpv_wait_event(m_handle, 0);
+        const mpv_event *event = mpv().waitEvent(m_handle, 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
         dispatch(*event);
@@ -287,7 +292,7 @@ void MpvSession::dispatch(const mpv_event &event)
     }
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.reply_userdata != 0)
-            emit propertySet(event.reply_userdata, event.error < 0 ? QString::fromUtf8(mpv_error_string(event.error))
+            emit propertySet(event.reply_userdata, event.error < 0 ? QString::fromUtf8(mpv().errorString(event.error))
                                                                    : QString());
         return;
     case MPV_EVENT_FILE_LOADED:
@@ -295,7 +300,7 @@ void MpvSession::dispatch(const mpv_event &event)
         return;
     case MPV_EVENT_END_FILE: {
         const auto &end = *static_cast<const mpv_event_end_file *>(event.data);
-        const QString text = end.reason == MPV_END_FILE_REASON_ERROR ? QString::fromUtf8(mpv_error_string(end.error))
+        const QString text = end.reason == MPV_END_FILE_REASON_ERROR ? QString::fromUtf8(mpv().errorString(end.error))
                                                                      : QString();
         emit fileEnded(endReasonOf(end.reason), text);
         return;

@@ -28,6 +28,10 @@ public:
     VideoSource *source() const { return m_source; }
     void setSource(VideoSource *source);
     bool hasFrame() const { return m_hasFrame; }
+    /// The serial of the frame on screen, 0 for none. Written during the scene's
+    /// synchronisation, while the UI thread waits: read it on the UI thread or in
+    /// QQuickWindow::afterSynchronizing.
+    quint64 shownSerial() const { return m_shownSerial; }
 
 signals:
     void sourceChanged();

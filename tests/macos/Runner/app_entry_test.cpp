@@ -33,11 +33,17 @@ TEST(AppEntry, entry_firstThenSecondLaunch_showsWindowThenHandsOver)
     ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
 
     HostWindow first;
-    ASSERT_EQ(entry(&first.window, &first.registry), tolvex::kAppEntryContinue);
-    EXPECT_NE(first.window.rootObject(), nullptr);
     // The window sequence shows the window on a later turn, after the root view is loaded.
+    bool rootViewBeforeShown = false;
+    QObject::connect(&first.window, &QWindow::visibleChanged, &first.window, [&](bool visible) {
+        if (visible)
+            rootViewBeforeShown = first.window.rootObject() != nullptr;
+    });
+    ASSERT_EQ(entry(&first.window, &first.registry), tolvex::kAppEntryContinue);
+    // The replay player's library loads on a worker before the root view is built.
     EXPECT_FALSE(first.window.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.window.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.window.isVisible(); }, 30'000));
+    EXPECT_TRUE(rootViewBeforeShown);
     EXPECT_EQ(first.window.size(), QSize(800, 500));
     EXPECT_TRUE(first.window.flags().testFlag(Qt::FramelessWindowHint));
 

@@ -1,5 +1,4 @@
 #include "core/startup/log_routing.h"
-#include "core/startup/replay_library.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +61,6 @@ TEST(LogRouting, installLogRouting_recordsOfAnyCategory_reachSinkOneLineEach)
     EXPECT_TRUE(routedLines[0].endsWith(QLatin1String(": finest")));
     EXPECT_TRUE(routedLines[1].startsWith(QLatin1String("default.WARNING: ")));
     EXPECT_EQ(routedLines[2], QStringLiteral("own diagnostic"));
-}
-
-TEST(ReplayLibrary, initializeReplayPlayerLibrary_installedLibrary_succeeds)
-{
-    EXPECT_EQ(tolvex::startup::initializeReplayPlayerLibrary(), QString());
 }
 
 } // namespace

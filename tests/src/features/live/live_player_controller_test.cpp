@@ -174,10 +174,8 @@ TEST_F(LivePlayerControllerTest, url_permissionRefused_notRetried)
 
 TEST_F(LivePlayerControllerTest, refresh_realPlayers100Times_releasesEveryOne)
 {
-    // Known fault: on a loaded machine libmpv aborts inside mpv_terminate_destroy on the release
-    // worker while the UI thread creates the next player; run with TOLVEX_RUN_RELEASE_STRESS=1.
-    if (!qEnvironmentVariableIsSet("TOLVEX_RUN_RELEASE_STRESS"))
-        GTEST_SKIP() << "libmpv aborts when a core is destroyed while another is created under load";
+    // Each refresh releases a player on the worker while the next one starts: libmpv ends the
+    // process if a core goes while its render context still exists.
     ASSERT_EQ(startup::initializeReplayPlayerLibrary(), QString());
     ASSERT_TRUE(hub.setLiveMedia(testing::liveMediaPath()));
     auto releaseQueue = std::make_shared<media::ReleaseQueue>();
