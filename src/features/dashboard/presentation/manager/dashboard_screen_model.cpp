@@ -1,7 +1,7 @@
 #include "features/dashboard/presentation/manager/dashboard_screen_model.h"
 
 #include "core/state/container.h"
-#include "features/customers/application/selected_customer.h"
+#include "features/dashboard/application/selected_customer_id.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
 
@@ -10,19 +10,23 @@ namespace tolvex::dashboard {
 DashboardScreenModel::DashboardScreenModel(QObject *parent)
     : state::ViewModel(parent)
 {
-    connect(this, &ViewModel::activeChanged, this, [this] { m_deviceWatch.setPaused(!active()); });
+    connect(this, &ViewModel::activeChanged, this, [this] {
+        m_customerWatch.setPaused(!active());
+        m_deviceWatch.setPaused(!active());
+    });
 }
 
 DashboardScreenModel::~DashboardScreenModel() = default;
 
 void DashboardScreenModel::setUp()
 {
-    watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
-        if (customer.customerId == m_customerId)
+    m_customerWatch = listenCustomerId(requireContainer(), [this](const QString &customerId) {
+        if (customerId == m_customerId)
             return;
-        m_customerId = customer.customerId;
+        m_customerId = customerId;
         rebind();
     });
+    m_customerWatch.setPaused(!active());
     watch(devices::globalDeviceSelectedControllerProvider, [this](const devices::DeviceSelectedState &selection) {
         const QString imei = selection.imei.value_or(QString());
         if (imei == m_imei)

@@ -44,6 +44,7 @@ private:
     QString m_customerId;
     QString m_imei;
     QString m_deviceName;
+    state::Subscription m_customerWatch;
     state::Subscription m_deviceWatch;
 };
 

@@ -1,8 +1,8 @@
 #include "features/dashboard/presentation/manager/device_map_model.h"
 
 #include "core/state/container.h"
-#include "features/customers/application/selected_customer.h"
 #include "features/dashboard/application/map_style_provider.h"
+#include "features/dashboard/application/selected_customer_id.h"
 #include "features/dashboard/domain/device_marker_colors.h"
 #include "features/devices/application/device_filters.h"
 #include "features/devices/application/device_selection.h"
@@ -73,6 +73,7 @@ DeviceMapModel::DeviceMapModel(QObject *parent)
             tryFirstFit();
     });
     connect(this, &ViewModel::activeChanged, this, [this] {
+        m_customerWatch.setPaused(!active());
         m_shadowsWatch.setPaused(!active());
         m_map->controller()->setActive(active());
     });
@@ -88,8 +89,8 @@ void DeviceMapModel::setUp()
     });
     watch(devices::globalDeviceSelectedControllerProvider,
         [this](const devices::DeviceSelectedState &selection) { setSelection(selection); });
-    watch(customers::selectedCustomerProvider,
-        [this](const customers::SelectedCustomerState &customer) { watchCustomer(customer.customerId); });
+    m_customerWatch = listenCustomerId(requireContainer(), [this](const QString &customerId) { watchCustomer(customerId); });
+    m_customerWatch.setPaused(!active());
     m_filterWatch = requireContainer().listen(devices::deviceStatusFilterProvider,
         std::function<void(const devices::DeviceStatus &)>([this](const devices::DeviceStatus &) {
             // After the change has been built everywhere, not inside its notification.

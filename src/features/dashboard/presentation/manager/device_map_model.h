@@ -77,6 +77,7 @@ private:
     map::MapViewModel *m_map = nullptr;
     std::optional<map::MapStyle> m_style;
     std::optional<QString> m_customerId;
+    state::Subscription m_customerWatch;
     state::Subscription m_shadowsWatch;
     /// Heard while the map exists, shown or not: a watch paused while hidden would, on return,
     /// clear a selection made meanwhile.
