@@ -22,8 +22,7 @@ struct DeleteLater
 
 MapStyleClient::MapStyleClient(QUrl styleUrl, QObject *parent)
     : QObject(parent), m_styleUrl(std::move(styleUrl))
-{
-}
+{ }
 
 state::Task<map::MapStyle> MapStyleClient::fetch()
 {

@@ -28,11 +28,11 @@ TEST(HarmonizeTest, harmonized_hueDistances_halfWayAtMost15DegreesTowardSource)
         double expectedTurn;
     };
     const Case cases[] = {
-        {140, 140, 0},   // same hue: unchanged
-        {140, 150, 5},   // half of a small difference
-        {140, 240, 15},  // capped
-        {140, 40, -15},  // capped, the other way
-        {350, 20, 15},   // across 0 degrees, the shorter way
+        {140, 140, 0}, // same hue: unchanged
+        {140, 150, 5}, // half of a small difference
+        {140, 240, 15}, // capped
+        {140, 40, -15}, // capped, the other way
+        {350, 20, 15}, // across 0 degrees, the shorter way
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.designHue);
@@ -42,7 +42,8 @@ TEST(HarmonizeTest, harmonized_hueDistances_halfWayAtMost15DegreesTowardSource)
         const QColor result = harmonized(design, source);
         const double designHue = TonalPalette::fromColor(design).hue();
         EXPECT_NEAR(turn(designHue, TonalPalette::fromColor(result).hue()), c.expectedTurn, 1.5);
-        EXPECT_NEAR(TonalPalette::lightness(result), TonalPalette::lightness(design), 0.5) << "the tone stays";
+        EXPECT_NEAR(TonalPalette::lightness(result), TonalPalette::lightness(design), 0.5)
+            << "the tone stays";
     }
     QColor translucent = TonalPalette(140, 30).tone(55);
     translucent.setAlpha(128);

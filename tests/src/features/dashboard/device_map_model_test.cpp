@@ -40,21 +40,26 @@ class DeviceMapModelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        container.overrideWithValue(devices::wallClockProvider, std::shared_ptr<const devices::WallClock>(wallClock));
+        container.overrideWithValue(
+            devices::wallClockProvider, std::shared_ptr<const devices::WallClock>(wallClock));
         container.overrideWith(customers::selectedCustomerProvider,
-            state::NotifierProvider<customers::SelectedCustomer>([] { return std::make_unique<FixedCustomer>(); }));
+            state::NotifierProvider<customers::SelectedCustomer>(
+                [] { return std::make_unique<FixedCustomer>(); }));
         container.overrideWithValue(dashboard::mapStyleProvider,
-            *map::MapStyle::parse(R"({"sources": {}, "layers": [], "center": [29, 41], "zoom": 9})", QString(), nullptr));
+            *map::MapStyle::parse(
+                R"({"sources": {}, "layers": [], "center": [29, 41], "zoom": 9})", QString(), nullptr));
         container.overrideWith(devices::deviceShadowsFilteredProvider,
             state::Family<state::Provider<state::AsyncValue<devices::DeviceShadows>>, QString>(
                 [this](state::Ref &, QString customerId) {
                     return state::AsyncValue<devices::DeviceShadows>::data(shadows.value(customerId));
                 }));
-        shadows[QStringLiteral("C1")] = {shadow(QStringLiteral("A"), QStringLiteral("Truck A"), 41.0, 29.0, true),
-            shadow(QStringLiteral("B"), QStringLiteral("Van B"), 41.1, 29.1),
-            shadow(QStringLiteral("C"), QStringLiteral("No fix"), 0.0, 0.0)};
+        shadows[QStringLiteral("C1")]
+            = {shadow(QStringLiteral("A"), QStringLiteral("Truck A"), 41.0, 29.0, true),
+                shadow(QStringLiteral("B"), QStringLiteral("Van B"), 41.1, 29.1),
+                shadow(QStringLiteral("C"), QStringLiteral("No fix"), 0.0, 0.0)};
         shadows[QStringLiteral("C2")] = {shadow(QStringLiteral("D"), QStringLiteral("Bus D"), 40.0, 28.0)};
-        selectionWatch = container.listen(devices::globalDeviceSelectedControllerProvider, [](const auto &) {});
+        selectionWatch
+            = container.listen(devices::globalDeviceSelectedControllerProvider, [](const auto &) {});
     }
 
     void open()
@@ -75,10 +80,14 @@ protected:
     void select(std::optional<QString> imei)
     {
         wallClock->now += 10'000;
-        container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, std::move(imei));
+        container.notifier(devices::globalDeviceSelectedControllerProvider)
+            .select(std::nullopt, std::move(imei));
         settle();
     }
-    std::optional<QString> selected() { return container.read(devices::globalDeviceSelectedControllerProvider).imei; }
+    std::optional<QString> selected()
+    {
+        return container.read(devices::globalDeviceSelectedControllerProvider).imei;
+    }
     void refreshShadows()
     {
         container.invalidate(devices::deviceShadowsFilteredProvider);
@@ -97,7 +106,8 @@ protected:
     Json overlay() const { return page.ofType("overlay").back()["markers"]; }
 
     std::shared_ptr<state::VirtualClock> clock = std::make_shared<state::VirtualClock>();
-    std::shared_ptr<tolvex::testing::FixedWallClock> wallClock = std::make_shared<tolvex::testing::FixedWallClock>();
+    std::shared_ptr<tolvex::testing::FixedWallClock> wallClock
+        = std::make_shared<tolvex::testing::FixedWallClock>();
     state::Container container {clock};
     QHash<QString, devices::DeviceShadows> shadows;
     state::Subscription selectionWatch;
@@ -168,7 +178,8 @@ TEST_F(DeviceMapModelTest, selectionAnimation_selectionOlderThan500ms_shownLarge
     };
     for (const Case c : {Case {499, 0.0}, Case {500, 1.0}}) {
         SCOPED_TRACE(c.ageMs);
-        container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, QStringLiteral("A"));
+        container.notifier(devices::globalDeviceSelectedControllerProvider)
+            .select(std::nullopt, QStringLiteral("A"));
         wallClock->now += c.ageMs;
         dashboard::DeviceMapModel late;
         FakeMapPage latePage {*late.map()->bridge()};
@@ -218,7 +229,8 @@ TEST_F(DeviceMapModelTest, taps_mapClearsMarkerSelectsClusterClearsAndZoomsToWho
 
     select(QStringLiteral("A"));
     const size_t eases = page.ofType("ease").size();
-    page.report({{"type", "tap"}, {"kind", "cluster"}, {"leaves", {"A", "B"}}, {"lat", 41.05}, {"lon", 29.05}});
+    page.report(
+        {{"type", "tap"}, {"kind", "cluster"}, {"leaves", {"A", "B"}}, {"lat", 41.05}, {"lon", 29.05}});
     EXPECT_EQ(selected(), std::nullopt);
     ASSERT_EQ(page.ofType("ease").size(), eases + 1);
     const double zoom = page.ofType("ease").back()["zoom"].get<double>();
@@ -243,7 +255,8 @@ TEST_F(DeviceMapModelTest, customerChange_sameMapBackToStartWithNewMarkersFitted
     const size_t inits = page.ofType("init").size();
     hub::ApiCustomerVo other;
     other.id = QStringLiteral("C2");
-    container.notifier(customers::selectedCustomerProvider).select(other, {QStringLiteral("C1"), QStringLiteral("C2")});
+    container.notifier(customers::selectedCustomerProvider)
+        .select(other, {QStringLiteral("C1"), QStringLiteral("C2")});
     settle();
     EXPECT_EQ(page.ofType("init").size(), inits) << "the same page, no new map";
     EXPECT_EQ(clustered(), QStringList {"D"});

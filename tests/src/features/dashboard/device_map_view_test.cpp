@@ -60,14 +60,17 @@ protected:
     {
         FleetFixture::SetUp();
         container.overrideWithValue(dashboard::mapStyleClientProvider,
-            std::make_shared<dashboard::MapStyleClient>(hub.origin().resolved(QUrl(QStringLiteral("/map/styles/liberty")))));
+            std::make_shared<dashboard::MapStyleClient>(
+                hub.origin().resolved(QUrl(QStringLiteral("/map/styles/liberty")))));
         // Held, so that the choice outlives the moment before the map watches it.
         customerWatch = container.listen(customers::selectedCustomerProvider, [](const auto &) {});
         hub::ApiCustomerVo customer;
         customer.id = kMapCustomer;
-        container.notifier(customers::selectedCustomerProvider).select(customer, {QStringLiteral("C0001"), QStringLiteral("C9001"), kMapCustomer});
+        container.notifier(customers::selectedCustomerProvider)
+            .select(customer, {QStringLiteral("C0001"), QStringLiteral("C9001"), kMapCustomer});
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        state::installContainer(engine, std::shared_ptr<state::Container>(&container, [](state::Container *) {}));
+        state::installContainer(
+            engine, std::shared_ptr<state::Container>(&container, [](state::Container *) {}));
     }
 
     /// Shows the map and waits until its style is drawn and its markers are sent.
@@ -85,16 +88,19 @@ protected:
         window.show();
         const bool loaded = settleFor(kLoadWaitMs, [this] {
             model = root->findChild<dashboard::DeviceMapModel *>();
-            return model && (model->map()->loaded() || !model->map()->errorText().isEmpty()) && !model->markersLoading();
+            return model && (model->map()->loaded() || !model->map()->errorText().isEmpty())
+                && !model->markersLoading();
         });
         return loaded && model->map()->errorText().isEmpty();
     }
     bool settleFor(int ms, const std::function<bool()> &done)
     {
-        return QTest::qWaitFor([&] {
-            clock->runNextTurn();
-            return done();
-        }, ms);
+        return QTest::qWaitFor(
+            [&] {
+                clock->runNextTurn();
+                return done();
+            },
+            ms);
     }
     /// Where a position stands in the window for the camera the page reported (north up).
     QPoint screenPoint(double latitude, double longitude) const
@@ -104,7 +110,8 @@ protected:
         const auto x = [&](double lon) { return (lon + 180) / 360 * scale; };
         const auto y = [&](double lat) {
             const double radians = lat * std::numbers::pi / 180;
-            return (1 - std::log(std::tan(std::numbers::pi / 4 + radians / 2)) / std::numbers::pi) / 2 * scale;
+            return (1 - std::log(std::tan(std::numbers::pi / 4 + radians / 2)) / std::numbers::pi) / 2
+                * scale;
         };
         return QPoint(int(std::lround(640 + x(longitude) - x(camera.longitude))),
             int(std::lround(400 + y(latitude) - y(camera.latitude))));
@@ -113,14 +120,18 @@ protected:
     {
         auto *web = root->findChild<QQuickItem *>(QStringLiteral("mapWebView"));
         ScriptAnswer answer;
-        const QJSValue callback = engine.evaluate(QStringLiteral("(function (o) { return function (r) { o.take(r); }; })"))
-                                      .call({engine.newQObject(&answer)});
+        const QJSValue callback
+            = engine.evaluate(QStringLiteral("(function (o) { return function (r) { o.take(r); }; })"))
+                  .call({engine.newQObject(&answer)});
         QQmlEngine::setObjectOwnership(&answer, QQmlEngine::CppOwnership);
         QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, source), Q_ARG(QJSValue, callback));
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.answered; }, 10000));
         return answer.result;
     }
-    std::optional<QString> selected() { return container.read(devices::globalDeviceSelectedControllerProvider).imei; }
+    std::optional<QString> selected()
+    {
+        return container.read(devices::globalDeviceSelectedControllerProvider).imei;
+    }
 
     state::Subscription customerWatch;
     QQmlEngine engine;
@@ -133,23 +144,28 @@ TEST_F(DeviceMapViewTest, hubDevices_clickSelectsMarkupAsTextAndNothingBeyondLoo
 {
     QObject probe;
     bool connected = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        if (!connected && root) {
-            if (auto *m = root->findChild<dashboard::DeviceMapModel *>()) {
-                QObject::connect(m->map()->bridge(), &map::MapBridge::command, &probe, [](const QString &t) { qWarning() << "CMD" << t.left(300); });
-                connected = true;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!connected && root) {
+                if (auto *m = root->findChild<dashboard::DeviceMapModel *>()) {
+                    QObject::connect(m->map()->bridge(), &map::MapBridge::command, &probe,
+                        [](const QString &t) { qWarning() << "CMD" << t.left(300); });
+                    connected = true;
+                }
             }
-        }
-        return true;
-    }, 10));
+            return true;
+        },
+        10));
     ASSERT_TRUE(open());
     // The first fit has shown every marker; a click on the Turkish name's marker selects it.
     settleFor(3000, [] { return false; });
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QTest::mouseClick(&window, Qt::LeftButton, {}, screenPoint(41.045, 29.010));
-        settleFor(300, [] { return false; });
-        return selected() == kTurkishImei;
-    }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(&window, Qt::LeftButton, {}, screenPoint(41.045, 29.010));
+            settleFor(300, [] { return false; });
+            return selected() == kTurkishImei;
+        },
+        15000));
 
     // The markup name's device drawn apart above the clusters: its name is canvas text.
     container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, kMarkupImei);
@@ -160,8 +176,9 @@ TEST_F(DeviceMapViewTest, hubDevices_clickSelectsMarkupAsTextAndNothingBeyondLoo
     window.grabWindow().save(QStringLiteral("/tmp/tolvex_device_map_view.png"));
 
     // Every address the page loaded is its own or the hub's.
-    const QStringList loaded = script(QStringLiteral(
-        "performance.getEntriesByType('resource').map((e) => e.name).concat([location.href])")).toStringList();
+    const QStringList loaded = script(
+        QStringLiteral("performance.getEntriesByType('resource').map((e) => e.name).concat([location.href])"))
+                                   .toStringList();
     ASSERT_FALSE(loaded.isEmpty());
     for (const QString &address : loaded) {
         const QUrl url(address);

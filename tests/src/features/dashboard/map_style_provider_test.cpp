@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace tolvex;
-using tolvex::testing::FleetFixture;
 using tolvex::testing::failure;
+using tolvex::testing::FleetFixture;
 
 namespace {
 
@@ -22,7 +22,8 @@ protected:
     {
         FleetFixture::SetUp();
         const QUrl address = hub.origin().resolved(QUrl(QStringLiteral("/map/styles/liberty?key={key}")));
-        container.overrideWithValue(dashboard::mapStyleClientProvider, std::make_shared<dashboard::MapStyleClient>(address));
+        container.overrideWithValue(
+            dashboard::mapStyleClientProvider, std::make_shared<dashboard::MapStyleClient>(address));
     }
 };
 
@@ -37,7 +38,8 @@ TEST_F(MapStyleProviderTest, mapStyle_hubStyle_centreZoomAndNoSessionToken)
     for (const testhub::RecordedRequest &request : hub.requests()) {
         if (request.path != kStylePath)
             continue;
-        EXPECT_FALSE(request.header(QByteArrayLiteral("authorization"))) << "the style service gets no session token";
+        EXPECT_FALSE(request.header(QByteArrayLiteral("authorization")))
+            << "the style service gets no session token";
     }
     EXPECT_EQ(requests(kStylePath), 1);
 }

@@ -7,8 +7,8 @@
 namespace tolvex::testing {
 
 /// A device shadow with only what the map reads: IMEI, name, position and online status.
-inline hub::ApiDeviceShadowVo shadow(std::optional<QString> imei, const QString &name, std::optional<double> lat,
-    std::optional<double> lon, bool online = false)
+inline hub::ApiDeviceShadowVo shadow(std::optional<QString> imei, const QString &name,
+    std::optional<double> lat, std::optional<double> lon, bool online = false)
 {
     hub::ApiDeviceDataVo data;
     data.deviceId = std::move(imei);

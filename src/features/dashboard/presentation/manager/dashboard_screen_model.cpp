@@ -7,8 +7,7 @@
 
 namespace tolvex::dashboard {
 
-DashboardScreenModel::DashboardScreenModel(QObject *parent)
-    : state::ViewModel(parent)
+DashboardScreenModel::DashboardScreenModel(QObject *parent) : state::ViewModel(parent)
 {
     connect(this, &ViewModel::activeChanged, this, [this] {
         m_customerWatch.setPaused(!active());
@@ -27,13 +26,14 @@ void DashboardScreenModel::setUp()
         rebind();
     });
     m_customerWatch.setPaused(!active());
-    watch(devices::globalDeviceSelectedControllerProvider, [this](const devices::DeviceSelectedState &selection) {
-        const QString imei = selection.imei.value_or(QString());
-        if (imei == m_imei)
-            return;
-        m_imei = imei;
-        rebind();
-    });
+    watch(devices::globalDeviceSelectedControllerProvider,
+        [this](const devices::DeviceSelectedState &selection) {
+            const QString imei = selection.imei.value_or(QString());
+            if (imei == m_imei)
+                return;
+            m_imei = imei;
+            rebind();
+        });
 }
 
 void DashboardScreenModel::rebind()
@@ -47,7 +47,8 @@ void DashboardScreenModel::rebind()
     m_deviceWatch = requireContainer().listen(devices::deviceInfoByImeiProvider({m_customerId, m_imei}),
         std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
             [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
-                const std::optional<QString> name = device.isData() ? device.value().deviceName : std::nullopt;
+                const std::optional<QString> name
+                    = device.isData() ? device.value().deviceName : std::nullopt;
                 setDeviceName(name.value_or(QString()));
             }),
         true);

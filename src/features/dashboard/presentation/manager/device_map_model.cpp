@@ -34,13 +34,15 @@ Json markerProperties(const DeviceMarker &marker)
     const MarkerColors colors = markerColors(marker.status, markerScheme());
     return {{"key", marker.imei.toStdString()}, {"name", marker.name.toStdString()},
         {"color", rgba(colors.fill, colors.fill.alpha() == 0 ? 0 : 255)},
-        {"colorHalf", rgba(colors.fill, colors.fill.alpha() == 0 ? 0 : 128)}, {"textColor", rgba(colors.text, 255)}};
+        {"colorHalf", rgba(colors.fill, colors.fill.alpha() == 0 ? 0 : 128)},
+        {"textColor", rgba(colors.text, 255)}};
 }
 
 Json feature(const DeviceMarker &marker)
 {
     return {{"type", "Feature"},
-        {"geometry", {{"type", "Point"}, {"coordinates", {marker.position.longitude, marker.position.latitude}}}},
+        {"geometry",
+            {{"type", "Point"}, {"coordinates", {marker.position.longitude, marker.position.latitude}}}},
         {"properties", markerProperties(marker)}};
 }
 
@@ -51,8 +53,7 @@ map::GeoPoint pointOf(const DeviceMarker &marker)
 
 } // namespace
 
-DeviceMapModel::DeviceMapModel(QObject *parent)
-    : state::ViewModel(parent), m_map(new map::MapViewModel(this))
+DeviceMapModel::DeviceMapModel(QObject *parent) : state::ViewModel(parent), m_map(new map::MapViewModel(this))
 {
     connect(m_map->bridge(), &map::MapBridge::mapTapped, this, [this] {
         qDebug().noquote() << "onTap DeviceMap";
@@ -89,7 +90,8 @@ void DeviceMapModel::setUp()
     });
     watch(devices::globalDeviceSelectedControllerProvider,
         [this](const devices::DeviceSelectedState &selection) { setSelection(selection); });
-    m_customerWatch = listenCustomerId(requireContainer(), [this](const QString &customerId) { watchCustomer(customerId); });
+    m_customerWatch = listenCustomerId(
+        requireContainer(), [this](const QString &customerId) { watchCustomer(customerId); });
     m_customerWatch.setPaused(!active());
     m_filterWatch = requireContainer().listen(devices::deviceStatusFilterProvider,
         std::function<void(const devices::DeviceStatus &)>([this](const devices::DeviceStatus &) {
@@ -179,7 +181,8 @@ void DeviceMapModel::updateLayers()
     if (groups.selected && !m_selected)
         m_selected = Apart {groups.selected->imei, markerAnimation(groups.selected->imei, m_selection, now),
             m_nextAnimationId++};
-    if (m_shrinking && (!markerOf(m_shrinking->imei) || (m_selected && m_selected->imei == m_shrinking->imei))) {
+    if (m_shrinking
+        && (!markerOf(m_shrinking->imei) || (m_selected && m_selected->imei == m_shrinking->imei))) {
         m_shrinking.reset();
         m_shrinkEnd = {};
     }

@@ -5,10 +5,7 @@
 
 namespace tolvex::dashboard {
 
-MapStyleModel::MapStyleModel(QObject *parent)
-    : state::ViewModel(parent)
-{
-}
+MapStyleModel::MapStyleModel(QObject *parent) : state::ViewModel(parent) { }
 
 void MapStyleModel::setUp()
 {
