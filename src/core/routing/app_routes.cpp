@@ -32,7 +32,8 @@ const QList<Route> &appRoutes()
         Route{{}, {}, Shell, view("Features/Shell", "ScaffoldWithNavBar"),
               {
                   {&customersNavigatorKey(), QStringLiteral("/customers"), placeholder("CustomerScreen")},
-                  {&dashboardNavigatorKey(), QStringLiteral("/dashboard"), placeholder("DashboardScreen")},
+                  {&dashboardNavigatorKey(), QStringLiteral("/dashboard"),
+                   view("Features/Dashboard", "presentation/pages/DashboardScreen")},
                   {&liveNavigatorKey(), QStringLiteral("/live"), placeholder("LiveScreen")},
                   {&replayNavigatorKey(), QStringLiteral("/replay"), placeholder("ReplayScreen")},
                   {&downloadsNavigatorKey(), QStringLiteral("/download-task-list"),

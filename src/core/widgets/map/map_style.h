@@ -19,6 +19,8 @@ struct MapStyle
     std::optional<double> centerLongitude;
     std::optional<double> zoom;
 
+    bool operator==(const MapStyle &) const = default;
+
     /// Reads a style document. `apiKey` replaces every "{key}" in the sources' `url` and `tiles`
     /// addresses and in the sprite addresses, URL-encoded. A `zoom` below 2 drops both centre and
     /// zoom. Gives nothing, with the reason in `error`, for a document that is not a JSON object

@@ -1,5 +1,7 @@
 #include "features/dashboard/domain/device_markers.h"
 
+#include "shadow_fixture.h"
+
 #include <gtest/gtest.h>
 
 using tolvex::dashboard::DeviceMarker;
@@ -7,24 +9,9 @@ using tolvex::dashboard::MarkerAnimation;
 using tolvex::devices::DeviceSelectedState;
 using tolvex::devices::DeviceStatus;
 namespace hub = tolvex::hub;
+using tolvex::testing::shadow;
 
 namespace {
-
-hub::ApiDeviceShadowVo shadow(std::optional<QString> imei, const QString &name, std::optional<double> lat,
-    std::optional<double> lon, bool online = false)
-{
-    hub::ApiDeviceDataVo data;
-    data.deviceId = std::move(imei);
-    data.deviceName = name;
-    data.lat = lat;
-    data.lon = lon;
-    hub::ApiDeviceExpandVo expand;
-    expand.status = online;
-    hub::ApiDeviceShadowVo result;
-    result.deviceData = std::move(data);
-    result.expand = std::move(expand);
-    return result;
-}
 
 TEST(DeviceMarkersTest, deviceMarkers_shadows_validPositionsOnePerImeiLaterWins)
 {

@@ -20,6 +20,11 @@ let initial = null;
 let markerProps = new Map();
 let overlay = new Map();
 let cameraFrame = 0;
+// The last markers and overlay sent: they may come before the map has loaded its style, and
+// are drawn once it has.
+let latestMarkers = [];
+let latestOverlay = [];
+let layersReady = false;
 
 function report(message) {
     if (bridge) bridge.report(JSON.stringify(message));
@@ -165,6 +170,7 @@ function addMarkerLayers(options) {
 }
 
 function createMap(options) {
+    layersReady = false;
     const container = document.getElementById('map');
     container.style.background = options.background;
     try {
@@ -192,6 +198,9 @@ function createMap(options) {
     map.on('load', () => {
         loaded = true;
         addMarkerLayers(options);
+        layersReady = true;
+        setMarkers(latestMarkers);
+        setOverlay(latestOverlay);
         report({ type: 'loaded' });
         reportCamera();
     });
@@ -282,8 +291,14 @@ const commands = {
         Promise.all([document.fonts.load('600 14px "Tolvex Brand"'), document.fonts.load('20px "Tolvex Symbols"')])
             .finally(() => createMap(command));
     },
-    markers(command) { if (map) setMarkers(command.features); },
-    overlay(command) { if (map) setOverlay(command.markers); },
+    markers(command) {
+        latestMarkers = command.features;
+        if (layersReady) setMarkers(latestMarkers);
+    },
+    overlay(command) {
+        latestOverlay = command.markers;
+        if (layersReady) setOverlay(latestOverlay);
+    },
     ease(command) {
         const options = { duration: command.duration, easing: cubicBezier(...command.easing), essential: true };
         if (command.center) options.center = command.center;

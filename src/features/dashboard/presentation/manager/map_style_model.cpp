@@ -1,0 +1,32 @@
+#include "features/dashboard/presentation/manager/map_style_model.h"
+
+#include "core/state/container.h"
+#include "features/dashboard/application/map_style_provider.h"
+
+namespace tolvex::dashboard {
+
+MapStyleModel::MapStyleModel(QObject *parent) : state::ViewModel(parent) { }
+
+void MapStyleModel::setUp()
+{
+    watch(mapStyleProvider, [this](const state::AsyncValue<map::MapStyle> &style) {
+        // An explicit refresh keeps the failure shown until its answer, as every view does.
+        const bool ready = style.hasValue();
+        const bool failed = !ready && style.error() && (style.isError() || style.isRefreshing());
+        const bool loading = !ready && !failed;
+        const QString error = failed ? style.errorText() : QString();
+        if (ready == m_ready && loading == m_loading && error == m_errorText)
+            return;
+        m_ready = ready;
+        m_loading = loading;
+        m_errorText = error;
+        emit changed();
+    });
+}
+
+void MapStyleModel::refresh()
+{
+    requireContainer().invalidate(mapStyleProvider);
+}
+
+} // namespace tolvex::dashboard

@@ -1,0 +1,111 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Dashboard
+
+/// The monitor section: a header naming the selected device, the map of the selected customer's
+/// devices, and while a device is selected its card as a panel over the map's start edge.
+FocusScope {
+    id: root
+
+    /// The card of the selected device, made with the properties `customerId` and `imei`. The
+    /// panel is empty while none is set.
+    property Component deviceCard: null
+
+    DashboardScreenModel {
+        id: screen
+        active: root.visible
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surface
+    }
+
+    Column {
+        id: top
+        width: parent.width
+
+        ScreenHeader {
+            objectName: "dashboardHeader"
+            width: parent.width
+            title: !screen.hasSelection ? S.featureMonitor
+                : screen.deviceName.length > 0 ? screen.deviceName : S.commonUnknown
+            leading: SymbolIcon {
+                codePoint: 0xE55B
+                filled: true
+                size: 20
+                color: AppTheme.onSurface
+            }
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: "transparent"
+
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: 0.5
+                color: AppTheme.outlineVariant
+            }
+        }
+    }
+
+    Item {
+        id: mapArea
+        objectName: "dashboardMapArea"
+        anchors.top: top.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+
+        DeviceMapConfigWrapper {
+            anchors.fill: parent
+            active: root.visible
+        }
+
+        FadeBox {
+            id: panel
+            objectName: "devicePanel"
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            width: current ? 320 : 0
+            alignment: Qt.AlignTop | Qt.AlignLeft
+            sourceComponent: screen.hasSelection ? panelComponent : null
+        }
+    }
+
+    Component {
+        id: panelComponent
+
+        Rectangle {
+            color: AppTheme.surfaceContainerLow
+            clip: true
+            width: 320
+
+            // Every press, drag and wheel turn that starts on the panel stays here, never
+            // reaching the map below.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                preventStealing: true
+                hoverEnabled: true
+                onWheel: (wheel) => wheel.accepted = true
+            }
+            Loader {
+                objectName: "deviceCardSlot"
+                anchors.fill: parent
+                active: root.deviceCard !== null
+                sourceComponent: root.deviceCard
+                onLoaded: {
+                    item.customerId = Qt.binding(() => screen.customerId);
+                    item.imei = Qt.binding(() => screen.imei);
+                }
+            }
+        }
+    }
+}
