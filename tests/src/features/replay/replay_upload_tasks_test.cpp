@@ -36,6 +36,9 @@ protected:
         imei = QString::fromStdString(recording["deviceId"].get<std::string>());
         hub.setRecordingsDate(kToday);
         day = kToday.addDays(-recording["daysAgo"].get<int>());
+        // The replay screen keeps these while the task list is open.
+        selection = container.listen(devices::globalDeviceSelectedControllerProvider, [](const auto &) {});
+        replayDay = container.listen(replayDateControllerProvider, [](const auto &) {});
         container.notifier(devices::globalDeviceSelectedControllerProvider).select(1, imei);
         container.notifier(replayDateControllerProvider).set(QDateTime(day, QTime(9, 30)));
     }
@@ -63,6 +66,8 @@ protected:
     QString imei;
     QDate day;
     int createdCount = 0;
+    state::Subscription selection;
+    state::Subscription replayDay;
 };
 
 TEST_F(UploadTasksTest, list_fetchedOnOpening_thenRefreshKeepsTheTable_andNothingPolls)

@@ -7,6 +7,7 @@
 #include "features/live/application/device_channels.h"
 #include "tolvex/hub/records.h"
 
+#include <QJSValue>
 #include <QJsonDocument>
 
 namespace tolvex::replay {
@@ -18,8 +19,11 @@ const S &texts()
     return *state::requireNonNull(S::current(), "the localization object");
 }
 
-std::optional<hub::ApiVideoHistoryVo> decodeSegment(const QVariant &extra)
+std::optional<hub::ApiVideoHistoryVo> decodeSegment(QVariant extra)
 {
+    // A JavaScript object from QML arrives as a script value.
+    if (extra.canConvert<QJSValue>() && extra.typeId() == qMetaTypeId<QJSValue>())
+        extra = extra.value<QJSValue>().toVariant();
     if (extra.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     try {

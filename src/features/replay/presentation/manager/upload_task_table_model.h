@@ -47,6 +47,7 @@ class UploadTaskTableModel : public SortableTableModel
 
 public:
     enum Column { StatusColumn, ChannelColumn, SegmentColumn, ProgressColumn, SizeColumn, ActionsColumn, ColumnCount };
+    Q_ENUM(Column)
     enum Role {
         /// The cell's text (Status: the label; Channel: the name; Segment: the times; Size: the size).
         TextRole = Qt::UserRole + 1,

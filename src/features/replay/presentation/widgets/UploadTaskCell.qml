@@ -56,6 +56,14 @@ Item {
         Menu {
             id: menu
 
+            palette.window: AppTheme.surfaceContainerHigh
+            palette.windowText: AppTheme.onSurface
+            palette.light: AppTheme.surfaceContainerHighest
+            palette.midlight: AppTheme.surfaceContainerHighest
+            palette.highlight: AppTheme.secondaryContainer
+            palette.highlightedText: AppTheme.onSecondaryContainer
+            palette.dark: AppTheme.outlineVariant
+
             MenuItem {
                 text: S.replayDownload
                 visible: cell.canDownload

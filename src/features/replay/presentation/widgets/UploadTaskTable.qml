@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt.labs.qmlmodels
 import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
@@ -20,7 +19,7 @@ Item {
         id: priv
 
         /// Natural widths of Status, Channel, Segment, Progress, Size and Actions; stretched to fill.
-        readonly property var widths: [128, 160, 176, 180, 104, 72]
+        readonly property var widths: [120, 150, 170, 180, 100, 80]
         readonly property real natural: widths.reduce((sum, w) => sum + w, 0)
 
         function width(column: int): real {
@@ -51,71 +50,52 @@ Item {
         ScrollBar.vertical: ScrollBar {}
         ScrollBar.horizontal: ScrollBar {}
 
-        delegate: DelegateChooser {
-            DelegateChoice {
-                column: 0
-                UploadTaskCell {
-                    id: statusCell
-                    taskList: root.taskList
+        // One delegate for every column: each cell shows the part its column needs.
+        delegate: UploadTaskCell {
+            id: cell
 
-                    Item {
-                        implicitHeight: chip.implicitHeight
-                        UploadStatusChip {
-                            id: chip
-                            label: statusCell.cellText
-                            group: statusCell.statusGroup
-                        }
-                    }
+            taskList: root.taskList
+
+            Item {
+                implicitHeight: 32
+
+                UploadStatusChip {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: cell.column === UploadTaskTableModel.StatusColumn
+                    label: cell.cellText
+                    group: cell.statusGroup
                 }
-            }
-            DelegateChoice {
-                column: 3
-                UploadTaskCell {
-                    id: progressCell
-                    taskList: root.taskList
-
-                    UploadProgressCell {
-                        value: progressCell.barValue
-                        indeterminate: progressCell.indeterminate
-                        failed: progressCell.isFailed
-                        label: progressCell.progressText
-                    }
+                UploadProgressCell {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    visible: cell.column === UploadTaskTableModel.ProgressColumn
+                    value: cell.barValue
+                    indeterminate: cell.indeterminate
+                    failed: cell.isFailed
+                    label: cell.progressText
                 }
-            }
-            DelegateChoice {
-                column: 5
-                UploadTaskCell {
-                    id: actionsCell
-                    taskList: root.taskList
-
-                    Item {
-                        implicitHeight: 32
-                        RowMoreButton {
-                            anchors.centerIn: parent
-                            region: actionsCell.region
-                            toolTipText: S.uploadMoreActions
-                        }
-                    }
+                RowMoreButton {
+                    anchors.centerIn: parent
+                    visible: cell.column === UploadTaskTableModel.ActionsColumn
+                    region: cell.region
+                    toolTipText: S.uploadMoreActions
                 }
-            }
-            DelegateChoice {
-                UploadTaskCell {
-                    id: textCell
-                    taskList: root.taskList
+                PlainText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    visible: cell.column === UploadTaskTableModel.ChannelColumn
+                             || cell.column === UploadTaskTableModel.SegmentColumn
+                             || cell.column === UploadTaskTableModel.SizeColumn
+                    text: cell.cellText
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    horizontalAlignment: cell.column === UploadTaskTableModel.SizeColumn ? Text.AlignRight : Text.AlignLeft
+                    ToolTip.visible: hover.hovered && truncated
+                    ToolTip.delay: 500
+                    ToolTip.text: text
 
-                    PlainText {
-                        text: textCell.cellText
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
-                        horizontalAlignment: root.tasks.columnAlignment(textCell.column) & Qt.AlignRight
-                                             ? Text.AlignRight : Text.AlignLeft
-                        ToolTip.visible: hover.hovered && truncated
-                        ToolTip.delay: 500
-                        ToolTip.text: text
-
-                        HoverHandler {
-                            id: hover
-                        }
+                    HoverHandler {
+                        id: hover
                     }
                 }
             }
