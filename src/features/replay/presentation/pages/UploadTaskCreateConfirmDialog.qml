@@ -115,6 +115,8 @@ Rectangle {
                 spacing: 8
 
                 Button {
+                    id: cancel
+
                     text: S.commonCancel
                     flat: true
                     Accessible.name: text
@@ -127,7 +129,7 @@ Rectangle {
                         border.color: AppTheme.outline
                     }
                     contentItem: Text {
-                        text: parent.text
+                        text: cancel.text
                         textFormat: Text.PlainText
                         font: AppTheme.labelLarge
                         color: AppTheme.primary
@@ -150,7 +152,7 @@ Rectangle {
                         color: ok.enabled ? AppTheme.primary : AppTheme.surfaceContainerHighest
                     }
                     contentItem: Text {
-                        text: parent.text
+                        text: ok.text
                         textFormat: Text.PlainText
                         font: AppTheme.labelLarge
                         color: ok.enabled ? AppTheme.onPrimary : AppTheme.onSurfaceVariant
