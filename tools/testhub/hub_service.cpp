@@ -22,6 +22,8 @@ constexpr int kTaskPendingReply = 1;
 constexpr int kTaskUploading = 2;
 constexpr int kTaskSuccess = 3;
 constexpr int kTaskStopped = 5;
+/// The service takes the same upload parameters at most once in this time.
+constexpr qint64 kRepeatWindowMs = 10'000;
 
 constexpr int kWrongCredentials = 10000;
 constexpr int kRefused = 1;
@@ -166,10 +168,14 @@ void HubService::setRecordingsDate(QDate day)
     m_tasks.clear();
     for (const Json &task : m_fixtureTasks) {
         const qint64 daysAgo = task.at("daysAgo").get<qint64>();
-        m_tasks.push_back({str(task.at("id")), str(task.at("deviceId")), task.at("channelId").get<qint64>(),
-            task.at("status").get<int>(), onDay(day, daysAgo, task.at("fileStartTime")),
+        // Some fixture tasks leave out their channel or start, as the service sometimes does.
+        m_tasks.push_back({str(task.at("id")), str(task.at("deviceId")),
+            task.contains("channelId") ? std::optional(task.at("channelId").get<qint64>()) : std::nullopt,
+            task.at("status").get<int>(),
+            task.contains("fileStartTime") ? std::optional(onDay(day, daysAgo, task.at("fileStartTime")))
+                                           : std::nullopt,
             onDay(day, daysAgo, task.at("fileEndTime")), task.at("fileSize").get<double>(),
-            task.at("fileUploadSize").get<double>(), QDateTime()});
+            task.at("fileUploadSize").get<double>(), std::nullopt, {}});
     }
 }
 
@@ -475,9 +481,18 @@ OperationAnswer HubService::historyUpload(const Json &body, const User &user)
     const auto fileSize = body.find("fileSize");
     if (!device || !channelId || !start || !end || fileSize == body.end() || !fileSize->is_number())
         return refused("Invalid upload request");
+    const QString repeat = QStringLiteral("%1|%2|%3|%4|%5")
+                               .arg(str(device->info.at("id")))
+                               .arg(*channelId)
+                               .arg(start->toString(kTimeFormat), end->toString(kTimeFormat))
+                               .arg(fileSize->get<double>());
+    const qint64 now = m_uploadClock.now();
+    if (m_lastCreates.contains(repeat) && now - m_lastCreates.value(repeat) < kRepeatWindowMs)
+        return refused("The same upload was requested less than 10 seconds ago");
+    m_lastCreates.insert(repeat, now);
     const QString id = QStringLiteral("U%1").arg(m_nextTaskNumber++, 5, 10, QLatin1Char('0'));
     m_tasks.push_back({id, str(device->info.at("id")), *channelId, kTaskPendingReply, *start, *end,
-        fileSize->get<double>(), 0.0, QDateTime::currentDateTimeUtc()});
+        fileSize->get<double>(), 0.0, now, m_uploadSteps});
     return success(id.toStdString());
 }
 
@@ -486,14 +501,14 @@ Json HubService::taskJson(const UploadTask &task) const
     const bool uploaded = task.status == kTaskSuccess;
     const QDateTime created = task.end.addSecs(600);
     return Json {{"id", task.id.toStdString()}, {"deviceId", task.deviceId.toStdString()},
-        {"channelId", task.channelId}, {"status", task.status},
+        {"channelId", task.channelId ? Json(*task.channelId) : Json(nullptr)}, {"status", task.status},
         {"fileUrl",
             !uploaded ? Json(nullptr)
             // A path set on purpose goes out exactly as given, escapes and query included.
             : m_filePaths.contains(task.id)
                 ? Json((m_origin.toString() + m_filePaths.value(task.id)).toStdString())
                 : Json(mediaAddress(m_origin.scheme(), QStringLiteral("/files/%1.mp4").arg(task.id)).toStdString())},
-        {"fileStartTime", timeJson(task.start)}, {"fileEndTime", timeJson(task.end)},
+        {"fileStartTime", task.start ? timeJson(*task.start) : Json(nullptr)}, {"fileEndTime", timeJson(task.end)},
         {"fileSize", task.fileSize}, {"fileUploadSize", task.fileUploadSize},
         {"createTime", timeJson(created)},
         {"uploadTime", uploaded ? timeJson(created.addSecs(300)) : Json(nullptr)}};
@@ -507,22 +522,22 @@ void HubService::setFilePath(const QString &taskId, const QString &path)
         m_filePaths.insert(taskId, path);
 }
 
+void HubService::moveTasks()
+{
+    for (UploadTask &task : m_tasks) {
+        if (!task.madeAt)
+            continue;
+        const UploadStage stage = m_uploadClock.stageOf(*task.madeAt, task.steps, task.fileSize);
+        task.status = stage.status;
+        task.fileUploadSize = stage.uploadedSize;
+        if (task.status != kTaskPendingReply && task.status != kTaskUploading)
+            task.madeAt.reset();
+    }
+}
+
 OperationAnswer HubService::uploadTaskPage(const Json &body, const User &user)
 {
-    if (m_uploadDelayMs > 0) {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (UploadTask &task : m_tasks) {
-            if (!task.createdAt.isValid() || (task.status != kTaskPendingReply && task.status != kTaskUploading))
-                continue;
-            const qint64 elapsed = task.createdAt.msecsTo(now);
-            if (elapsed >= 2 * qint64(m_uploadDelayMs)) {
-                task.status = kTaskSuccess;
-                task.fileUploadSize = task.fileSize;
-            } else if (elapsed >= m_uploadDelayMs) {
-                task.status = kTaskUploading;
-            }
-        }
-    }
+    moveTasks();
     const auto deviceId = textOf(body, "deviceIds");
     const auto from = timeOf(body, "fileStartTime");
     const auto to = timeOf(body, "fileEndTime");
@@ -530,7 +545,9 @@ OperationAnswer HubService::uploadTaskPage(const Json &body, const User &user)
         return refused("Device not found");
     Json records = Json::array();
     for (const UploadTask &task : m_tasks) {
-        if (task.deviceId == *deviceId && (!from || task.start >= *from) && (!to || task.start <= *to))
+        // A task without its start belongs to the day of its end.
+        const QDateTime start = task.start.value_or(task.end);
+        if (task.deviceId == *deviceId && (!from || start >= *from) && (!to || start <= *to))
             records.push_back(taskJson(task));
     }
     return success(page(records, body));
@@ -538,10 +555,14 @@ OperationAnswer HubService::uploadTaskPage(const Json &body, const User &user)
 
 OperationAnswer HubService::uploadStop(const Json &body, const User &user)
 {
+    moveTasks();
     UploadTask *task = visibleTask(body, "uploadId", user);
     if (!task)
         return refused("Upload task not found");
+    if (task->status != kTaskPendingReply && task->status != kTaskUploading)
+        return refused("Upload task already finished");
     task->status = kTaskStopped;
+    task->madeAt.reset();
     return success();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testhub/password_cipher.h"
+#include "testhub/upload_clock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -44,9 +45,10 @@ public:
     /// The day whose recordings are "today"; the fixture's recordings and upload tasks lie on
     /// it and the four days before. Setting it restores the fixture's upload tasks.
     void setRecordingsDate(QDate day);
-    /// New upload tasks pass from pending reply (1) to uploading (2) after `delayMs`, and to
-    /// success (3) with a file address after twice that; 0 leaves them pending (the default).
-    void setUploadDelay(int delayMs) { m_uploadDelayMs = delayMs; }
+    /// How upload tasks made from now on move on the upload clock (default: they stay pending).
+    void setUploadSteps(const UploadSteps &steps) { m_uploadSteps = steps; }
+    /// The clock upload tasks move on; tests advance it.
+    UploadClock &uploadClock() { return m_uploadClock; }
     /// The file address of an upload task: `path` on the hub's origin, in place of
     /// /files/<task>.mp4. Empty restores it.
     void setFilePath(const QString &taskId, const QString &path);
@@ -80,14 +82,16 @@ private:
     {
         QString id;
         QString deviceId;
-        qint64 channelId = 0;
+        std::optional<qint64> channelId;
         int status = 0;
-        QDateTime start;
+        std::optional<QDateTime> start;
         QDateTime end;
         double fileSize = 0;
         double fileUploadSize = 0;
-        /// When the task was made through the service; invalid for the fixture's tasks.
-        QDateTime createdAt;
+        /// Upload clock time when the task was made through the service, while it still moves;
+        /// none for the fixture's tasks and for tasks that ended.
+        std::optional<qint64> madeAt;
+        UploadSteps steps;
     };
     using Handler = OperationAnswer (HubService::*)(const Json &body, const User &user);
     struct Operation
@@ -125,6 +129,8 @@ private:
     UploadTask *visibleTask(const Json &body, const char *key, const User &user);
     Json page(const Json &records, const Json &body) const;
     Json taskJson(const UploadTask &task) const;
+    /// Moves the tasks made through the service to their stage on the upload clock.
+    void moveTasks();
     QString mediaAddress(const QString &scheme, const QString &path) const;
 
     PasswordCipher m_cipher;
@@ -142,7 +148,10 @@ private:
     int m_nextTaskNumber = 1;
     QHash<QByteArray, QString> m_sessions; // token -> user name
     QUrl m_origin;
-    int m_uploadDelayMs = 0;
+    UploadSteps m_uploadSteps;
+    UploadClock m_uploadClock;
+    /// Upload clock time of the last create of each set of parameters.
+    QHash<QString, qint64> m_lastCreates;
     QHash<QString, QString> m_filePaths;
 };
 

@@ -45,6 +45,9 @@ int main(int argc, char **argv)
     }
     testhub::TestHub hub;
     hub.setRequiredVersion(parser.value(requiredVersion));
+    // Run by hand, upload tasks move in real time as a device's would: a few seconds waiting
+    // for the device, then a steady upload.
+    hub.setUploadSteps({.pendingMs = 5'000, .uploadingMs = 20'000, .failMidway = false});
     if (parser.isSet(recordingsDate)) {
         const QDate day = QDate::fromString(parser.value(recordingsDate), Qt::ISODate);
         if (!day.isValid()) {

@@ -201,9 +201,14 @@ void TestHub::setFileServing(FileServing serving)
     m_files.setServing(serving);
 }
 
-void TestHub::setUploadDelay(int delayMs)
+void TestHub::setUploadSteps(const UploadSteps &steps)
 {
-    m_service.setUploadDelay(delayMs);
+    m_service.setUploadSteps(steps);
+}
+
+void TestHub::advanceUploadClock(qint64 ms)
+{
+    m_service.uploadClock().advance(ms);
 }
 
 void TestHub::setFilePath(const QString &taskId, const QString &path)
@@ -402,11 +407,17 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
         setFilePath(taskId, path);
         done();
     } else if (command == QLatin1String("/uploads") && request.method == "POST") {
+        QString error;
+        const auto steps = UploadSteps::fromJson(Json::parse(request.body.toStdString(), nullptr, false), &error);
+        if (!steps)
+            return refuse(error);
+        setUploadSteps(*steps);
+        done();
+    } else if (command == QLatin1String("/uploads/advance") && request.method == "POST") {
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
-        if (!body.is_object() || !body.contains("delayMs") || !body["delayMs"].is_number_integer()
-            || body["delayMs"].get<int>() < 0)
-            return refuse(QStringLiteral("\"delayMs\" must be a whole number from 0"));
-        setUploadDelay(body["delayMs"].get<int>());
+        if (!body.is_object() || !body.contains("ms") || !body["ms"].is_number_integer() || body["ms"].get<qint64>() < 0)
+            return refuse(QStringLiteral("\"ms\" must be a whole number from 0"));
+        advanceUploadClock(body["ms"].get<qint64>());
         done();
     } else {
         write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));

@@ -63,8 +63,10 @@ public:
     void setClip(const QString &path);
     /// Rate and failures of the file serving.
     void setFileServing(FileServing serving);
-    /// See HubService::setUploadDelay.
-    void setUploadDelay(int delayMs);
+    /// See HubService::setUploadSteps.
+    void setUploadSteps(const UploadSteps &steps);
+    /// Moves the upload clock on by ms.
+    void advanceUploadClock(qint64 ms);
     /// See HubService::setFilePath.
     void setFilePath(const QString &taskId, const QString &path);
     /// Also listens with TLS on 127.0.0.1 (port 0: a free one) with this certificate; it serves

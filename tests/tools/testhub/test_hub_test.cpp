@@ -37,7 +37,13 @@ struct FixtureFacts
         facts.channel = segment["channelId"];
         facts.day
             = kRecordingsDay.addDays(-segment["daysAgo"].get<int>()).toString(Qt::ISODate).toStdString();
-        facts.taskToStop = fixture["uploadTasks"][0]["id"];
+        // Only a task that is still pending or uploading can be stopped.
+        for (const Json &task : fixture["uploadTasks"]) {
+            if (task["status"] == 1 || task["status"] == 2) {
+                facts.taskToStop = task["id"];
+                break;
+            }
+        }
         facts.taskToDelete = fixture["uploadTasks"][1]["id"];
         return facts;
     }

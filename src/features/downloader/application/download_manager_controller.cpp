@@ -17,6 +17,12 @@ state::Task<void> discard(state::Task<bool> action)
     co_await std::move(action);
 }
 
+state::Task<void> reportTo(state::Task<bool> action, std::function<void(bool)> onAnswer)
+{
+    const bool answer = co_await std::move(action);
+    onAnswer(answer);
+}
+
 } // namespace
 
 state::AsyncValue<DownloadTaskMap> DownloadManagerController::build(state::Ref &ref)
@@ -47,11 +53,11 @@ state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSo
     setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
 }
 
-void DownloadManagerController::startDownload(
-    hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName)
+void DownloadManagerController::startDownload(hub::ApiVideoHistoryFileVo fileVo, QString deviceName,
+                                              QString channelName, std::function<void(bool)> onStarted)
 {
-    launch(
-        discard(source()->startDownload(std::move(fileVo), std::move(deviceName), std::move(channelName))));
+    auto started = source()->startDownload(std::move(fileVo), std::move(deviceName), std::move(channelName));
+    launch(onStarted ? reportTo(std::move(started), std::move(onStarted)) : discard(std::move(started)));
 }
 
 void DownloadManagerController::pauseDownload(DownloadTask task)

@@ -5,6 +5,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 #include <memory>
 
 namespace tolvex::downloader {
@@ -29,7 +31,9 @@ class DownloadManagerController : public state::Notifier<state::AsyncValue<Downl
 public:
     state::AsyncValue<DownloadTaskMap> build(state::Ref &ref) override;
 
-    void startDownload(hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName);
+    /// onStarted, when given, hears whether the service took the download (false: refused).
+    void startDownload(hub::ApiVideoHistoryFileVo fileVo, QString deviceName, QString channelName,
+                       std::function<void(bool)> onStarted = {});
     void pauseDownload(DownloadTask task);
     void resumeDownload(DownloadTask task);
     void cancelDownload(QString taskId);

@@ -1,0 +1,187 @@
+#include "features/replay/presentation/manager/upload_task_list_model.h"
+
+#include "core/constant/localization/generated/l10n.h"
+#include "core/exceptions/text_exception.h"
+#include "core/state/errors.h"
+#include "core/utils/format.h"
+#include "features/customers/application/selected_customer.h"
+#include "features/devices/application/device_records.h"
+#include "features/devices/application/device_selection.h"
+#include "features/downloader/application/download_manager_controller.h"
+#include "features/live/application/device_channels.h"
+#include "features/replay/application/replay_segments.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace tolvex::replay {
+
+namespace {
+
+const S &texts()
+{
+    return *state::requireNonNull(S::current(), "the localization object");
+}
+
+} // namespace
+
+UploadTaskListModel::UploadTaskListModel(QObject *parent)
+    : state::ViewModel(parent)
+{
+}
+
+void UploadTaskListModel::setUp()
+{
+    // Watched for as long as the dialog is open, so that its actions' failures reach it.
+    watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
+    connect(notifier(replayUploadScreenControllerProvider).failures(),
+            &ReplayUploadFailures::actionFailed, this,
+            [this](const QString &text) { setFailure(text); });
+    watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
+        m_customerId = customer.customerId;
+        follow();
+    });
+    watch(devices::globalDeviceSelectedControllerProvider, [this](const devices::DeviceSelectedState &selected) {
+        m_imei = selected.imei.value_or(QString());
+        follow();
+    });
+    watch(replayDateControllerProvider, [this](const QDateTime &day) {
+        m_day = day.date();
+        m_dayText = Format::dateOnly(day);
+        follow();
+        emit changed();
+    });
+}
+
+void UploadTaskListModel::follow()
+{
+    const std::optional<UploadTaskListKey> key
+        = m_imei.isEmpty() || !m_day.isValid() ? std::nullopt : std::optional(UploadTaskListKey{m_day, m_imei});
+    if (key == m_key)
+        return;
+    const bool newDevice = !m_key || !key || m_key->imei != key->imei;
+    m_key = key;
+    m_list.reset();
+    if (!key) {
+        m_phase = QStringLiteral("error");
+        m_errorText = texts().commonErrorLabel(texts().replaySelectDeviceChannel());
+        m_tasks.setTasks({});
+        emit changed();
+        return;
+    }
+    m_phase = QStringLiteral("loading");
+    emit changed();
+    state::Container &container = requireContainer();
+    if (newDevice) {
+        m_channels = container.listen(live::deviceChannelInfoProvider(key->imei),
+            std::function<void(const state::AsyncValue<QList<devices::DeviceChannel>> &)>(
+                [this](const state::AsyncValue<QList<devices::DeviceChannel>> &channels) {
+                    QHash<qint64, QString> names;
+                    if (channels.hasValue()) {
+                        for (const devices::DeviceChannel &channel : channels.value())
+                            names.insert(channel.id, channel.name);
+                    }
+                    m_tasks.setChannelNames(names);
+                }),
+            true);
+        m_deviceName.reset();
+        m_device.reset();
+        if (!m_customerId.isEmpty()) {
+            m_device = container.listen(devices::deviceInfoByImeiProvider({m_customerId, key->imei}),
+                std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
+                    [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
+                        m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
+                    }),
+                true);
+        }
+    }
+    m_list = container.listen(replayUploadTaskListProvider(*key),
+        std::function<void(const state::AsyncValue<UploadTasks> &)>(
+            [this](const state::AsyncValue<UploadTasks> &list) { showList(list); }),
+        true);
+    m_list.setPaused(!active());
+}
+
+void UploadTaskListModel::showList(const state::AsyncValue<UploadTasks> &list)
+{
+    QString phase;
+    if (list.isRefreshing() && (list.hasValue() || list.error())) {
+        // A refresh keeps what is on screen (and the table's sort) until it answers.
+        return;
+    }
+    if (list.isLoading()) {
+        phase = QStringLiteral("loading");
+    } else if (list.isError()) {
+        phase = QStringLiteral("error");
+        m_errorText = texts().commonErrorLabel(list.errorText());
+    } else {
+        m_tasks.setTasks(list.value());
+        phase = list.value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("data");
+    }
+    m_phase = phase;
+    emit changed();
+}
+
+void UploadTaskListModel::refresh()
+{
+    if (m_key)
+        requireContainer().invalidate(replayUploadTaskListProvider(*m_key));
+}
+
+QVariantMap UploadTaskListModel::taskJson(const QString &taskId) const
+{
+    const auto row = m_tasks.rowOf(taskId);
+    if (!row)
+        return {};
+    const QByteArray text = QByteArray::fromStdString(row->task.toJson().dump());
+    return QJsonDocument::fromJson(text).toVariant().toMap();
+}
+
+void UploadTaskListModel::startDownload(const QString &taskId)
+{
+    const auto row = m_tasks.rowOf(taskId);
+    if (!row || !row->hasFile())
+        return;
+    QPointer<UploadTaskListModel> self(this);
+    notifier(downloader::downloadManagerControllerProvider)
+        .startDownload(row->task, deviceName(), row->channelName, [self](bool started) {
+            if (self && !started)
+                self->setFailure(PlainException(texts().downloadFailedToStart()).toString());
+        });
+}
+
+void UploadTaskListModel::copyLink(const QString &taskId) const
+{
+    const auto row = m_tasks.rowOf(taskId);
+    if (row && row->hasFile())
+        QGuiApplication::clipboard()->setText(*row->task.fileUrl);
+}
+
+void UploadTaskListModel::stopTask(const QString &taskId)
+{
+    const auto row = m_tasks.rowOf(taskId);
+    if (row && row->canStop() && m_key)
+        notifier(replayUploadScreenControllerProvider).stopUploadTask(m_key->imei, row->start->date(), taskId, m_key->day);
+}
+
+void UploadTaskListModel::removeTask(const QString &taskId)
+{
+    const auto row = m_tasks.rowOf(taskId);
+    if (row && row->canRemove() && m_key)
+        notifier(replayUploadScreenControllerProvider).deleteUploadTask(m_key->imei, row->start->date(), taskId, m_key->day);
+}
+
+void UploadTaskListModel::setFailure(const QString &text)
+{
+    m_failureText = texts().commonErrorLabel(text);
+    emit failureTextChanged();
+}
+
+QString UploadTaskListModel::deviceName() const
+{
+    return m_deviceName.value_or(QStringLiteral("-"));
+}
+
+} // namespace tolvex::replay

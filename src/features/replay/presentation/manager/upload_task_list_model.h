@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/state/view_model.h"
+#include "features/replay/application/replay_upload_tasks.h"
+#include "features/replay/presentation/manager/upload_task_table_model.h"
+
+#include <QVariantMap>
+
+namespace tolvex::replay {
+
+/// The upload task list of the selected device on the replay day, as its dialog shows it: the
+/// day line, the list's state (loading, error, empty or the table) and the failures of the
+/// actions taken from it. Refresh keeps the table and its sort while fetching; another day or
+/// device shows loading. The list is fetched when the dialog opens, on Refresh and after each
+/// successful action, never on a timer.
+class UploadTaskListModel : public state::ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// "loading", "error", "empty" or "data".
+    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    /// "Error: " and the failure, in the error phase.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    /// The replay day as the date line shows it.
+    Q_PROPERTY(QString dayText READ dayText NOTIFY changed)
+    /// "Error: " and the last failed action's text; empty before any failed.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
+    Q_PROPERTY(UploadTaskTableModel *tasks READ tasks CONSTANT)
+
+public:
+    explicit UploadTaskListModel(QObject *parent = nullptr);
+
+    QString phase() const { return m_phase; }
+    QString errorText() const { return m_errorText; }
+    QString dayText() const { return m_dayText; }
+    QString failureText() const { return m_failureText; }
+    UploadTaskTableModel *tasks() { return &m_tasks; }
+
+    /// Fetches the shown list again.
+    Q_INVOKABLE void refresh();
+    /// The task's JSON map (every key of the record), for the download confirmation.
+    Q_INVOKABLE QVariantMap taskJson(const QString &taskId) const;
+    /// Starts the task's download with the row's device and channel names; a refusal shows.
+    Q_INVOKABLE void startDownload(const QString &taskId);
+    /// Puts the task's file address on the clipboard as plain text.
+    Q_INVOKABLE void copyLink(const QString &taskId) const;
+    Q_INVOKABLE void stopTask(const QString &taskId);
+    Q_INVOKABLE void removeTask(const QString &taskId);
+
+signals:
+    void changed();
+    void failureTextChanged();
+
+protected:
+    void setUp() override;
+
+private:
+    void follow();
+    void showList(const state::AsyncValue<UploadTasks> &list);
+    void setFailure(const QString &text);
+    QString deviceName() const;
+
+    UploadTaskTableModel m_tasks;
+    QString m_imei;
+    QString m_customerId;
+    QDate m_day;
+    std::optional<UploadTaskListKey> m_key;
+    state::Subscription m_list;
+    state::Subscription m_channels;
+    state::Subscription m_device;
+    std::optional<QString> m_deviceName;
+    QString m_phase = QStringLiteral("loading");
+    QString m_errorText;
+    QString m_dayText;
+    QString m_failureText;
+};
+
+} // namespace tolvex::replay

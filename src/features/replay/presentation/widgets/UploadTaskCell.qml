@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Replay
+
+/// One cell of the task table: its content inside the row's context-menu region. The menu offers
+/// what the task allows: Download and Copy Link for an uploaded file, Cancel for an active task,
+/// Remove for one that ended without file.
+Item {
+    id: cell
+
+    /// The cell's content.
+    default property alias content: region.content
+    /// The region that shows the row's menu.
+    readonly property alias region: region
+
+    required property UploadTaskListModel taskList
+    required property int row
+    required property int column
+    required property string taskId
+    required property string statusGroup
+    required property real barValue
+    required property bool indeterminate
+    required property string progressText
+    required property bool isFailed
+    required property bool canDownload
+    required property bool canStop
+    required property bool canRemove
+    required property string cellText
+
+    implicitWidth: region.implicitWidth
+    implicitHeight: region.implicitHeight
+
+    Rectangle {
+        anchors.fill: parent
+        color: cell.row % 2 ? AppTheme.surfaceContainer : "transparent"
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: AppTheme.outlineVariant
+        }
+    }
+
+    ContextMenuRegion {
+        id: region
+        anchors.fill: parent
+        menu: cell.canDownload || cell.canStop || cell.canRemove ? rowMenu : null
+    }
+    Component {
+        id: rowMenu
+
+        Menu {
+            id: menu
+
+            palette.window: AppTheme.surfaceContainerHigh
+            palette.windowText: AppTheme.onSurface
+            palette.light: AppTheme.surfaceContainerHighest
+            palette.midlight: AppTheme.surfaceContainerHighest
+            palette.highlight: AppTheme.secondaryContainer
+            palette.highlightedText: AppTheme.onSecondaryContainer
+            palette.dark: AppTheme.outlineVariant
+
+            MenuItem {
+                text: S.replayDownload
+                visible: cell.canDownload
+                height: visible ? implicitHeight : 0
+                onTriggered: {
+                    const id = cell.taskId;
+                    const list = cell.taskList;
+                    AppRouter.pushNamed("/download/task-create-confirm", {}, list.taskJson(id), confirmed => {
+                        if (confirmed === true)
+                            list.startDownload(id);
+                    });
+                }
+            }
+            MenuItem {
+                text: S.replayCopyLink
+                visible: cell.canDownload
+                height: visible ? implicitHeight : 0
+                onTriggered: cell.taskList.copyLink(cell.taskId)
+            }
+            MenuItem {
+                text: S.commonCancel
+                visible: cell.canStop
+                height: visible ? implicitHeight : 0
+                onTriggered: cell.taskList.stopTask(cell.taskId)
+            }
+            MenuItem {
+                text: S.replayRemove
+                visible: cell.canRemove
+                height: visible ? implicitHeight : 0
+                onTriggered: cell.taskList.removeTask(cell.taskId)
+            }
+        }
+    }
+}

@@ -1,0 +1,281 @@
+#include "core/routing/router.h"
+#include "features/devices/application/device_selection.h"
+#include "features/downloader/application/download_manager_controller.h"
+#include "features/replay/application/replay_segments.h"
+#include "features/settings/application/preference_store.h"
+#include "core/theme/bundled_fonts.h"
+#include "root_view_harness.h"
+#include "src/features/devices/fleet_fixture.h"
+#include "support/failure_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJSValue>
+#include <QGuiApplication>
+#include <QClipboard>
+
+using namespace tolvex;
+using namespace tolvex::replay;
+using harness::findItem;
+using harness::findText;
+using harness::showsText;
+using testhub::FailureMode;
+using tolvex::testing::failure;
+
+namespace {
+
+const QString kStop = QStringLiteral("/gps/v2/openapi/video/history/upload/stop");
+const QString kList = QStringLiteral("/gps/v2/openapi/video/history/upload/task");
+
+/// A download source that records what it was asked to start.
+class RecordingSource final : public downloader::DownloadTaskSource
+{
+public:
+    QList<std::tuple<QString, QString, QString>> started;
+
+    state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo fileVo, QString device, QString channel) override
+    {
+        started.append({fileVo.id.value_or(QString()), device, channel});
+        co_return true;
+    }
+    state::Task<bool> pauseDownload(downloader::DownloadTask) override { co_return true; }
+    state::Task<bool> resumeDownload(downloader::DownloadTask) override { co_return true; }
+    state::Task<bool> cancelDownload(QString) override { co_return true; }
+    state::Task<bool> deleteTask(QString) override { co_return true; }
+    state::Task<std::optional<QList<downloader::TaskRecord>>> getAllTasks() override
+    {
+        co_return QList<downloader::TaskRecord>();
+    }
+    QMetaObject::Connection subscribeRecords(QObject *, std::function<void(const downloader::TaskRecord &)>) override
+    {
+        return {};
+    }
+};
+
+/// The application's root view, signed in, with the first recording's device selected on its day.
+class UploadScreensTest : public tolvex::testing::FleetFixture
+{
+protected:
+    void SetUp() override
+    {
+        FleetFixture::SetUp();
+        registerBundledFonts();
+        container.overrideWithValue(settings::preferenceStoreProvider,
+                                    std::shared_ptr<settings::PreferenceStore>(std::make_shared<settings::SettingsPreferenceStore>(
+                                        preferences.filePath("preferences.ini"))));
+        container.overrideWithValue(downloader::downloadTaskSourceProvider,
+                                    std::shared_ptr<downloader::DownloadTaskSource>(source));
+        const auto &recording = testhub::HubService::builtInFixture()["recordings"][0];
+        imei = QString::fromStdString(recording["deviceId"].get<std::string>());
+        hub.setRecordingsDate(kToday);
+        day = kToday.addDays(-recording["daysAgo"].get<int>());
+        // The replay screen keeps these while its dialogs are open.
+        selection = container.listen(devices::globalDeviceSelectedControllerProvider, [](const auto &) {});
+        replayDay = container.listen(replayDateControllerProvider, [](const auto &) {});
+        container.notifier(devices::globalDeviceSelectedControllerProvider).select(1, imei);
+        container.notifier(replayDateControllerProvider).set(QDateTime(day, QTime(9, 30)));
+        shared = std::shared_ptr<state::Container>(&container, [](state::Container *) {});
+        ASSERT_TRUE(harness::showRootView(window, shared, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1100, 720)));
+        router = window.engine()->singletonInstance<routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"));
+        ASSERT_NE(router, nullptr);
+        ASSERT_TRUE(settle([&] { return router->location().startsWith("/dashboard"); }));
+    }
+    void TearDown() override { S::load(LocaleId{"en", std::nullopt, "US"}); }
+
+    QQuickItem *root() { return window.contentItem(); }
+    bool shows(const QString &text)
+    {
+        return settle([&] { return showsText(root(), text); });
+    }
+    /// The first visible cell of the task in column.
+    QQuickItem *cell(const QString &taskId, int column)
+    {
+        return findItem(root(), [&](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"UploadTaskCell")
+                && item->property("taskId").toString() == taskId && item->property("column").toInt() == column;
+        });
+    }
+    bool rightClick(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier, middle.toPoint());
+        return true;
+    }
+    QObject *openMenu()
+    {
+        auto *menus = window.engine()->singletonInstance<QObject *>(qmlTypeId("Tolvex.Core.Widgets", 1, 0, "ContextMenus"));
+        return menus ? menus->property("current").value<QObject *>() : nullptr;
+    }
+    void shoot(const QString &name)
+    {
+        QTest::qWait(450);
+        const QString folder = qEnvironmentVariable("TOLVEX_SHOTS_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            window.grabWindow().save(QDir(folder).filePath(name + ".png"));
+        }
+    }
+    void openList()
+    {
+        router->push(routing::Location::parse(QStringLiteral("/upload-task-list")));
+        ASSERT_TRUE(shows(S::current()->replayUploadTasks()));
+    }
+    QVariantMap segment() const
+    {
+        return {{"deviceName", "Bus 16 48-DD-523"}, {"channelId", 1}, {"fileSize", 48.5},
+                {"startTime", day.toString(Qt::ISODate) + " 10:00:00"}, {"endTime", day.toString(Qt::ISODate) + " 10:15:30"},
+                {"fileUrl", QVariant()}};
+    }
+
+    const QDate kToday{2025, 3, 7};
+    QDate day;
+    QString imei;
+    QTemporaryDir preferences;
+    std::shared_ptr<RecordingSource> source = std::make_shared<RecordingSource>();
+    std::shared_ptr<state::Container> shared;
+    state::Subscription selection;
+    state::Subscription replayDay;
+    QQuickView window;
+    routing::Router *router = nullptr;
+};
+
+TEST_F(UploadScreensTest, taskList_secondaryClickOnAnyCell_opensTheRowsMenu_oneAtATime)
+{
+    openList();
+    ASSERT_TRUE(settle([&] { return cell("T00038", 4) != nullptr; }));
+    shoot("task_list_every_status_en-US");
+
+    ASSERT_TRUE(rightClick(cell("T00038", 4)));
+    ASSERT_TRUE(shows("Copy Link"));
+    EXPECT_TRUE(showsText(root(), "Download"));
+    QObject *first = openMenu();
+    ASSERT_NE(first, nullptr);
+    shoot("task_list_menu_en-US");
+
+    // Another row's menu shown from its More button replaces the open one.
+    QQuickItem *more = cell("T00039", 5);
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(more->property("region").value<QObject *>(), "openAt",
+                                          Q_ARG(QPointF, more->mapToGlobal(QPointF(0, 0)))));
+    ASSERT_TRUE(settle([&] { return openMenu() != nullptr && openMenu() != first; }));
+    ASSERT_TRUE(shows(S::current()->commonCancel()));
+    EXPECT_FALSE(showsText(root(), "Copy Link")) << "one menu at a time, of its own row";
+}
+
+TEST_F(UploadScreensTest, download_onlyWhenConfirmed_andCopyLink)
+{
+    openList();
+    ASSERT_TRUE(settle([&] { return cell("T00038", 0) != nullptr; }));
+    for (const bool confirmed : {false, true}) {
+        ASSERT_TRUE(rightClick(cell("T00038", 0)));
+        ASSERT_TRUE(shows("Download"));
+        ASSERT_TRUE(harness::click(findText(root(), "Download")));
+        ASSERT_TRUE(settle([&] { return router->location().startsWith("/download/task-create-confirm"); }));
+        router->pop(confirmed);
+        ASSERT_TRUE(settle([&] { return router->location() == "/upload-task-list"; }));
+        ASSERT_TRUE(settle([&] { return !source->started.isEmpty() == confirmed; }));
+    }
+    ASSERT_EQ(source->started.size(), 1);
+    EXPECT_EQ(std::get<0>(source->started[0]), "T00038");
+    EXPECT_EQ(std::get<2>(source->started[0]), "-") << "a task without channel names none";
+
+    ASSERT_TRUE(rightClick(cell("T00038", 3)));
+    ASSERT_TRUE(shows("Copy Link"));
+    ASSERT_TRUE(harness::click(findText(root(), "Copy Link")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("/files/T00038.mp4"));
+}
+
+TEST_F(UploadScreensTest, failedStop_showsItsFailureUnderTheDate)
+{
+    hub.addFailure(failure(kStop, FailureMode::BodyCode, [](auto &r) { r.message = QStringLiteral("device offline"); }));
+    openList();
+    ASSERT_TRUE(settle([&] { return cell("T00039", 1) != nullptr; }));
+    ASSERT_TRUE(rightClick(cell("T00039", 1)));
+    ASSERT_TRUE(shows(S::current()->commonCancel()));
+    ASSERT_TRUE(harness::click(findText(root(), S::current()->commonCancel())));
+    ASSERT_TRUE(shows("Error: Exception: Failed to stop upload task: device offline"));
+    shoot("task_list_failure_line_en-US");
+}
+
+TEST_F(UploadScreensTest, taskList_loadingEveryStatusMenuAndEmpty_inEveryLanguage)
+{
+    const LocaleId locales[] = {{"en", std::nullopt, "US"}, {"tr", std::nullopt, std::nullopt}, {"zh", std::nullopt, "CN"}};
+    const char *names[] = {"en-US", "tr", "zh-CN"};
+    for (int i = 0; i < 3; ++i) {
+        S::load(locales[i]);
+        const QString name = QString::fromLatin1(names[i]);
+        hub.reset();
+        hub.setRecordingsDate(kToday);
+        hub.addFailure(failure(kList, FailureMode::Delay, [](auto &r) { r.delayMs = 1500; }));
+        openList();
+        shoot("task_list_loading_" + name);
+        ASSERT_TRUE(settle([&] { return cell("T00038", 0) != nullptr; }));
+        shoot("task_list_every_status_" + name);
+        ASSERT_TRUE(rightClick(cell("T00040", 4)));
+        ASSERT_TRUE(settle([&] { return openMenu() != nullptr; }));
+        shoot("task_list_menu_" + name);
+        router->pop();
+
+        container.notifier(replayDateControllerProvider).set(QDateTime(kToday.addDays(30), QTime(9, 0)));
+        openList();
+        ASSERT_TRUE(shows(S::current()->replayNoUploadTasks()));
+        shoot("task_list_empty_" + name);
+        router->pop();
+
+        hub.reset();
+        container.notifier(replayDateControllerProvider).set(QDateTime(day, QTime(9, 30)));
+    }
+}
+
+TEST_F(UploadScreensTest, confirmDialog_textsAndItsResults)
+{
+    QList<QVariant> results;
+    // A page closed from QML hands over a script value.
+    const auto plain = [](QVariant value) {
+        return value.typeId() == qMetaTypeId<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    };
+    const auto open = [&](const QString &query, const QVariant &extra) {
+        router->push(routing::Location::parse(QStringLiteral("/upload/task-create-confirm") + query,
+                                              routing::jsonFromVariant(extra)),
+                     [&results, plain](const QVariant &value) { results.append(plain(value)); });
+    };
+    const LocaleId locales[] = {{"en", std::nullopt, "US"}, {"tr", std::nullopt, std::nullopt}, {"zh", std::nullopt, "CN"}};
+    const char *names[] = {"en-US", "tr", "zh-CN"};
+    for (int i = 0; i < 3; ++i) {
+        S::load(locales[i]);
+        open("?imei=" + imei, segment());
+        ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
+        ASSERT_TRUE(settle([&] { return findItem(root(), [](QQuickItem *item) {
+            return item->property("text").toString().startsWith("Bus 16 48-DD-523" + S::current()->commonSplitSymbol());
+        }); }));
+        EXPECT_TRUE(findItem(root(), [](QQuickItem *item) {
+            return item->property("text").toString().contains("10:00:00 - 10:15:30");
+        }));
+        shoot(QStringLiteral("confirm_dialog_") + names[i]);
+        router->pop();
+        ASSERT_TRUE(settle([&] { return results.size() == 3 * i + 1; }));
+
+        open(QString(), segment());
+        ASSERT_TRUE(shows(S::current()->commonErrorLabel(S::current()->commonUnknownDevice())));
+        QQuickItem *ok = findText(root(), S::current()->commonOk());
+        ASSERT_NE(ok, nullptr);
+        EXPECT_FALSE(ok->property("enabled").toBool()) << "no IMEI: OK is disabled";
+        shoot(QStringLiteral("confirm_dialog_invalid_") + names[i]);
+        router->pop(false);
+        ASSERT_TRUE(settle([&] { return results.size() == 3 * i + 2; }));
+
+        open("?imei=" + imei, QVariant(QStringLiteral("not a segment")));
+        ASSERT_TRUE(shows(S::current()->commonErrorLabel(S::current()->replaySelectVideoSegment())));
+        router->pop();
+        ASSERT_TRUE(settle([&] { return results.size() == 3 * i + 3; }));
+    }
+    EXPECT_FALSE(results[0].isValid()) << "the close leaves without a value";
+    EXPECT_EQ(results[1].toString(), "false");
+
+    EXPECT_EQ(requests(QStringLiteral("/gps/v2/openapi/video/history/upload")), 0) << "the dialog itself sends nothing";
+}
+
+} // namespace
