@@ -45,7 +45,7 @@ const QList<Route> &appRoutes()
         page("/live-player-timer-settings", Dialog, placeholder("LivePlayerTimerSettingsScreen")),
         page("/replay-settings", Dialog, placeholder("ReplaySettingsScreen")),
         page("/settings", Dialog, view("Features/Settings", "presentation/pages/SettingsScreen")),
-        page("/mosaic-settings", Dialog, placeholder("MediaMosaicSettingsScreen")),
+        page("/mosaic-settings", Dialog, view("Features/Mosaic", "presentation/MediaMosaicSettingsScreen")),
         page("/upload-task-list", Dialog, placeholder("UploadTaskListScreen")),
         page("/live/fullscreen", Fade, placeholder("LiveFullscreenPlayerScreen")),
         page("/replay/fullscreen", Fade, placeholder("ReplayFullscreenPlayerScreen")),
