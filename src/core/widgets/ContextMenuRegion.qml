@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Tolvex.Core.Widgets
+
+/// A table cell whose content opens a row's context menu: a secondary tap anywhere on it shows
+/// the menu at the pointer, and openAt() shows it at any global point (a More button's corner).
+/// `menu` builds a Controls Menu; the menu lies over the whole window, closes on any tap outside
+/// it (the tap goes no further), closes the application's other context menu when shown, and
+/// closes when the region goes away. Primary taps reach the content.
+///
+///     ContextMenuRegion {
+///         menu: Component { Menu { MenuItem { text: S.replayCopyLink; onTriggered: model.copyLink(row) } } }
+///         Text { text: display }
+///     }
+Item {
+    id: root
+
+    /// The cell's content, inset as a data-table cell.
+    default property alias content: wrapper.child
+    /// Builds the row's menu (a Menu); null offers none.
+    property Component menu: null
+    /// The menu while it is open.
+    readonly property Menu openMenu: priv.menu
+
+    /// Shows the menu with its top-left corner at globalPoint.
+    function openAt(globalPoint: point) {
+        priv.closed();
+        // qmllint disable
+        // Qt 6.4's qmllint types the window overlay as a plain object; it is the window's overlay item.
+        const overlay = T.Overlay.overlay;
+        // qmllint enable
+        if (!root.menu || !overlay)
+            return;
+        const shown = root.menu.createObject(overlay, { parent: overlay, modal: true, dim: false }) as Menu;
+        if (!shown)
+            return;
+        priv.menu = shown;
+        shown.closed.connect(priv.closed);
+        ContextMenus.shown(shown);
+        const local = overlay.mapFromGlobal(globalPoint.x, globalPoint.y);
+        shown.popup(local.x, local.y);
+    }
+
+    implicitWidth: wrapper.implicitWidth
+    implicitHeight: wrapper.implicitHeight
+
+    QtObject {
+        id: priv
+
+        property Menu menu: null
+
+        /// The open menu closed (a tap outside it, an item, another menu shown) or must go.
+        function closed() {
+            const menu = priv.menu;
+            if (!menu)
+                return;
+            priv.menu = null;
+            menu.closed.disconnect(priv.closed);
+            menu.close();
+            ContextMenus.hidden(menu);
+            menu.destroy();
+        }
+    }
+
+    DataItemWrapper {
+        id: wrapper
+        anchors.fill: parent
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => root.openAt(root.mapToGlobal(eventPoint.position.x, eventPoint.position.y))
+    }
+    Component.onDestruction: priv.closed()
+}
