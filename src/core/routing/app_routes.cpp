@@ -36,7 +36,7 @@ const QList<Route> &appRoutes()
                   {&liveNavigatorKey(), QStringLiteral("/live"), placeholder("LiveScreen")},
                   {&replayNavigatorKey(), QStringLiteral("/replay"), placeholder("ReplayScreen")},
                   {&downloadsNavigatorKey(), QStringLiteral("/download-task-list"),
-                   placeholder("DownloadTaskListScreen")},
+                   view("Features/Downloader", "presentation/DownloadTaskListScreen")},
               }},
         page("/device-search", Dialog, placeholder("DeviceSearchScreen")),
         page("/device-settings", Dialog, placeholder("DeviceSettingsScreen")),
@@ -52,7 +52,8 @@ const QList<Route> &appRoutes()
         page("/locale", Dialog, view("Features/Settings", "presentation/pages/LocaleSettingsScreen")),
         page("/upload/task-create-confirm", Dialog, placeholder("UploadTaskCreateConfirmDialog"),
              "/upload/task-create-confirm"),
-        page("/download/task-create-confirm", Dialog, placeholder("DownloadTaskCreateConfirmDialog"),
+        page("/download/task-create-confirm", Dialog,
+             view("Features/Downloader", "presentation/DownloadTaskCreateConfirmDialog"),
              "/download/task-create-confirm"),
     };
     return routes;
