@@ -63,10 +63,10 @@ FocusScope {
                 }
                 Repeater {
                     model: [
-                        { icon: 0xE896, label: S.downloadAllItems },
+                        { icon: 0xE5D2, label: S.downloadAllItems },
                         { icon: 0xF090, label: S.downloadRunning },
                         { icon: 0xE034, label: S.downloadPaused },
-                        { icon: 0xE86C, label: S.downloadCompleted },
+                        { icon: 0xE5CA, label: S.downloadCompleted },
                         { icon: 0xE000, label: S.downloadIncomplete }
                     ]
                     delegate: ItemDelegate {

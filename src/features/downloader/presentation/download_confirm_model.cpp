@@ -5,6 +5,7 @@
 #include "core/constant/localization/intl.h"
 #include "tolvex/hub/video_records.h"
 
+#include <QJSValue>
 #include <QJsonDocument>
 
 namespace tolvex::downloader {
@@ -12,7 +13,9 @@ namespace tolvex::downloader {
 void DownloadConfirmModel::setRecord(const QVariant &record)
 {
     m_record = record;
-    const QByteArray json = QJsonDocument::fromVariant(record).toJson(QJsonDocument::Compact);
+    // From QML the map arrives as a script value.
+    const QVariant plain = record.canConvert<QJSValue>() ? record.value<QJSValue>().toVariant() : record;
+    const QByteArray json = QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact);
     std::optional<hub::ApiVideoHistoryFileVo> file;
     try {
         file = hub::ApiVideoHistoryFileVo::fromJson(hub::Json::parse(json.toStdString()));

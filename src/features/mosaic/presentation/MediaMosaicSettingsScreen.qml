@@ -36,7 +36,7 @@ Rectangle {
             spacing: 8
             SymbolIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: 0xE3A5
+                codePoint: 0xE8F5
                 size: 20
                 color: AppTheme.onSurface
             }
@@ -80,8 +80,8 @@ Rectangle {
             Row {
                 Repeater {
                     model: [
-                        { erasing: false, icon: 0xE3AE, label: S.mosaicBrush },
-                        { erasing: true, icon: 0xE6D0, label: S.mosaicEraser }
+                        { erasing: false, icon: 0xE3C9, label: S.mosaicBrush },
+                        { erasing: true, icon: 0xE15B, label: S.mosaicEraser }
                     ]
                     delegate: TonalButton {
                         id: toolButton
@@ -104,12 +104,12 @@ Rectangle {
             }
             TonalButton {
                 text: S.mosaicFill
-                iconCodePoint: 0xE23A
+                iconCodePoint: 0xE145
                 onClicked: editor.fill()
             }
             TonalButton {
                 text: S.mosaicClear
-                iconCodePoint: 0xE0B8
+                iconCodePoint: 0xE872
                 onClicked: editor.clear()
             }
             Item { Layout.fillWidth: true }
@@ -141,7 +141,7 @@ Rectangle {
                 SymbolIcon {
                     anchors.centerIn: parent
                     visible: !editor.videoSource
-                    codePoint: 0xE04C
+                    codePoint: 0xE04B
                     size: Math.min(parent.height / 3, 96)
                     color: AppTheme.outline
                 }

@@ -38,7 +38,7 @@ public:
     explicit MosaicEditorModel(QObject *parent = nullptr);
     ~MosaicEditorModel() override;
 
-    bool loading() const { return !m_config && m_loadError.isEmpty(); }
+    bool loading() const { return m_step == Step::Opening; }
     QString loadError() const { return m_loadError; }
     QByteArray cells() const;
     bool erasing() const { return m_erasing; }

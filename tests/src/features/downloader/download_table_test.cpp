@@ -5,6 +5,7 @@
 #include "features/downloader/application/transcoding_task_ids.h"
 #include "features/downloader/application/video_download_service_provider.h"
 #include "features/downloader/domain/download_meta_data.h"
+#include "features/downloader/presentation/download_confirm_model.h"
 #include "features/downloader/presentation/download_row.h"
 #include "features/downloader/presentation/download_task_table_view_model.h"
 #include "features/downloader/presentation/file_launcher.h"
@@ -344,6 +345,22 @@ TEST_F(DownloadTable, cancel_ofAFinalFailure_removesTheRecord)
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return shownIds().isEmpty(); }));
     EXPECT_EQ(source->deleted, QStringList({"F", "N"}));
     EXPECT_EQ(source->canceled, QStringList({"P"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DownloadTable, confirmation_showsTheSegmentsTimesDurationAndSize)
+{
+    downloader::DownloadConfirmModel confirm;
+    confirm.setRecord(QVariantMap{{"deviceId", "862030000041123"}, {"channelId", 1},
+                                  {"fileStartTime", "2026-03-07 10:10:00"}, {"fileEndTime", "2026-03-07 10:25:30"},
+                                  {"fileSize", 48.2}});
+    EXPECT_TRUE(confirm.title().endsWith(QStringLiteral(" · 10:10:00 - 10:25:30"))) << confirm.title().toStdString();
+    EXPECT_TRUE(confirm.subtitle().endsWith(QStringLiteral(" · 48.20 MB"))) << confirm.subtitle().toStdString();
+    confirm.setRecord(QVariantMap{{"deviceId", "862030000041123"}});
+    EXPECT_EQ(confirm.title(), QStringLiteral("-"));
 }
 
 } // namespace
