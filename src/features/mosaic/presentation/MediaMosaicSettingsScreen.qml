@@ -158,7 +158,7 @@ Rectangle {
 
         Text {
             Layout.fillWidth: true
-            text: S.mosaicDragOnGridHint(editor.erasing ? S.mosaicActionErase : S.mosaicActionPaint)
+            text: S.of.mosaicDragOnGridHint(editor.erasing ? S.mosaicActionErase : S.mosaicActionPaint)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: AppTheme.bodySmall
@@ -167,7 +167,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             visible: text.length > 0
-            text: editor.loadError.length > 0 ? S.commonErrorLabel(editor.loadError) : editor.failure
+            text: editor.loadError.length > 0 ? S.of.commonErrorLabel(editor.loadError) : editor.failure
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3
