@@ -150,8 +150,8 @@ FocusScope {
                 TableView {
                     id: table
 
-                    readonly property list<real> widths: [130, 200, 140, 230, 170, 90, 80]
-                    readonly property real widthSum: 1040
+                    readonly property list<real> widths: [120, 190, 110, 280, 160, 90, 80]
+                    readonly property real widthSum: 1030
 
                     visible: !downloads.empty
                     anchors.top: header.bottom
