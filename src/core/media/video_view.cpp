@@ -1,14 +1,60 @@
 #include "core/media/video_view.h"
 
 #include <QQuickWindow>
+#include <QRunnable>
 #include <QSGImageNode>
+#include <QSGTextureProvider>
 
 namespace tolvex::media {
+
+/// The texture of a view's current frame.
+class FrameTextureProvider final : public QSGTextureProvider
+{
+public:
+    ~FrameTextureProvider() override { delete m_texture; }
+    QSGTexture *texture() const override { return m_texture; }
+    /// Takes texture (null: none) and tells the filtering items.
+    void replace(QSGTexture *texture)
+    {
+        if (texture == m_texture)
+            return;
+        delete m_texture;
+        m_texture = texture;
+        emit textureChanged();
+    }
+
+private:
+    QSGTexture *m_texture = nullptr;
+};
+
+namespace {
+
+/// Deletes a provider on the scene-graph thread, where its texture lives.
+class ProviderCleanup final : public QRunnable
+{
+public:
+    explicit ProviderCleanup(FrameTextureProvider *provider)
+        : m_provider(provider)
+    {
+    }
+    void run() override { delete m_provider; }
+
+private:
+    FrameTextureProvider *m_provider;
+};
+
+} // namespace
 
 VideoView::VideoView(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
+}
+
+// The base's destructor no longer reaches this class's releaseResources().
+VideoView::~VideoView()
+{
+    releaseResources();
 }
 
 void VideoView::setSource(VideoSource *source)
@@ -30,6 +76,29 @@ void VideoView::setSource(VideoSource *source)
     emit sourceChanged();
 }
 
+VideoFrames::Frame VideoView::latestFrame() const
+{
+    return m_frames ? m_frames->latest() : VideoFrames::Frame{};
+}
+
+QSGTextureProvider *VideoView::textureProvider() const
+{
+    if (!m_provider) {
+        m_provider = new FrameTextureProvider;
+        // The scene graph goes with its textures: the provider forgets its texture then.
+        connect(window(), &QQuickWindow::sceneGraphInvalidated, m_provider,
+                [provider = m_provider] { provider->replace(nullptr); }, Qt::DirectConnection);
+    }
+    return m_provider;
+}
+
+void VideoView::releaseResources()
+{
+    if (m_provider && window())
+        window()->scheduleRenderJob(new ProviderCleanup(m_provider), QQuickWindow::AfterSynchronizingStage);
+    m_provider = nullptr;
+}
+
 void VideoView::onFrameArrived()
 {
     if (!m_hasFrame) {
@@ -47,16 +116,21 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     if (frame.image.isNull() || width() <= 0 || height() <= 0) {
         delete node;
         m_shownSerial = 0;
+        if (m_provider)
+            m_provider->replace(nullptr);
         return nullptr;
     }
     if (!node) {
         node = window()->createImageNode();
-        node->setOwnsTexture(true);
         node->setFiltering(QSGTexture::Linear);
         m_shownSerial = 0;
     }
     if (frame.serial != m_shownSerial) {
-        node->setTexture(window()->createTextureFromImage(frame.image));
+        QSGTexture *texture = window()->createTextureFromImage(frame.image);
+        node->setTexture(texture);
+        // One owner, the provider, so that a filtering item never holds a dropped texture.
+        textureProvider();
+        m_provider->replace(texture);
         m_shownSerial = frame.serial;
     }
     const QSizeF picture = QSizeF(frame.image.size()).scaled(size(), Qt::KeepAspectRatio);

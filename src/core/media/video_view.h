@@ -10,6 +10,8 @@
 
 namespace tolvex::media {
 
+class FrameTextureProvider;
+
 /// Shows the frames of a VideoSource, fitted into the item and centred, through a texture node
 /// (any Qt Quick back end). Several views may show one source; each uploads the frame it finds,
 /// none renders one. Keeps the last frame when the source goes away.
@@ -24,6 +26,7 @@ class VideoView : public QQuickItem
 
 public:
     explicit VideoView(QQuickItem *parent = nullptr);
+    ~VideoView() override;
 
     VideoSource *source() const { return m_source; }
     void setSource(VideoSource *source);
@@ -33,12 +36,20 @@ public:
     /// QQuickWindow::afterSynchronizing.
     quint64 shownSerial() const { return m_shownSerial; }
 
+    /// Any thread: the newest frame of the source shown last (serial 0 before any).
+    VideoFrames::Frame latestFrame() const;
+
+    /// The texture of the frame on screen, for items that filter the picture (scene-graph thread).
+    bool isTextureProvider() const override { return true; }
+    QSGTextureProvider *textureProvider() const override;
+
 signals:
     void sourceChanged();
     void hasFrameChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    void releaseResources() override;
 
 private:
     void onFrameArrived();
@@ -49,6 +60,9 @@ private:
     QMetaObject::Connection m_connection;
     quint64 m_shownSerial = 0;
     bool m_hasFrame = false;
+    // Made on the scene-graph thread on first use; owns the frame texture, so that filtering
+    // items never hold a texture the view's node has dropped.
+    mutable FrameTextureProvider *m_provider = nullptr;
 };
 
 } // namespace tolvex::media

@@ -37,7 +37,7 @@ const QList<Route> &appRoutes()
                   {&liveNavigatorKey(), QStringLiteral("/live"), placeholder("LiveScreen")},
                   {&replayNavigatorKey(), QStringLiteral("/replay"), placeholder("ReplayScreen")},
                   {&downloadsNavigatorKey(), QStringLiteral("/download-task-list"),
-                   placeholder("DownloadTaskListScreen")},
+                   view("Features/Downloader", "presentation/DownloadTaskListScreen")},
               }},
         page("/device-search", Dialog, placeholder("DeviceSearchScreen")),
         page("/device-settings", Dialog, placeholder("DeviceSettingsScreen")),
@@ -46,7 +46,7 @@ const QList<Route> &appRoutes()
         page("/live-player-timer-settings", Dialog, placeholder("LivePlayerTimerSettingsScreen")),
         page("/replay-settings", Dialog, placeholder("ReplaySettingsScreen")),
         page("/settings", Dialog, view("Features/Settings", "presentation/pages/SettingsScreen")),
-        page("/mosaic-settings", Dialog, placeholder("MediaMosaicSettingsScreen")),
+        page("/mosaic-settings", Dialog, view("Features/Mosaic", "presentation/MediaMosaicSettingsScreen")),
         page("/upload-task-list", Dialog, view("Features/Replay", "presentation/pages/UploadTaskListScreen")),
         page("/live/fullscreen", Fade, placeholder("LiveFullscreenPlayerScreen")),
         page("/replay/fullscreen", Fade, placeholder("ReplayFullscreenPlayerScreen")),
@@ -54,7 +54,8 @@ const QList<Route> &appRoutes()
         page("/upload/task-create-confirm", Dialog,
              view("Features/Replay", "presentation/pages/UploadTaskCreateConfirmDialog"),
              "/upload/task-create-confirm"),
-        page("/download/task-create-confirm", Dialog, placeholder("DownloadTaskCreateConfirmDialog"),
+        page("/download/task-create-confirm", Dialog,
+             view("Features/Downloader", "presentation/DownloadTaskCreateConfirmDialog"),
              "/download/task-create-confirm"),
     };
     return routes;

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace tolvex::downloader {
@@ -70,10 +71,20 @@ state::Task<bool> VideoDownloadService::startDownload(
     const QUrl url(fileVo.fileUrl.value_or(QString()));
     if (url.isEmpty() || !isWebAddress(url))
         co_return false;
-    const QString name = downloadFileName(
+    const QString folder = QDir(m_documentsFolder).filePath(kDownloadsFolder);
+    const QString wanted = downloadFileName(
         fileVo, fileVo.channelId ? std::optional<QString>(channelLabel(*fileVo.channelId)) : std::nullopt);
-    if (!staysInside(QDir(m_documentsFolder).filePath(kDownloadsFolder), name))
+    if (!staysInside(folder, wanted))
         co_return false;
+    // A second download of the same upload gets a name of its own instead of sharing the file.
+    const auto records = co_await m_manager->allRecords();
+    QSet<QString> used;
+    for (const TaskRecord &record : records.value_or(QList<TaskRecord>()))
+        used.insert(QDir::cleanPath(record.task.filePath()));
+    const QString name = freeFileName(wanted, [&](const QString &candidate) {
+        const QString path = QDir::cleanPath(QDir(folder).filePath(candidate));
+        return used.contains(path) || QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral(".part"));
+    });
     DownloadTask task;
     task.url = url;
     task.baseDirectory = m_documentsFolder;

@@ -83,4 +83,19 @@ bool staysInside(const QString &folder, const QString &name)
     return QFileInfo(target).absolutePath() == root;
 }
 
+QString freeFileName(const QString &name, const std::function<bool(const QString &)> &taken)
+{
+    if (!taken(name))
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    for (int counter = 1;; ++counter) {
+        const QString suffix = QStringLiteral("_%1").arg(counter) + extension;
+        const QString candidate = cutToBytes(stem, kMaxNameBytes - suffix.toUtf8().size()) + suffix;
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
 } // namespace tolvex::downloader

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 namespace tolvex::downloader {
@@ -16,6 +18,10 @@ namespace tolvex::downloader {
 /// `channelLabel` is the label of the record's channel, or none when it has no channel.
 QString downloadFileName(
     const hub::ApiVideoHistoryFileVo &fileVo, const std::optional<QString> &channelLabel);
+
+/// name, or when taken(name) holds the first of "stem_1.ext", "stem_2.ext", ... that is free,
+/// so that two downloads of one upload never share a file.
+QString freeFileName(const QString &name, const std::function<bool(const QString &)> &taken);
 
 /// A part of a file name with every character outside letters, digits, ".", "_" and "-" as "_".
 QString cleanFileNamePart(const QString &part);

@@ -31,6 +31,9 @@ public:
     /// The byte form as numbers 0..255, the form the service takes when saving.
     QList<int> encode() const;
 
+    /// Same IMEI and equal grids in the same order: state holders pass on only a changed value.
+    bool operator==(const DeviceMosaicConfig &) const = default;
+
 private:
     QString m_imei;
     QList<MosaicGrid> m_grids;

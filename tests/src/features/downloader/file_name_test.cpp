@@ -88,3 +88,16 @@ TEST(DownloadFileName, staysInside_refusesNamesThatLeaveTheFolder)
         EXPECT_FALSE(downloader::staysInside(downloads.path(), name)) << name.toStdString();
     EXPECT_TRUE(downloader::staysInside(downloads.path(), QStringLiteral("a..b.mp4")));
 }
+
+TEST(DownloadFileName, freeFileName_addsACounterBeforeTheExtensionWhileTaken)
+{
+    const QSet<QString> taken{"DEV_CH1_7_clip.mp4", "DEV_CH1_7_clip_1.mp4", "noext"};
+    const auto isTaken = [&](const QString &name) { return taken.contains(name); };
+    EXPECT_EQ(tolvex::downloader::freeFileName("other.mp4", isTaken), QStringLiteral("other.mp4"));
+    EXPECT_EQ(tolvex::downloader::freeFileName("DEV_CH1_7_clip.mp4", isTaken), QStringLiteral("DEV_CH1_7_clip_2.mp4"));
+    EXPECT_EQ(tolvex::downloader::freeFileName("noext", isTaken), QStringLiteral("noext_1"));
+    const QString longName = QString(251, QLatin1Char('a')) + QStringLiteral(".mp4");
+    const QString free = tolvex::downloader::freeFileName(longName, [&](const QString &n) { return n == longName; });
+    EXPECT_TRUE(free.endsWith(QStringLiteral("_1.mp4")));
+    EXPECT_LE(free.toUtf8().size(), 255);
+}

@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvex.Core.Localization
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Downloader
+
+/// One cell of the download table, by its column; every cell opens the row's menu on a
+/// secondary click, and a primary click opens the file when Open is offered.
+ContextMenuRegion {
+    id: cell
+
+    required property DownloadTaskTableViewModel table
+    required property int row
+    required property int column
+    required property string statusLabel
+    required property string chipColor
+    required property string deviceName
+    required property string deviceId
+    required property string channelName
+    required property string segment
+    required property int barState
+    required property real barValue
+    required property string barColor
+    required property string progressLabel
+    required property string size
+    required property bool canOpen
+    required property bool canShowInFolder
+    required property bool canPause
+    required property bool canResume
+    required property bool canCancel
+    required property bool canRemove
+
+    function roleColour(role: string): color {
+        switch (role) {
+        case "primary": return AppTheme.primary;
+        case "secondary": return AppTheme.secondary;
+        case "tertiary": return AppTheme.tertiary;
+        case "error": return AppTheme.error;
+        default: return AppTheme.outline;
+        }
+    }
+
+    implicitHeight: 56
+    menu: Component {
+        Menu {
+            MenuItem { text: S.downloadOpen; visible: cell.canOpen; height: visible ? implicitHeight : 0; onTriggered: cell.table.open(cell.row) }
+            MenuItem { text: S.downloadShowInFileManager; visible: cell.canShowInFolder; height: visible ? implicitHeight : 0; onTriggered: cell.table.showInFolder(cell.row) }
+            MenuItem { text: S.downloadPause; visible: cell.canPause; height: visible ? implicitHeight : 0; onTriggered: cell.table.pause(cell.row) }
+            MenuItem { text: S.downloadResume; visible: cell.canResume; height: visible ? implicitHeight : 0; onTriggered: cell.table.resume(cell.row) }
+            MenuItem { text: S.downloadCancel; visible: cell.canCancel; height: visible ? implicitHeight : 0; onTriggered: cell.table.cancel(cell.row) }
+            MenuItem { text: S.downloadCopyLink; onTriggered: cell.table.copyLink(cell.row) }
+            MenuItem { text: S.downloadRemove; visible: cell.canRemove; height: visible ? implicitHeight : 0; onTriggered: cell.table.remove(cell.row) }
+        }
+    }
+
+    Item {
+        implicitHeight: 56
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -8
+            color: rowHover.hovered ? AppTheme.surfaceContainerLow : "transparent"
+        }
+        HoverHandler { id: rowHover }
+        TapHandler {
+            onTapped: cell.table.activate(cell.row)
+        }
+
+        // Status chip
+        Rectangle {
+            visible: cell.column === 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: chipText.implicitWidth + 16
+            height: 24
+            radius: 12
+            color: Qt.alpha(cell.roleColour(cell.chipColor), 0.14)
+            border.width: 1
+            border.color: cell.roleColour(cell.chipColor)
+            Text {
+                id: chipText
+                anchors.centerIn: parent
+                text: cell.statusLabel
+                textFormat: Text.PlainText
+                font: AppTheme.labelSmall
+                color: cell.roleColour(cell.chipColor)
+            }
+        }
+        // Device
+        Column {
+            visible: cell.column === 1
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            Text {
+                width: parent.width
+                text: cell.deviceName
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: AppTheme.bodyMedium
+                color: AppTheme.onSurface
+            }
+            Text {
+                width: parent.width
+                text: cell.deviceId
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: CustomStyleExtension.code(AppTheme.bodySmall)
+                color: AppTheme.onSurfaceVariant
+            }
+            HoverHandler { id: deviceHover }
+            ToolTip.visible: deviceHover.hovered && cell.column === 1
+            ToolTip.delay: 500
+            ToolTip.text: cell.deviceName + S.commonSplitSymbol + cell.deviceId
+        }
+        // Channel and segment
+        Text {
+            visible: cell.column === 2 || cell.column === 3
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            text: cell.column === 2 ? cell.channelName : cell.segment
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: AppTheme.bodyMedium
+            color: AppTheme.onSurface
+            HoverHandler { id: textHover }
+            ToolTip.visible: textHover.hovered && (cell.column === 2 || cell.column === 3)
+            ToolTip.delay: 500
+            ToolTip.text: text
+        }
+        // Progress
+        RowLayout {
+            visible: cell.column === 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            spacing: 8
+            ProgressBar {
+                id: bar
+                Layout.fillWidth: true
+                Layout.preferredHeight: 6
+                from: 0
+                to: 1
+                value: cell.barValue
+                indeterminate: cell.barState === 0
+                background: Rectangle {
+                    implicitHeight: 6
+                    radius: 3
+                    color: AppTheme.surfaceContainerHighest
+                }
+                contentItem: Item {
+                    implicitHeight: 6
+                    clip: true
+                    Rectangle {
+                        height: parent.height
+                        radius: 3
+                        color: cell.roleColour(cell.barColor)
+                        width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.visualPosition
+                        SequentialAnimation on x {
+                            running: bar.indeterminate && bar.visible
+                            loops: Animation.Infinite
+                            NumberAnimation { from: -bar.width * 0.3; to: bar.width; duration: 1200 }
+                        }
+                    }
+                }
+            }
+            Text {
+                Layout.preferredWidth: 40
+                horizontalAlignment: Text.AlignRight
+                text: cell.progressLabel
+                textFormat: Text.PlainText
+                font: AppTheme.labelSmall
+                color: AppTheme.onSurfaceVariant
+            }
+        }
+        // Size
+        Text {
+            visible: cell.column === 5
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignRight
+            text: cell.size
+            textFormat: Text.PlainText
+            font: AppTheme.bodyMedium
+            color: AppTheme.onSurface
+        }
+        // Actions
+        RowMoreButton {
+            visible: cell.column === 6
+            anchors.centerIn: parent
+            region: cell
+            toolTipText: S.downloadMoreActions
+        }
+    }
+}

@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvex.Core.Localization
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Downloader
+
+/// The downloads section (route "/download-task-list"): the filter panel beside the table of
+/// every download task, or the filter's empty view; each row has its context menu.
+FocusScope {
+    id: root
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: S.featureDownloads
+
+    DownloadTaskTableViewModel {
+        id: downloads
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surface
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ScreenHeader {
+            Layout.fillWidth: true
+            title: S.featureDownloads
+            leading: SymbolIcon {
+                codePoint: 0xF090
+                size: 24
+                color: AppTheme.onSurface
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: AppTheme.outlineVariant
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Column {
+                Layout.preferredWidth: 180
+                Layout.fillHeight: true
+                topPadding: 12
+                spacing: 2
+
+                Text {
+                    leftPadding: 16
+                    bottomPadding: 8
+                    text: S.downloadTaskPanelTitle
+                    textFormat: Text.PlainText
+                    font: AppTheme.titleSmall
+                    color: AppTheme.onSurfaceVariant
+                }
+                Repeater {
+                    model: [
+                        { icon: 0xE5D2, label: S.downloadAllItems },
+                        { icon: 0xF090, label: S.downloadRunning },
+                        { icon: 0xE034, label: S.downloadPaused },
+                        { icon: 0xE5CA, label: S.downloadCompleted },
+                        { icon: 0xE000, label: S.downloadIncomplete }
+                    ]
+                    delegate: ItemDelegate {
+                        id: tile
+
+                        required property var modelData
+                        required property int index
+                        readonly property bool chosen: downloads.filter === index
+                        readonly property int count: downloads.counts[index] ?? 0
+
+                        width: 172
+                        x: 4
+                        height: 40
+                        Accessible.name: modelData.label
+                        onClicked: downloads.filter = index
+                        background: Rectangle {
+                            radius: 20
+                            color: tile.chosen ? AppTheme.secondaryContainer
+                                 : tile.hovered ? AppTheme.surfaceContainerHigh : "transparent"
+                        }
+                        contentItem: RowLayout {
+                            spacing: 12
+                            SymbolIcon {
+                                Layout.leftMargin: 4
+                                codePoint: tile.modelData.icon
+                                size: 20
+                                color: tile.chosen ? AppTheme.onSecondaryContainer : AppTheme.onSurfaceVariant
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: tile.modelData.label
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: AppTheme.labelLarge.pixelSize
+                                font.bold: tile.chosen
+                                color: tile.chosen ? AppTheme.onSecondaryContainer : AppTheme.onSurface
+                            }
+                            Rectangle {
+                                visible: tile.count > 0
+                                Layout.preferredWidth: Math.max(20, String(tile.count).length * 8 + 10)
+                                Layout.preferredHeight: 20
+                                radius: 10
+                                color: AppTheme.primary
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: tile.count
+                                    textFormat: Text.PlainText
+                                    font: AppTheme.labelSmall
+                                    color: AppTheme.onPrimary
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                Layout.preferredWidth: 1
+                Layout.fillHeight: true
+                color: AppTheme.outlineVariant
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                EmptyView {
+                    anchors.fill: parent
+                    visible: downloads.empty
+                    icon: 0xF090
+                    title: downloads.emptyTitle
+                    subtitle: downloads.emptySubtitle
+                }
+
+                SortableHeaderView {
+                    id: header
+                    visible: !downloads.empty
+                    width: parent.width
+                    syncView: table
+                    sortModel: downloads.table
+                }
+                TableView {
+                    id: table
+
+                    readonly property list<real> widths: [120, 190, 110, 280, 160, 90, 80]
+                    readonly property real widthSum: 1030
+
+                    visible: !downloads.empty
+                    anchors.top: header.bottom
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    clip: true
+                    model: downloads.table
+                    boundsBehavior: Flickable.StopAtBounds
+                    columnWidthProvider: column => table.widths[column] * Math.max(1, table.width / table.widthSum)
+                    rowHeightProvider: () => 56
+                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.horizontal: ScrollBar {}
+
+                    delegate: DownloadTaskCell {
+                        table: downloads
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/downloader/application/download_manager_controller.h"
+
+#include <QString>
+
+namespace tolvex::downloader {
+
+/// The filter categories of the download list, in their order.
+enum class DownloadFilter { All, Running, Paused, Complete, Incomplete };
+inline constexpr int kDownloadFilterCount = 5;
+
+/// Whether the filter covers a task of status.
+bool filterCovers(DownloadFilter filter, DownloadStatus status);
+
+/// How a row's progress bar is drawn.
+enum class BarState { Moving, Value, Full, Failed };
+
+/// One row of the download list as shown, built once per change of its task: texts formatted,
+/// the chip's colour role, the bar, one flag per menu item, and the sort keys.
+struct DownloadRow
+{
+    QString taskId;
+    DownloadStatus status = DownloadStatus::Enqueued;
+    QDateTime creationTime;
+    QString url;
+    QString filePath;
+
+    QString statusLabel;
+    /// A colour role of the theme: "secondary", "primary", "tertiary", "outline", "error".
+    QString chipColor;
+    QString deviceName;
+    QString deviceId;
+    QString channelName;
+    QString segment;
+    BarState bar = BarState::Moving;
+    double barValue = 0;
+    /// Colour role of the bar.
+    QString barColor;
+    QString progressLabel;
+    QString size;
+
+    bool canOpen = false;
+    bool canShowInFolder = false;
+    bool canPause = false;
+    bool canResume = false;
+    bool canCancel = false;
+    bool canRemove = false;
+
+    // Sort keys.
+    QString segmentStart;
+    double progress = 0;
+    double fileSize = 0;
+};
+
+/// The row of a task; transcoding when its burn-in runs now. Meta data that cannot be read
+/// shows "-" where it would be, the rest as usual.
+DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding);
+
+} // namespace tolvex::downloader

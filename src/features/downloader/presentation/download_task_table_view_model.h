@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/state/view_model.h"
+#include "features/downloader/presentation/download_task_table_model.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tolvex::downloader {
+
+/// The download list: the task map and the running burn-ins turned into rows, the chosen
+/// filter with the count of each filter, and the actions of the rows' menus. Open and a row
+/// click launch only a finished video inside Downloads; Cancel of a task that failed or was not
+/// found removes its record, since no later record would take it away.
+class DownloadTaskTableViewModel : public tolvex::state::ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// DownloadFilter as a number: 0 all, 1 running, 2 paused, 3 completed, 4 incomplete.
+    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged)
+    /// The number of tasks of each filter, in filter order.
+    Q_PROPERTY(QList<int> counts READ counts NOTIFY countsChanged)
+    Q_PROPERTY(tolvex::downloader::DownloadTaskTableModel *table READ table CONSTANT)
+    /// The chosen filter covers no task.
+    Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filterChanged)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY filterChanged)
+
+public:
+    explicit DownloadTaskTableViewModel(QObject *parent = nullptr);
+
+    int filter() const { return int(m_filter); }
+    void setFilter(int filter);
+    QList<int> counts() const { return m_counts; }
+    DownloadTaskTableModel *table() { return &m_table; }
+    bool empty() const { return m_table.rowCount() == 0; }
+    QString emptyTitle() const;
+    QString emptySubtitle() const;
+
+    Q_INVOKABLE void open(int row);
+    Q_INVOKABLE void showInFolder(int row);
+    Q_INVOKABLE void pause(int row);
+    Q_INVOKABLE void resume(int row);
+    Q_INVOKABLE void cancel(int row);
+    Q_INVOKABLE void copyLink(int row);
+    Q_INVOKABLE void remove(int row);
+    /// A click on the row: opens the file as Open does, when Open is offered.
+    Q_INVOKABLE void activate(int row);
+
+signals:
+    void filterChanged();
+    void countsChanged();
+    void rowsChanged();
+
+protected:
+    void setUp() override;
+
+private:
+    struct Cached
+    {
+        DownloadTaskState state;
+        bool transcoding = false;
+        DownloadTaskTableModel::RowPtr row;
+    };
+    void rebuild();
+    void showRows();
+    std::optional<DownloadTask> taskOf(int row) const;
+    QString downloadsFolder();
+
+    DownloadTaskTableModel m_table;
+    DownloadFilter m_filter = DownloadFilter::All;
+    DownloadTaskMap m_tasks;
+    QSet<QString> m_transcoding;
+    QHash<QString, Cached> m_cache;
+    /// Every row, newest first.
+    QList<DownloadTaskTableModel::RowPtr> m_base;
+    QList<int> m_counts = QList<int>(kDownloadFilterCount, 0);
+};
+
+} // namespace tolvex::downloader

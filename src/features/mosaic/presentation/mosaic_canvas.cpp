@@ -1,0 +1,248 @@
+#include "features/mosaic/presentation/mosaic_canvas.h"
+
+#include "features/mosaic/domain/cell_runs.h"
+
+#include <QSGVertexColorMaterial>
+#include <QSGGeometryNode>
+
+#include <cmath>
+
+namespace tolvex::mosaic {
+
+namespace {
+
+/// A node of rectangles, each of one colour (premultiplied per vertex).
+class RectsNode final : public QSGGeometryNode
+{
+public:
+    RectsNode()
+        : m_geometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+        setFlag(OwnedByParent);
+    }
+    /// Two triangles per rectangle, in the colour of the same index.
+    void setRects(const QList<QRectF> &rects, const QList<QColor> &colours)
+    {
+        m_geometry.allocate(int(rects.size()) * 6);
+        auto *vertex = m_geometry.vertexDataAsColoredPoint2D();
+        for (qsizetype i = 0; i < rects.size(); ++i) {
+            const QRectF &r = rects[i];
+            const QColor &c = colours[i];
+            const float a = c.alphaF();
+            const auto put = [&](double x, double y) {
+                (vertex++)->set(float(x), float(y), uchar(c.red() * a), uchar(c.green() * a), uchar(c.blue() * a),
+                                uchar(c.alpha()));
+            };
+            put(r.left(), r.top());
+            put(r.right(), r.top());
+            put(r.left(), r.bottom());
+            put(r.right(), r.top());
+            put(r.right(), r.bottom());
+            put(r.left(), r.bottom());
+        }
+        markDirty(DirtyGeometry);
+    }
+    void setRects(const QList<QRectF> &rects, const QColor &colour)
+    {
+        setRects(rects, QList<QColor>(rects.size(), colour));
+    }
+    QSGGeometry m_geometry;
+    QSGVertexColorMaterial m_material;
+};
+
+QColor translucent(QColor colour)
+{
+    colour.setAlphaF(0.4f);
+    return colour;
+}
+
+/// The outline of r, width w inside it, as four rectangles.
+QList<QRectF> outline(const QRectF &r, double w)
+{
+    return {QRectF(r.left(), r.top(), r.width(), w), QRectF(r.left(), r.bottom() - w, r.width(), w),
+            QRectF(r.left(), r.top() + w, w, r.height() - 2 * w), QRectF(r.right() - w, r.top() + w, w, r.height() - 2 * w)};
+}
+
+} // namespace
+
+MosaicCanvas::MosaicCanvas(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+void MosaicCanvas::setCells(const QByteArray &cells)
+{
+    if (cells == m_given)
+        return;
+    m_given = cells;
+    m_grid = MosaicGrid::fromBytes(m_grid.channelId(), cells);
+    m_cellsDirty = true;
+    update();
+    emit cellsChanged();
+}
+
+void MosaicCanvas::setErasing(bool erasing)
+{
+    if (m_erasing == erasing)
+        return;
+    m_erasing = erasing;
+    emit erasingChanged();
+}
+
+void MosaicCanvas::setLineColor(const QColor &colour)
+{
+    if (m_lineColor == colour)
+        return;
+    m_lineColor = colour;
+    m_linesDirty = true;
+    update();
+    emit coloursChanged();
+}
+
+void MosaicCanvas::setMarkColor(const QColor &colour)
+{
+    if (m_markColor == colour)
+        return;
+    m_markColor = colour;
+    m_cellsDirty = m_dragDirty = true;
+    update();
+    emit coloursChanged();
+}
+
+std::optional<QRectF> MosaicCanvas::dragRect() const
+{
+    if (!m_dragStart || !m_dragEnd)
+        return std::nullopt;
+    return QRectF(*m_dragStart, *m_dragEnd).normalized();
+}
+
+void MosaicCanvas::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPoint = event->position();
+    event->accept();
+}
+
+void MosaicCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressPoint)
+        return;
+    if (!m_dragStart)
+        m_dragStart = m_pressPoint;
+    m_dragEnd = event->position();
+    m_dragDirty = true;
+    update();
+}
+
+void MosaicCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragStart)
+        m_dragEnd = event->position();
+    finishDrag();
+}
+
+void MosaicCanvas::mouseUngrabEvent()
+{
+    // A drag taken away by another item ends as if released where it was last.
+    finishDrag();
+}
+
+void MosaicCanvas::finishDrag()
+{
+    const std::optional<QRectF> rect = dragRect();
+    m_pressPoint.reset();
+    m_dragStart.reset();
+    m_dragEnd.reset();
+    m_dragDirty = true;
+    update();
+    if (!rect || width() <= 0 || height() <= 0)
+        return;
+    const double cellWidth = width() / MosaicGrid::kColumns;
+    const double cellHeight = height() / MosaicGrid::kRows;
+    const auto cell = [](double at, double side, int count) {
+        return std::clamp(int(std::floor(at / side)), 0, count - 1);
+    };
+    const int firstColumn = cell(rect->left(), cellWidth, MosaicGrid::kColumns);
+    const int lastColumn = cell(rect->right(), cellWidth, MosaicGrid::kColumns);
+    const int firstRow = cell(rect->top(), cellHeight, MosaicGrid::kRows);
+    const int lastRow = cell(rect->bottom(), cellHeight, MosaicGrid::kRows);
+    const bool target = !m_erasing;
+    bool changed = false;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        for (int x = firstColumn; x <= lastColumn; ++x) {
+            if (m_grid.isCellSet(x, y) != target) {
+                m_grid.setCell(x, y, target);
+                changed = true;
+            }
+        }
+    }
+    if (!changed)
+        return;
+    m_cellsDirty = true;
+    // What goes out equals the working copy, so handing it back in changes nothing.
+    m_given = m_grid.toBytes();
+    emit edited(m_given);
+    emit cellsChanged();
+}
+
+void MosaicCanvas::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_linesDirty = m_cellsDirty = true;
+        update();
+    }
+}
+
+QSGNode *MosaicCanvas::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    QSGNode *root = oldNode;
+    if (!root) {
+        root = new QSGNode;
+        root->appendChildNode(new RectsNode);
+        root->appendChildNode(new RectsNode);
+        root->appendChildNode(new RectsNode);
+        m_linesDirty = m_cellsDirty = m_dragDirty = true;
+    }
+    auto *lines = static_cast<RectsNode *>(root->childAtIndex(0));
+    auto *marked = static_cast<RectsNode *>(root->childAtIndex(1));
+    auto *drag = static_cast<RectsNode *>(root->childAtIndex(2));
+    const double w = width();
+    const double h = height();
+    if (std::exchange(m_linesDirty, false)) {
+        QList<QRectF> rects;
+        for (int i = 0; i <= MosaicGrid::kColumns; ++i)
+            rects.append(QRectF(std::min(i * w / MosaicGrid::kColumns, w - 1), 0, 1, h));
+        for (int j = 0; j <= MosaicGrid::kRows; ++j)
+            rects.append(QRectF(0, std::min(j * h / MosaicGrid::kRows, h - 1), w, 1));
+        lines->setRects(rects, m_lineColor);
+    }
+    if (std::exchange(m_cellsDirty, false)) {
+        QList<QRectF> rects;
+        for (const CellRun &run : markedRuns(m_grid))
+            rects.append(QRectF(run.first * w / MosaicGrid::kColumns, run.row * h / MosaicGrid::kRows,
+                                (run.last + 1 - run.first) * w / MosaicGrid::kColumns, h / MosaicGrid::kRows));
+        marked->setRects(rects, translucent(m_markColor));
+    }
+    if (std::exchange(m_dragDirty, false)) {
+        const std::optional<QRectF> rect = dragRect();
+        QList<QRectF> rects;
+        QList<QColor> colours;
+        if (rect) {
+            rects.append(*rect);
+            colours.append(translucent(m_markColor));
+            for (const QRectF &side : outline(*rect, 2)) {
+                rects.append(side);
+                colours.append(m_markColor);
+            }
+        }
+        drag->setRects(rects, colours);
+    }
+    return root;
+}
+
+} // namespace tolvex::mosaic

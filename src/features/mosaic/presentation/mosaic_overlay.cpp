@@ -1,0 +1,343 @@
+#include "features/mosaic/presentation/mosaic_overlay.h"
+
+#include "core/constant/localization/generated/l10n.h"
+#include "core/state/view_model.h"
+#include "features/mosaic/application/mosaic_config.h"
+#include "features/mosaic/presentation/pixelate_material.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGTextureMaterial>
+
+namespace tolvex::mosaic {
+
+/// The overlay's watch of its device's configuration.
+class OverlayConfigWatch final : public state::ViewModel
+{
+public:
+    OverlayConfigWatch(MosaicOverlay &overlay, QString imei)
+        : m_overlay(overlay)
+        , m_imei(std::move(imei))
+    {
+    }
+
+protected:
+    void setUp() override
+    {
+        watch(mosaicConfigProvider(m_imei), [this](const state::AsyncValue<DeviceMosaicConfig> &config) {
+            if (config.isError()) {
+                m_overlay.showGrid(std::nullopt);
+                const S *texts = S::current();
+                m_overlay.setErrorText(texts ? texts->commonErrorLabel(config.errorText()) : config.errorText());
+                return;
+            }
+            m_overlay.setErrorText({});
+            // While computed again, the earlier mosaic stays.
+            m_overlay.showGrid(config.hasValue() ? config.value().grid(m_overlay.channelId()) : std::nullopt);
+        });
+    }
+
+private:
+    MosaicOverlay &m_overlay;
+    QString m_imei;
+};
+
+namespace {
+
+const QString kFragmentShader = QStringLiteral(":/qt/qml/Tolvex/Features/Mosaic/shaders/pixelate.frag.qsb");
+const QUrl kErrorLabel(QStringLiteral("qrc:/qt/qml/Tolvex/Features/Mosaic/presentation/MosaicErrorLabel.qml"));
+/// The black layer over the pixelated cells: alpha 0x1F.
+constexpr double kTint = 31.0 / 255.0;
+
+/// Two triangles per run; positions in the item, texture points over the picture area (0..1).
+void fillRuns(QSGGeometry &geometry, const QList<CellRun> &runs, const QRectF &area, bool textured)
+{
+    geometry.allocate(int(runs.size()) * 6);
+    const double cellWidth = area.width() / MosaicGrid::kColumns;
+    const double cellHeight = area.height() / MosaicGrid::kRows;
+    int vertex = 0;
+    auto put = [&](double column, double row) {
+        const float x = float(area.x() + column * cellWidth);
+        const float y = float(area.y() + row * cellHeight);
+        if (textured)
+            geometry.vertexDataAsTexturedPoint2D()[vertex].set(
+                x, y, float(column / MosaicGrid::kColumns), float(row / MosaicGrid::kRows));
+        else
+            geometry.vertexDataAsPoint2D()[vertex].set(x, y);
+        ++vertex;
+    };
+    for (const CellRun &run : runs) {
+        const double left = run.first;
+        const double right = run.last + 1;
+        const double top = run.row;
+        const double bottom = run.row + 1;
+        put(left, top);
+        put(right, top);
+        put(left, bottom);
+        put(right, top);
+        put(right, bottom);
+        put(left, bottom);
+    }
+    geometry.markVertexDataDirty();
+}
+
+/// The area in the frame's normalised coordinates, the frame being drawn fitted and centred in video.
+QRectF textureRectOf(const QRectF &area, const QQuickItem &overlay, const media::VideoView &video, QSize frameSize)
+{
+    const QSizeF fitted = QSizeF(frameSize).scaled(video.size(), Qt::KeepAspectRatio);
+    const QRectF frameRect(QPointF((video.width() - fitted.width()) / 2, (video.height() - fitted.height()) / 2),
+                           fitted);
+    const QRectF inVideo = overlay.mapRectToItem(&video, area);
+    if (frameRect.isEmpty())
+        return {0, 0, 1, 1};
+    return {(inVideo.x() - frameRect.x()) / frameRect.width(), (inVideo.y() - frameRect.y()) / frameRect.height(),
+            inVideo.width() / frameRect.width(), inVideo.height() / frameRect.height()};
+}
+
+/// One texel per cell: the frame's colour at the cell's centre, already under the tint.
+QImage cellCopy(const QImage &frame, const QRectF &textureRect)
+{
+    QImage copy(MosaicGrid::kColumns, MosaicGrid::kRows, QImage::Format_RGBA8888_Premultiplied);
+    copy.fill(Qt::transparent);
+    for (int y = 0; y < MosaicGrid::kRows; ++y) {
+        for (int x = 0; x < MosaicGrid::kColumns; ++x) {
+            const double u = textureRect.x() + (x + 0.5) / MosaicGrid::kColumns * textureRect.width();
+            const double v = textureRect.y() + (y + 0.5) / MosaicGrid::kRows * textureRect.height();
+            const QPoint pixel(int(u * frame.width()), int(v * frame.height()));
+            if (!frame.rect().contains(pixel))
+                continue;
+            const QColor colour = frame.pixelColor(pixel);
+            copy.setPixelColor(x, y, QColor::fromRgbF(float(colour.redF() * (1 - kTint)),
+                                                      float(colour.greenF() * (1 - kTint)),
+                                                      float(colour.blueF() * (1 - kTint)), 1.0f));
+        }
+    }
+    return copy;
+}
+
+/// The node on the shader: samples the view's own texture.
+class ShaderNode final : public QSGGeometryNode
+{
+public:
+    ShaderNode()
+        : m_geometry(QSGGeometry::defaultAttributes_Point2D(), 0)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+    }
+    QSGGeometry m_geometry;
+    PixelateMaterial m_material;
+    std::unique_ptr<QSGTexture> m_placeholder;
+};
+
+/// The node without the shader: the same geometry over a 64 x 36 copy, sampled nearest.
+class CopyNode final : public QSGGeometryNode
+{
+public:
+    CopyNode()
+        : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        m_material.setFiltering(QSGTexture::Nearest);
+        m_material.setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        m_material.setVerticalWrapMode(QSGTexture::ClampToEdge);
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+    }
+    QSGGeometry m_geometry;
+    QSGTextureMaterial m_material;
+    std::unique_ptr<QSGTexture> m_copy;
+    quint64 m_serial = 0;
+    QRectF m_textureRect;
+};
+
+} // namespace
+
+MosaicOverlay::MosaicOverlay(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+}
+
+MosaicOverlay::~MosaicOverlay() = default;
+
+void MosaicOverlay::setImei(const QString &imei)
+{
+    if (m_imei == imei)
+        return;
+    m_imei = imei;
+    rewatch();
+    emit imeiChanged();
+}
+
+void MosaicOverlay::setChannelId(int channelId)
+{
+    if (m_channelId == channelId)
+        return;
+    m_channelId = channelId;
+    rewatch();
+    emit channelIdChanged();
+}
+
+void MosaicOverlay::setVideo(media::VideoView *video)
+{
+    if (m_video == video)
+        return;
+    if (m_video)
+        disconnect(m_video, nullptr, this, nullptr);
+    m_video = video;
+    if (video) {
+        // A new frame, and for the copy a new frame size, reach the node.
+        connect(video, &media::VideoView::hasFrameChanged, this, &QQuickItem::update);
+        connect(video, &QQuickItem::widthChanged, this, &QQuickItem::update);
+        connect(video, &QQuickItem::heightChanged, this, &QQuickItem::update);
+        if (auto *source = video->source())
+            connect(source, &media::VideoSource::frameArrived, this, &QQuickItem::update);
+        connect(video, &media::VideoView::sourceChanged, this, [this] {
+            if (m_video && m_video->source())
+                connect(m_video->source(), &media::VideoSource::frameArrived, this, &QQuickItem::update,
+                        Qt::UniqueConnection);
+            update();
+        });
+    }
+    update();
+    emit videoChanged();
+}
+
+void MosaicOverlay::attach(state::Container &container)
+{
+    m_container = &container;
+    rewatch();
+}
+
+void MosaicOverlay::setShaderAllowed(bool allowed)
+{
+    m_shaderAllowed = allowed;
+    update();
+}
+
+QRectF MosaicOverlay::pictureArea() const
+{
+    const QSizeF picture = QSizeF(16, 9).scaled(size(), Qt::KeepAspectRatio);
+    return {QPointF((width() - picture.width()) / 2, (height() - picture.height()) / 2), picture};
+}
+
+void MosaicOverlay::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (!m_container) {
+        if (state::Container *container = state::installedContainer(qmlEngine(this)))
+            attach(*container);
+    }
+}
+
+void MosaicOverlay::rewatch()
+{
+    m_watch.reset();
+    if (!m_container || m_imei.isEmpty()) {
+        showGrid(std::nullopt);
+        setErrorText({});
+        return;
+    }
+    m_watch = std::make_unique<OverlayConfigWatch>(*this, m_imei);
+    m_watch->attach(*m_container);
+}
+
+void MosaicOverlay::showGrid(std::optional<MosaicGrid> grid)
+{
+    if (grid && !grid->hasMoasic())
+        grid.reset();
+    if (grid == m_grid)
+        return;
+    m_grid = std::move(grid);
+    m_runs = m_grid ? markedRuns(*m_grid) : QList<CellRun>{};
+    m_runsChanged = true;
+    update();
+}
+
+void MosaicOverlay::setErrorText(const QString &text)
+{
+    if (m_errorText == text)
+        return;
+    m_errorText = text;
+    if (!text.isEmpty() && !m_errorLabel) {
+        if (QQmlEngine *engine = qmlEngine(this)) {
+            QQmlComponent component(engine, kErrorLabel);
+            m_errorLabel = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"overlay", QVariant::fromValue(this)}}));
+            if (m_errorLabel)
+                m_errorLabel->setParentItem(this);
+        }
+    }
+    emit errorTextChanged();
+}
+
+bool MosaicOverlay::useShader() const
+{
+    static const bool shipped = QFile::exists(kFragmentShader);
+    return m_shaderAllowed && shipped && window()
+        && QSGRendererInterface::isApiRhiBased(window()->rendererInterface()->graphicsApi());
+}
+
+void MosaicOverlay::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    update();
+}
+
+QSGNode *MosaicOverlay::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    // The scene graph's thread, while the UI thread is blocked.
+    const QRectF area = pictureArea();
+    const media::VideoFrames::Frame frame = m_video ? m_video->latestFrame() : media::VideoFrames::Frame{};
+    if (m_runs.isEmpty() || area.isEmpty() || !m_video || frame.image.isNull()) {
+        delete oldNode;
+        return nullptr;
+    }
+    const QRectF textureRect = textureRectOf(area, *this, *m_video, frame.image.size());
+    const bool rebuild = std::exchange(m_runsChanged, false);
+    if (useShader()) {
+        auto *node = dynamic_cast<ShaderNode *>(oldNode);
+        if (!node) {
+            delete oldNode;
+            node = new ShaderNode;
+            QImage black(1, 1, QImage::Format_RGBA8888_Premultiplied);
+            black.fill(Qt::black);
+            node->m_placeholder.reset(window()->createTextureFromImage(black));
+            node->m_material.setPlaceholder(node->m_placeholder.get());
+        }
+        const PixelateMaterial::Placement placement{area, textureRect};
+        node->m_material.setProvider(m_video->textureProvider());
+        if (rebuild || node->m_material.placement().area != area || node->m_geometry.vertexCount() == 0) {
+            fillRuns(node->m_geometry, m_runs, area, false);
+            node->markDirty(QSGNode::DirtyGeometry);
+        }
+        node->m_material.setPlacement(placement);
+        node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+    auto *node = dynamic_cast<CopyNode *>(oldNode);
+    if (!node) {
+        delete oldNode;
+        node = new CopyNode;
+    }
+    if (rebuild || node->m_textureRect != textureRect || node->m_geometry.vertexCount() == 0) {
+        fillRuns(node->m_geometry, m_runs, area, true);
+        node->markDirty(QSGNode::DirtyGeometry);
+    }
+    if (frame.serial != node->m_serial || node->m_textureRect != textureRect) {
+        node->m_copy.reset(window()->createTextureFromImage(cellCopy(frame.image, textureRect)));
+        node->m_material.setTexture(node->m_copy.get());
+        node->m_serial = frame.serial;
+        node->m_textureRect = textureRect;
+        node->markDirty(QSGNode::DirtyMaterial);
+    }
+    return node;
+}
+
+} // namespace tolvex::mosaic

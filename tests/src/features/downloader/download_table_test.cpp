@@ -1,0 +1,366 @@
+// The download list: what each row shows and offers, the filters, the order under progress, the
+// Open guard and the actions.
+#include "core/constant/localization/generated/l10n.h"
+#include "core/state/container.h"
+#include "features/downloader/application/transcoding_task_ids.h"
+#include "features/downloader/application/video_download_service_provider.h"
+#include "features/downloader/domain/download_meta_data.h"
+#include "features/downloader/presentation/download_confirm_model.h"
+#include "features/downloader/presentation/download_row.h"
+#include "features/downloader/presentation/download_task_table_view_model.h"
+#include "features/downloader/presentation/file_launcher.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace tolvex;
+using namespace tolvex::downloader;
+
+namespace {
+
+using Model = DownloadTaskTableModel;
+
+/// Resumes on the next turn of the event loop, as the download manager's worker answers.
+struct NextTurn
+{
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { QTimer::singleShot(0, [handle] { handle.resume(); }); }
+    void await_resume() const {}
+};
+
+/// Answers every record read on the next turn with the records given; remembers the actions.
+class ListedSource final : public DownloadTaskSource
+{
+public:
+    QList<TaskRecord> records;
+    QStringList canceled;
+    QStringList deleted;
+    std::function<void(const TaskRecord &)> onRecord;
+
+    void write(const TaskRecord &record) { onRecord(record); }
+
+    state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo, QString, QString) override { co_return true; }
+    state::Task<bool> pauseDownload(DownloadTask) override { co_return true; }
+    state::Task<bool> resumeDownload(DownloadTask) override { co_return true; }
+    state::Task<bool> cancelDownload(QString taskId) override
+    {
+        canceled.append(taskId);
+        co_return true;
+    }
+    state::Task<bool> deleteTask(QString taskId) override
+    {
+        deleted.append(taskId);
+        co_return true;
+    }
+    state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override
+    {
+        co_await NextTurn{};
+        co_return records;
+    }
+    QMetaObject::Connection subscribeRecords(QObject *, std::function<void(const TaskRecord &)> callback) override
+    {
+        onRecord = std::move(callback);
+        return {};
+    }
+};
+
+class RecordingLauncher final : public FileLauncher
+{
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+TaskRecord recordOf(const QString &id, DownloadStatus status, double progress = 0, int minutesAgo = 0)
+{
+    TaskRecord record;
+    record.task.taskId = id;
+    record.task.url = QUrl(QStringLiteral("http://127.0.0.1/files/%1.mp4").arg(id));
+    record.task.baseDirectory = QStringLiteral("/nowhere");
+    record.task.directory = QStringLiteral("Downloads");
+    record.task.filename = id + QStringLiteral(".mp4");
+    record.task.creationTime = QDateTime(QDate(2026, 3, 7), QTime(12, 0)).addSecs(-60 * minutesAgo);
+    hub::ApiVideoHistoryFileVo file;
+    file.deviceId = QStringLiteral("862030000041123");
+    file.channelId = 1;
+    file.fileStartTime = QStringLiteral("2026-03-07 10:00:00");
+    file.fileEndTime = QStringLiteral("2026-03-07 10:15:00");
+    file.fileSize = 12.5;
+    record.task.metaData = DownloadMetaData{file, QStringLiteral("Truck ") + id, QStringLiteral("Front")}.toJsonText();
+    record.status = status;
+    record.progress = progress;
+    return record;
+}
+
+class DownloadTable : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { S::load(LocaleId{"en", std::nullopt, "US"}); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(m_downloads.path()).mkpath(QStringLiteral("Downloads")));
+        container.overrideWithValue(downloadTaskSourceProvider, std::shared_ptr<DownloadTaskSource>(source));
+        container.overrideWithValue(fileLauncherProvider, std::shared_ptr<FileLauncher>(launcher));
+        container.overrideWithValue(applicationDocumentsFolderProvider, m_downloads.path());
+    }
+    void openList()
+    {
+        view = std::make_unique<DownloadTaskTableViewModel>();
+        tester = std::make_unique<QAbstractItemModelTester>(view->table(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view->attach(container);
+        ASSERT_TRUE(tolvex::testing::waitUntil([&] { return container.read(downloadManagerControllerProvider).isData(); }));
+    }
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (const auto &row : view->table()->rows())
+            ids.append(row->taskId);
+        return ids;
+    }
+    int rowOf(const QString &id) const { return int(shownIds().indexOf(id)); }
+    QString folder() const { return m_downloads.filePath(QStringLiteral("Downloads")); }
+
+    QTemporaryDir m_downloads;
+    std::shared_ptr<ListedSource> source = std::make_shared<ListedSource>();
+    std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
+    state::Container container;
+    std::unique_ptr<DownloadTaskTableViewModel> view;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(DownloadTable, row_followsStatusTranscodingAndMosaic)
+{
+    struct Case
+    {
+        const char *what;
+        DownloadStatus status;
+        double progress;
+        bool transcoding;
+        MosaicState mosaic;
+        QString label;
+        QString chip;
+        BarState bar;
+        QString progressLabel;
+        // Open, Show in File Manager, Pause, Resume, Cancel, Remove.
+        std::array<bool, 6> menu;
+    };
+    using D = DownloadStatus;
+    using M = MosaicState;
+    const Case cases[] = {
+        {"complete", D::Complete, 1, false, M::Done, "Complete", "primary", BarState::Full, "100%", {1, 1, 0, 0, 0, 1}},
+        {"burning", D::Complete, 1, true, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 0, 1}},
+        {"burn-in queued", D::Complete, 1, false, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 0, 1}},
+        {"burn-in failed", D::Complete, 1, false, M::Failed, "Mosaic failed", "error", BarState::Failed, "\u2014", {0, 1, 0, 0, 0, 1}},
+        {"running", D::Running, 0.5, false, M::NotNeeded, "Running", "tertiary", BarState::Value, "50%", {0, 0, 1, 0, 1, 0}},
+        {"enqueued", D::Enqueued, 0, false, M::NotNeeded, "Running", "tertiary", BarState::Moving, "0%", {0, 0, 1, 0, 1, 0}},
+        {"paused at 42.4 %", D::Paused, 0.424, false, M::NotNeeded, "Paused", "outline", BarState::Value, "42%", {0, 0, 0, 1, 1, 0}},
+        {"failed", D::Failed, -1, false, M::NotNeeded, "Failed", "error", BarState::Failed, "\u2014", {0, 0, 0, 0, 1, 1}},
+        {"not found", D::NotFound, -3, false, M::NotNeeded, "Failed", "error", BarState::Failed, "\u2014", {0, 0, 0, 0, 1, 0}},
+        {"canceled", D::Canceled, -2, false, M::NotNeeded, "Canceled", "outline", BarState::Failed, "\u2014", {0, 0, 0, 0, 0, 1}},
+        {"waiting to retry", D::WaitingToRetry, -4, false, M::NotNeeded, "Retrying", "tertiary", BarState::Moving, "0%", {0, 0, 0, 0, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        TaskRecord record = recordOf(QStringLiteral("T"), c.status, c.progress);
+        record.mosaic = c.mosaic;
+        const DownloadRow row = buildDownloadRow({record, record.progress}, c.transcoding);
+        EXPECT_EQ(row.statusLabel, c.label) << c.what;
+        EXPECT_EQ(row.chipColor, c.chip) << c.what;
+        EXPECT_EQ(row.bar, c.bar) << c.what;
+        EXPECT_EQ(row.progressLabel, c.progressLabel) << c.what;
+        const std::array<bool, 6> menu{row.canOpen, row.canShowInFolder, row.canPause,
+                                       row.canResume, row.canCancel, row.canRemove};
+        EXPECT_EQ(menu, c.menu) << c.what;
+        EXPECT_EQ(row.deviceName, QStringLiteral("Truck T")) << c.what;
+        EXPECT_TRUE(row.segment.endsWith(QStringLiteral(" · 10:00:00 - 10:15:00"))) << c.what;
+    }
+    // A paused bar is neutral, a failed one empty in the error colour.
+    const TaskRecord paused = recordOf(QStringLiteral("P"), DownloadStatus::Paused, 0.424);
+    EXPECT_EQ(buildDownloadRow({paused, 0.424}, false).barColor, QStringLiteral("outline"));
+    EXPECT_DOUBLE_EQ(buildDownloadRow({paused, 0.424}, false).barValue, 0.424);
+    const TaskRecord failed = recordOf(QStringLiteral("F"), DownloadStatus::Failed, -1);
+    EXPECT_DOUBLE_EQ(buildDownloadRow({failed, -1}, false).barValue, 0);
+}
+
+TEST_F(DownloadTable, row_unreadableMetaData_showsDashes)
+{
+    TaskRecord record = recordOf(QStringLiteral("T"), DownloadStatus::Complete, 1);
+    record.task.metaData = QStringLiteral("{not json");
+    const DownloadRow row = buildDownloadRow({record, 1}, false);
+    EXPECT_EQ(row.deviceName, QStringLiteral("-"));
+    EXPECT_EQ(row.segment, QStringLiteral("-"));
+    EXPECT_EQ(row.statusLabel, QStringLiteral("Complete"));
+
+    record = recordOf(QStringLiteral("T"), DownloadStatus::Complete, 1);
+    DownloadMetaData meta = DownloadMetaData::fromJsonText(record.task.metaData);
+    meta.fileVo.fileEndTime.reset();
+    record.task.metaData = meta.toJsonText();
+    EXPECT_EQ(buildDownloadRow({record, 1}, false).segment, QStringLiteral("-"));
+}
+
+TEST_F(DownloadTable, filters_countAndEmptyViews)
+{
+    openList();
+    EXPECT_TRUE(view->empty());
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("No download tasks"));
+    EXPECT_EQ(view->emptySubtitle(), QStringLiteral("Click download on replay segments to add to queue"));
+    EXPECT_EQ(view->counts(), QList<int>({0, 0, 0, 0, 0}));
+
+    source->write(recordOf("R", DownloadStatus::Running, 0.2, 1));
+    source->write(recordOf("W", DownloadStatus::WaitingToRetry, -4, 2));
+    source->write(recordOf("C", DownloadStatus::Complete, 1, 3));
+    source->write(recordOf("X", DownloadStatus::Canceled, -2, 4));
+    source->write(recordOf("N", DownloadStatus::NotFound, -3, 5));
+    EXPECT_EQ(view->counts(), QList<int>({5, 2, 0, 1, 2}));
+    EXPECT_EQ(shownIds(), QStringList({"R", "W", "C", "X", "N"}));
+
+    view->setFilter(int(DownloadFilter::Paused));
+    EXPECT_TRUE(view->empty());
+    EXPECT_EQ(view->emptyTitle(), QStringLiteral("No paused tasks"));
+    EXPECT_EQ(view->emptySubtitle(), QStringLiteral("Switch to another category"));
+    view->setFilter(int(DownloadFilter::Incomplete));
+    EXPECT_EQ(shownIds(), QStringList({"X", "N"}));
+    view->setFilter(int(DownloadFilter::Running));
+    EXPECT_EQ(shownIds(), QStringList({"R", "W"}));
+}
+
+TEST_F(DownloadTable, sort_isStableUnderProgress_andAProgressStepChangesOneRowsProgressRoles)
+{
+    openList();
+    // Equal device names: ties by creation time (newest first), then by task id.
+    for (const auto &[id, minutes] : QList<std::pair<QString, int>>{{"A", 3}, {"B", 1}, {"C", 1}, {"D", 2}}) {
+        TaskRecord record = recordOf(id, DownloadStatus::Running, 0.1, minutes);
+        DownloadMetaData meta = DownloadMetaData::fromJsonText(record.task.metaData);
+        meta.deviceName = QStringLiteral("Same truck");
+        record.task.metaData = meta.toJsonText();
+        source->write(record);
+    }
+    view->table()->sortBy(1);
+    EXPECT_EQ(shownIds(), QStringList({"B", "C", "D", "A"}));
+    view->table()->sortBy(5);
+    view->table()->sortBy(5);
+    EXPECT_FALSE(view->table()->sortAscending());
+    EXPECT_EQ(shownIds(), QStringList({"B", "C", "D", "A"}));
+    view->table()->sortBy(1);
+    EXPECT_TRUE(view->table()->sortAscending());
+
+    QSignalSpy changed(view->table(), &QAbstractItemModel::dataChanged);
+    QSignalSpy moved(view->table(), &QAbstractItemModel::layoutChanged);
+    TaskRecord step = container.read(downloadManagerControllerProvider).value().value("D").record;
+    step.progress = 0.55;
+    source->write(step);
+    EXPECT_EQ(shownIds(), QStringList({"B", "C", "D", "A"}));
+    EXPECT_EQ(moved.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), rowOf("D"));
+    EXPECT_EQ(changed.first().at(1).toModelIndex().row(), rowOf("D"));
+    auto roles = changed.first().at(2).value<QList<int>>();
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(roles, QList<int>({Model::BarValueRole, Model::ProgressLabelRole}));
+    EXPECT_EQ(view->table()->index(rowOf("D"), 4).data(Model::ProgressLabelRole), QStringLiteral("55%"));
+
+    // Progress sorting moves only by the progress itself.
+    view->table()->sortBy(4);
+    EXPECT_EQ(shownIds(), QStringList({"B", "C", "A", "D"}));
+}
+
+TEST_F(DownloadTable, transcodingSet_turnsACompleteRowIntoTranscoding)
+{
+    openList();
+    TaskRecord done = recordOf("C", DownloadStatus::Complete, 1);
+    done.mosaic = MosaicState::Done;
+    source->write(done);
+    EXPECT_EQ(view->table()->index(0, 0).data(Model::StatusLabelRole), QStringLiteral("Complete"));
+    container.notifier(transcodingTaskIdsProvider).add("C");
+    EXPECT_EQ(view->table()->index(0, 0).data(Model::StatusLabelRole), QStringLiteral("Transcoding"));
+    EXPECT_FALSE(view->table()->index(0, 0).data(Model::CanOpenRole).toBool());
+}
+
+TEST_F(DownloadTable, openGuard_launchesOnlyARegularVideoInsideDownloads)
+{
+    QTemporaryDir outside;
+    const auto make = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    const QString video = folder() + "/clip.mp4";
+    const QString upper = folder() + "/clip.MKV";
+    const QString script = folder() + "/run.sh";
+    const QString desktop = folder() + "/app.desktop";
+    const QString elsewhere = outside.filePath("clip.mp4");
+    const QString link = folder() + "/link.mp4";
+    const QString missing = folder() + "/missing.mp4";
+    for (const QString &path : {video, upper, script, desktop, elsewhere})
+        ASSERT_TRUE(make(path)) << path.toStdString();
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    struct Case
+    {
+        QString path;
+        bool launches;
+    };
+    const Case cases[] = {{video, true},      {upper, true},  {script, false},  {desktop, false},
+                          {elsewhere, false}, {link, false},  {missing, false}, {folder() + "/../x.mp4", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(isLaunchableVideo(c.path, folder()), c.launches) << c.path.toStdString();
+
+    // Through the list: a click on a complete video opens it; on a script it does nothing.
+    openList();
+    for (const QString &name : {QStringLiteral("clip.mp4"), QStringLiteral("run.sh")}) {
+        TaskRecord record = recordOf(name, DownloadStatus::Complete, 1);
+        record.mosaic = MosaicState::Done;
+        record.task.baseDirectory = m_downloads.path();
+        record.task.filename = name;
+        source->write(record);
+    }
+    view->activate(rowOf("clip.mp4"));
+    view->activate(rowOf("run.sh"));
+    view->open(rowOf("run.sh"));
+    ASSERT_EQ(launcher->opened.size(), 1);
+    EXPECT_EQ(launcher->opened.first(), QUrl::fromLocalFile(video));
+    view->showInFolder(rowOf("run.sh"));
+    EXPECT_EQ(launcher->opened.last(), QUrl::fromLocalFile(folder()));
+}
+
+TEST_F(DownloadTable, cancel_ofAFinalFailure_removesTheRecord)
+{
+    openList();
+    source->write(recordOf("F", DownloadStatus::Failed, -1, 1));
+    source->write(recordOf("N", DownloadStatus::NotFound, -3, 2));
+    source->write(recordOf("P", DownloadStatus::Paused, 0.3, 3));
+    view->cancel(rowOf("F"));
+    view->cancel(rowOf("N"));
+    view->cancel(rowOf("P"));
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return shownIds().isEmpty(); }));
+    EXPECT_EQ(source->deleted, QStringList({"F", "N"}));
+    EXPECT_EQ(source->canceled, QStringList({"P"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DownloadTable, confirmation_showsTheSegmentsTimesDurationAndSize)
+{
+    downloader::DownloadConfirmModel confirm;
+    confirm.setRecord(QVariantMap{{"deviceId", "862030000041123"}, {"channelId", 1},
+                                  {"fileStartTime", "2026-03-07 10:10:00"}, {"fileEndTime", "2026-03-07 10:25:30"},
+                                  {"fileSize", 48.2}});
+    EXPECT_TRUE(confirm.title().endsWith(QStringLiteral(" · 10:10:00 - 10:25:30"))) << confirm.title().toStdString();
+    EXPECT_TRUE(confirm.subtitle().endsWith(QStringLiteral(" · 48.20 MB"))) << confirm.subtitle().toStdString();
+    confirm.setRecord(QVariantMap{{"deviceId", "862030000041123"}});
+    EXPECT_EQ(confirm.title(), QStringLiteral("-"));
+}
+
+} // namespace
