@@ -33,7 +33,7 @@ const QList<Route> &appRoutes()
               {
                   {&customersNavigatorKey(), QStringLiteral("/customers"), placeholder("CustomerScreen")},
                   {&dashboardNavigatorKey(), QStringLiteral("/dashboard"), placeholder("DashboardScreen")},
-                  {&liveNavigatorKey(), QStringLiteral("/live"), placeholder("LiveScreen")},
+                  {&liveNavigatorKey(), QStringLiteral("/live"), view("Features/Live", "presentation/pages/LiveScreen")},
                   {&replayNavigatorKey(), QStringLiteral("/replay"), placeholder("ReplayScreen")},
                   {&downloadsNavigatorKey(), QStringLiteral("/download-task-list"),
                    placeholder("DownloadTaskListScreen")},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/devices/domain/device_channel.h"
+#include "features/devices/domain/live_key.h"
 #include "features/devices/presentation/manager/row_view_model.h"
 
 #include <QString>
