@@ -54,9 +54,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.text.length > 0
                 text: button.text
-                font.family: AppTheme.labelLarge.family
-                font.pixelSize: AppTheme.labelLarge.pixelSize
-                font.features: { "tnum": 1 }
+                font: CustomStyleExtension.code(AppTheme.labelLarge)
             }
         }
     }

@@ -8,22 +8,19 @@
 namespace tolvex::controls {
 
 /// An action whose feedback bubble a full-screen player shows.
-class PlayerAction
-{
-    Q_GADGET
-    QML_ELEMENT
-    QML_UNCREATABLE("Only the enumeration is used.")
+namespace PlayerAction {
+Q_NAMESPACE
+QML_ELEMENT
 
-public:
-    enum Value {
-        None,
-        Play,
-        Pause,
-        VolumeOn,
-        VolumeOff,
-    };
-    Q_ENUM(Value)
+enum Value {
+    None,
+    Play,
+    Pause,
+    VolumeOn,
+    VolumeOff,
 };
+Q_ENUM_NS(Value)
+} // namespace PlayerAction
 
 /// The rules of a full-screen player page, shared by the live and replay pages: controls shown
 /// on pointer activity and hidden 2 s after it, a feedback bubble for 800 ms after an action,

@@ -38,6 +38,7 @@ void LiveFullscreenModel::setUp()
     m_imei = *selection.imei;
     m_channelId = selection.channelId;
     m_channelName = S::current()->commonUnknownChannel();
+    emit channelChanged();
     watch(deviceChannelByIdProvider(key()), [this](const state::AsyncValue<std::optional<DeviceChannel>> &channel) {
         const bool found = channel.hasValue() && channel.value();
         m_channelName = found ? channel.value()->name : S::current()->commonUnknownChannel();

@@ -19,9 +19,9 @@ class LiveFullscreenModel : public state::ViewModel
     Q_OBJECT
     QML_ELEMENT
     /// A channel is selected; the page shows nothing else without one.
-    Q_PROPERTY(bool hasChannel READ hasChannel CONSTANT)
-    Q_PROPERTY(QString imei READ imei CONSTANT)
-    Q_PROPERTY(int channelId READ channelId CONSTANT)
+    Q_PROPERTY(bool hasChannel READ hasChannel NOTIFY channelChanged)
+    Q_PROPERTY(QString imei READ imei NOTIFY channelChanged)
+    Q_PROPERTY(int channelId READ channelId NOTIFY channelChanged)
     /// The channel's name, or the unknown-channel text while its record is missing.
     Q_PROPERTY(QString channelName READ channelName NOTIFY namesChanged)
     /// The device's name, or its IMEI while its record or name is missing.
@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE void setVolume(double volume);
 
 signals:
+    /// The selected channel was read (once, when the page is set up).
+    void channelChanged();
     void namesChanged();
     void timerChanged();
     void playerChanged();

@@ -14,7 +14,7 @@ class LiveTimerSettingsModel : public state::ViewModel
     Q_OBJECT
     QML_ELEMENT
     /// A channel is selected, so there is a timer to set.
-    Q_PROPERTY(bool hasChannel READ hasChannel CONSTANT)
+    Q_PROPERTY(bool hasChannel READ hasChannel NOTIFY minutesChanged)
     /// 0 (no limit) to 60, in steps of 5.
     Q_PROPERTY(int minutes READ minutes WRITE setMinutes NOTIFY minutesChanged)
     Q_PROPERTY(int wholeHours READ wholeHours NOTIFY minutesChanged)

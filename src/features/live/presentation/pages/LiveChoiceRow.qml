@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// A radio row of a live dialog: its title, the radio at the trailing end.

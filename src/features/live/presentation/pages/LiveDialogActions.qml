@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tolvex.Core.Localization
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// The end of a live dialog: Cancel (outlined) and OK (filled), 8 apart at the end.

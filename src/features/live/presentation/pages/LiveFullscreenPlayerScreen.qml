@@ -77,11 +77,13 @@ FocusScope {
         anchors.fill: parent
         visible: page.hasChannel && !holder.hasPlayer && holder.stage !== LivePlayerHolderModel.Ready
 
-        LivePlayerLoadingWrapper {
+        Loader {
             anchors.fill: parent
-            visible: holder.stage === LivePlayerHolderModel.Failed
-            imei: page.imei
-            channelId: page.channelId
+            active: page.hasChannel && holder.stage === LivePlayerHolderModel.Failed
+            sourceComponent: LivePlayerLoadingWrapper {
+                imei: page.imei
+                channelId: page.channelId
+            }
         }
         LiveLoadingView {
             anchors.fill: parent
@@ -96,9 +98,15 @@ FocusScope {
         anchors.fill: parent
         visible: page.hasChannel && (holder.hasPlayer || holder.stage === LivePlayerHolderModel.Ready)
 
-        LivePlayerPermissionWrapper {
-            objectName: "live_player_fullscreen_" + page.imei + "_" + page.channelId
+        Loader {
             anchors.fill: parent
+            active: page.hasChannel
+            sourceComponent: video
+        }
+        Component {
+            id: video
+            LivePlayerPermissionWrapper {
+            objectName: "live_player_fullscreen_" + page.imei + "_" + page.channelId
             imei: page.imei
             channelId: page.channelId
             child: Component {
@@ -112,6 +120,7 @@ FocusScope {
                     }
                 }
             }
+        }
         }
         Column {
             x: 24

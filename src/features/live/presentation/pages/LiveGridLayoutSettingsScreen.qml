@@ -93,7 +93,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "×"
-                        font: AppTheme.headlineMedium
+                        font: AppTheme.headlineSmall
                         color: AppTheme.onPrimaryContainer
                     }
                     SlidingLabel {

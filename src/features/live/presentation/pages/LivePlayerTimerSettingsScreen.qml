@@ -86,8 +86,8 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: timer.wholeHours > 0
                         text: ":"
-                        font.family: AppTheme.headlineMedium.family
-                        font.pixelSize: AppTheme.headlineMedium.pixelSize
+                        font.family: AppTheme.headlineSmall.family
+                        font.pixelSize: AppTheme.headlineSmall.pixelSize
                         font.weight: Font.Light
                         color: AppTheme.onPrimaryContainer
                         opacity: 0.6

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Features.Live
 
 /// An empty card that enters once: after stagger × 100 ms it fades in over 200 ms while sliding
 /// from 10 % of its height below (a row was added) or of its width to the right (a column).

@@ -1,5 +1,6 @@
 import QtQuick
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// A free place of the live grid.

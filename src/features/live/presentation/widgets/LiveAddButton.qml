@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// A pill with the add glyph and a label, shown while the pointer is over its strip.
@@ -33,7 +34,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             textFormat: Text.PlainText
-            font: AppTheme.labelMedium
+            font: AppTheme.labelSmall
             color: AppTheme.onPrimaryContainer
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// A small label chip over a live picture, with an optional leading glyph; named by its tooltip.
@@ -11,7 +12,7 @@ Rectangle {
     property string tooltip
     property int codePoint: 0
     property color foreground: AppTheme.onSurface
-    /// Tabular figures, for a running time.
+    /// Figures of equal width, for a running time.
     property bool tabular: false
 
     implicitWidth: row.implicitWidth + 16
@@ -46,10 +47,8 @@ Rectangle {
             width: Math.min(implicitWidth, root.parent ? root.parent.width * 0.5 : implicitWidth)
             elide: Text.ElideRight
             text: root.text
-            font.family: AppTheme.labelSmall.family
-            font.pixelSize: AppTheme.labelSmall.pixelSize
-            font.weight: AppTheme.labelSmall.weight
-            font.features: root.tabular ? { "tnum": 1 } : {}
+            // Qt 6.4 sets no font features: a running time takes the monospace face instead.
+            font: root.tabular ? CustomStyleExtension.code(AppTheme.labelSmall) : AppTheme.labelSmall
             color: root.foreground
         }
     }

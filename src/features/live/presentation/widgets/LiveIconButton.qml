@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// A round icon button of the live views, named by its tooltip.

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// The waiting view of every live player view: the live icon over the loader with an optional

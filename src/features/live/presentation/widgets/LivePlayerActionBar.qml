@@ -2,6 +2,7 @@ import QtQuick
 import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 
 /// The hover actions of a live cell; each first makes the cell's channel the selected one.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import Tolvex.Core.Localization
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// A live grid cell: the channel's picture (after its waiting stages) with the channel and
@@ -15,7 +16,7 @@ Item {
     property bool hovered: false
 
     LiveCellModel {
-        id: cell
+        id: cellModel
         imei: root.imei
         channelId: root.channelId
     }
@@ -29,7 +30,7 @@ Item {
 
     PlainText {
         anchors.centerIn: parent
-        visible: !cell.channelFound
+        visible: !cellModel.channelFound
         text: S.liveChannelNotFound
     }
 
@@ -37,14 +38,14 @@ Item {
         id: popover
 
         anchors.centerIn: parent
-        visible: cell.channelFound
+        visible: cellModel.channelFound
         anchor: ModalAnchor.BottomCross
         hovered: root.hovered
         padding: 8
         onEntered: root.hovered = true
         onExited: root.hovered = false
         content: LivePlayerActionBar {
-            cell: cell
+            cell: cellModel
             hasPlayer: holder.hasPlayer
         }
 
@@ -56,7 +57,7 @@ Item {
             radius: 12
             clip: true
             color: "black"
-            border.width: cell.selected ? 2 : 0
+            border.width: cellModel.selected ? 2 : 0
             border.color: AppTheme.outlineVariant
 
             LivePlayerPermissionWrapper {
@@ -76,7 +77,7 @@ Item {
                 hoverEnabled: true
                 onEntered: root.hovered = true
                 onExited: root.hovered = false
-                onClicked: cell.select()
+                onClicked: cellModel.select()
             }
             LiveIconButton {
                 anchors.right: parent.right
@@ -87,20 +88,20 @@ Item {
                 tooltip: S.liveRefresh
                 opacity: root.hovered ? 1 : 0
                 visible: opacity > 0
-                onClicked: cell.refresh()
+                onClicked: cellModel.refresh()
                 Behavior on opacity { NumberAnimation { duration: 200 } }
             }
             LivePlayerTimeoutOverlay {
                 anchors.fill: parent
-                visible: cell.expired
-                onRepeat: cell.repeat()
-                onCancel: cell.unlimit()
+                visible: cellModel.expired
+                onRepeat: cellModel.repeat()
+                onCancel: cellModel.unlimit()
             }
             LiveChip {
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 8
-                text: cell.channelName
+                text: cellModel.channelName
                 tooltip: S.liveChannel
             }
             Row {
@@ -114,12 +115,12 @@ Item {
                     tooltip: S.deviceName
                 }
                 LiveChip {
-                    visible: cell.timerLimited
-                    codePoint: cell.expired ? 0xE426 : 0xE425
-                    text: cell.timerText
+                    visible: cellModel.timerLimited
+                    codePoint: cellModel.expired ? 0xE426 : 0xE425
+                    text: cellModel.timerText
                     tooltip: S.liveTimer
                     tabular: true
-                    foreground: cell.expired ? AppTheme.error : AppTheme.onSurface
+                    foreground: cellModel.expired ? AppTheme.error : AppTheme.onSurface
                 }
             }
         }

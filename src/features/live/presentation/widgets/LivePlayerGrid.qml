@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
+import Tolvex.Features.Live
 import Tolvex.Core.Widgets
 
 /// The live grid: a cell per channel chosen for live, in the current layout, the free places as

@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Features.Live
 import Tolvex.Core.Localization
 import Tolvex.Core.Widgets
 
