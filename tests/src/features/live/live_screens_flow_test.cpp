@@ -12,6 +12,7 @@
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 #include "features/devices/application/device_selection.h"
+#include "features/settings/application/app_locale.h"
 #include "src/features/authentication/session_fixture.h"
 #include "support/run_task.h"
 
@@ -139,6 +140,35 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_3") == nullptr; }, 5000));
     EXPECT_EQ(container().read(live::livePlayerControllerProvider(key)).value(), shared.value());
+}
+
+TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
+{
+    for (const char *tag : {"tr", "zh-CN"}) {
+        const QString language = QString::fromLatin1(tag);
+        container().notifier(settings::appLocaleProvider).setAppLocale(LocaleId::fromQLocale(QLocale(language)));
+        router()->go(QStringLiteral("/live"));
+        screenshot("live-empty-" + language);
+        add(1);
+        add(2);
+        setLayout(4, 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() >= 2; }, 15'000));
+        QTest::qWait(1500);
+        screenshot("live-4x3-" + language);
+        for (const char *path : {"/live-settings", "/live-grid-layout-settings", "/live-player-timer-settings"}) {
+            container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+            router()->push(QString::fromLatin1(path));
+            screenshot(QString::fromLatin1(path).mid(1) + "-" + language);
+            router()->pop();
+        }
+        router()->push(QStringLiteral("/live/fullscreen"));
+        QTest::qWait(800);
+        screenshot("fullscreen-" + language);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {1, QString()});
+        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {2, QString()});
+        QTest::qWait(500);
+    }
 }
 
 } // namespace
