@@ -38,6 +38,9 @@ ICON_CODE_POINTS = sorted({
     0xF8A5,
     # expand chevrons of the panel list
     0xE5CF, 0xE5CE,
+    # live views: timer, timer off, mosaic (blur on), preferences (tune), layout (grid view),
+    # media server (dns), volume up, volume off
+    0xE425, 0xE426, 0xE3A5, 0xE429, 0xE9B0, 0xE875, 0xE050, 0xE04F,
     # margin: arrow_back, arrow_forward, visibility, visibility_off, settings, language, logout,
     # person, search, fullscreen, fullscreen_exit, play_arrow, pause, stop, download, upload,
     # videocam, map, dashboard, folder, check, error, warning, info, add, remove, delete, edit,

@@ -6,7 +6,8 @@ import Tolvex.Core.Widgets
 /// route's component. A page under an opaque page stays alive but is not drawn; a dialog page
 /// lies over a barrier that closes it when tapped. A page that needs its location declares
 /// `property var routeState` ({ path, query, extra, errorText }), which follows the location
-/// while the page stays (a new query or extra on the same page); the shell's view declares
+/// while the page stays (a new query or extra on the same page), and one that acts on keys only
+/// while on top declares `property bool topmost`; the shell's view declares
 /// `property BranchShell navigationShell`. Only the page on top has the keyboard, and Tab stays
 /// inside it; a page names itself for assistive technology by its title (`Accessible.role` Pane
 /// or Dialog, `Accessible.name`).
@@ -82,6 +83,8 @@ Item {
                 onLoaded: {
                     if ("routeState" in item)
                         item.routeState = Qt.binding(() => page.routeState);
+                    if ("topmost" in item)
+                        item.topmost = Qt.binding(() => page.topmost);
                     if ("navigationShell" in item)
                         item.navigationShell = AppRouter.shell;
                 }

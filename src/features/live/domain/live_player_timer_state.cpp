@@ -1,5 +1,7 @@
 #include "features/live/domain/live_player_timer_state.h"
 
+#include <algorithm>
+
 namespace tolvex::live {
 
 namespace {
@@ -22,6 +24,12 @@ QString LivePlayerTimerState::toString() const
 {
     return QStringLiteral("LivePlayerTimerState(duration: %1, remaining: %2, isExpired: %3)")
         .arg(durationText(duration), durationText(remaining), isExpired ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QString watchingTimeText(LivePlayerTimerState::Seconds remaining)
+{
+    const qint64 seconds = std::max<qint64>(remaining.count(), 0);
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace tolvex::live

@@ -22,4 +22,8 @@ struct LivePlayerTimerState
     QString toString() const;
 };
 
+/// The remaining time of a timer chip, "mm:ss": whole minutes unwrapped with at least two
+/// digits (3600 s is 60:00), then the seconds.
+QString watchingTimeText(LivePlayerTimerState::Seconds remaining);
+
 } // namespace tolvex::live

@@ -1,4 +1,5 @@
 #include "core/exceptions/app_exception.h"
+#include "core/exceptions/failure_texts.h"
 #include "core/exceptions/placeholder_text.h"
 
 #include <gtest/gtest.h>
@@ -91,3 +92,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, FillPlaceholdersTest,
                                          PlaceholderCase{"no placeholder", {"a"}, "no placeholder"}));
 
 } // namespace
+
+TEST(FailureTextsTest, failureTexts_byKind_titleAndMessageOfTheFailureView)
+{
+    const QString later = QStringLiteral("Please try again later.");
+    struct Case
+    {
+        std::exception_ptr error;
+        FailureTexts expected;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(PermissionDeniedException(QStringLiteral("3"), QStringLiteral("Device offline"))),
+         {QStringLiteral("Device offline"), QStringLiteral("3\nPlease try again later.")}},
+        {std::make_exception_ptr(ServerException(QStringLiteral("500"), QStringLiteral("Unable"), QStringLiteral("busy"))),
+         {QStringLiteral("500 Unable\nbusy"), later}},
+        {std::make_exception_ptr(PlainException(QStringLiteral("gone"))), {QStringLiteral("Exception: gone"), later}},
+        {std::make_exception_ptr(std::runtime_error("raw")), {QStringLiteral("raw"), later}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(failureTexts(c.error, later), c.expected) << c.expected.title.toStdString();
+}

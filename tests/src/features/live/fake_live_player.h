@@ -29,10 +29,21 @@ public:
             co_await VolumeWait{this};
     }
     void initialize() override { ++initializeCount; }
-    void play() override {}
-    void pause() override {}
+    void play() override
+    {
+        ++playCount;
+        callsAfterRelease += released();
+    }
+    void pause() override
+    {
+        ++pauseCount;
+        callsAfterRelease += released();
+    }
     void release() override { ++releaseCount; }
     bool released() const override { return releaseCount > 0; }
+
+    /// Reports value to the views, as the real player does on the UI thread.
+    void report(LivePlayerValue value) { setValue(std::move(value)); }
 
     /// Lets a held volume change finish.
     void answerVolume()
@@ -47,6 +58,10 @@ public:
     std::vector<double> volumes;
     int initializeCount = 0;
     int releaseCount = 0;
+    int playCount = 0;
+    int pauseCount = 0;
+    /// Views must leave a released player alone.
+    int callsAfterRelease = 0;
 
 private:
     struct VolumeWait

@@ -1,6 +1,6 @@
 // The live address and player holders against the local hub, with a fake player (and the real
 // one where the player's own release is what is tested).
-#include "fake_live_player.h"
+#include "live_session_fixture.h"
 #include "live_media.h"
 
 #include "core/media/release_queue.h"
@@ -20,45 +20,7 @@ using tolvex::testing::waitUntil;
 namespace tolvex::live {
 namespace {
 
-const QString kLivePath = QStringLiteral("/gps/v2/openapi/video/live");
-const QString kImei = QStringLiteral("862030000041024");
-const devices::LiveKey kKey{2, kImei};
-using PlayerValue = state::AsyncValue<std::shared_ptr<LivePlayer>>;
-
-class LivePlayerControllerTest : public tolvex::testing::SessionFixture
-{
-protected:
-    void SetUp() override
-    {
-        SessionFixture::SetUp();
-        container.overrideWithValue(livePlayerFactoryProvider, std::shared_ptr<LivePlayerFactory>(m_factory));
-        m_session = container.listen(auth::authControllerProvider, [](const auth::AuthController::Session &) {});
-        ASSERT_TRUE(waitUntil([&] { return !container.read(auth::authControllerProvider).isLoading(); }));
-        container.notifier(auth::authControllerProvider).login(QStringLiteral("demo"), QStringLiteral("demo1234"));
-        ASSERT_TRUE(waitUntil([&] {
-            const auto session = container.read(auth::authControllerProvider);
-            return session.isData() && session.value();
-        }));
-    }
-    void select(const devices::LiveKey &key)
-    {
-        container.notifier(deviceChannelSelectedControllerProvider).add(key.imei, {key.channelId, QString()});
-    }
-    /// A view's watch of the key's player.
-    state::Subscription watch(const devices::LiveKey &key = kKey)
-    {
-        return container.listen(livePlayerControllerProvider(key), [](const PlayerValue &) {});
-    }
-    PlayerValue player(const devices::LiveKey &key = kKey) { return container.read(livePlayerControllerProvider(key)); }
-    bool hasPlayer(const devices::LiveKey &key = kKey)
-    {
-        const PlayerValue value = player(key);
-        return value.isData() && value.value();
-    }
-
-    std::shared_ptr<testing::FakeLivePlayerFactory> m_factory = std::make_shared<testing::FakeLivePlayerFactory>();
-    state::Subscription m_session;
-};
+using LivePlayerControllerTest = LiveSessionFixture;
 
 TEST_F(LivePlayerControllerTest, open_selectedChannel_opensMutedWithTheLiveOptions)
 {

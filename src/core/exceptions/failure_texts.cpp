@@ -1,0 +1,25 @@
+#include "core/exceptions/failure_texts.h"
+
+#include "core/exceptions/app_exception.h"
+
+namespace tolvex {
+
+FailureTexts failureTexts(std::exception_ptr error, const QString &tryAgainLater)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const PermissionDeniedException &refusal) {
+        return {refusal.message().value_or(QString()),
+                refusal.code().value_or(QString()) + QLatin1Char('\n') + tryAgainLater};
+    } catch (const TextException &failure) {
+        return {failure.toString(), tryAgainLater};
+    } catch (const std::exception &failure) {
+        return {QString::fromUtf8(failure.what()), tryAgainLater};
+    } catch (...) {
+        return {QStringLiteral("Unknown error"), tryAgainLater};
+    }
+}
+
+} // namespace tolvex

@@ -1,0 +1,162 @@
+#include "live_grid_model.h"
+
+#include "features/customers/application/selected_customer.h"
+#include "features/devices/application/device_records.h"
+#include "features/live/application/grid_layout_controller.h"
+#include "features/live/application/live_channel_selection.h"
+
+namespace tolvex::live {
+
+QHash<int, QByteArray> LiveGridCellList::roleNames() const
+{
+    return {{KeyRole, "key"},       {ImeiRole, "imei"},       {ChannelIdRole, "channelId"},
+            {ColumnRole, "column"}, {RowRole, "row"},         {IsNewRole, "isNew"},
+            {StaggerRole, "stagger"}, {IsPlayerRole, "isPlayer"}, {DeviceNameRole, "deviceName"}};
+}
+
+void LiveGridCellList::setCells(QList<std::pair<LiveGridCell, QString>> cells)
+{
+    setRows(std::move(cells), [](const std::pair<LiveGridCell, QString> &cell) { return cell.first.key; });
+}
+
+QVariant LiveGridCellList::roleData(const std::pair<LiveGridCell, QString> &row, int role) const
+{
+    const LiveGridCell &cell = row.first;
+    switch (role) {
+    case KeyRole: return cell.key;
+    case ImeiRole: return cell.imei;
+    case ChannelIdRole: return int(cell.channelId);
+    case ColumnRole: return cell.column;
+    case RowRole: return cell.row;
+    case IsNewRole: return cell.isNew;
+    case StaggerRole: return cell.stagger;
+    case IsPlayerRole: return cell.isPlayer();
+    case DeviceNameRole: return row.second;
+    default: return {};
+    }
+}
+
+LiveGridModel::LiveGridModel(QObject *parent)
+    : ViewModel(parent)
+{
+    connect(this, &ViewModel::activeChanged, this, [this] {
+        for (auto &[imei, watch] : m_deviceWatches)
+            watch.setPaused(!active());
+    });
+}
+
+LiveGridModel::~LiveGridModel() = default;
+
+void LiveGridModel::setUp()
+{
+    watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
+        if (customer.customerId == m_customerId)
+            return;
+        m_customerId = customer.customerId;
+        m_deviceWatches.clear();
+        m_deviceNames.clear();
+        watchDevices();
+        updateCells();
+    });
+    watch(gridLayoutControllerProvider, [this](const GridLayout &layout) {
+        if (layout == m_layout)
+            return;
+        m_layout = layout;
+        emit layoutChanged();
+        updateGeometry();
+        updateCells();
+    });
+    watch(deviceChannelSelectedControllerProvider, [this](const LiveChannelSelection &selection) {
+        const bool wasEmpty = empty();
+        m_selection = selection;
+        watchDevices();
+        updateCells();
+        if (wasEmpty != empty())
+            emit cellsChanged();
+    });
+}
+
+void LiveGridModel::watchDevices()
+{
+    for (auto it = m_deviceWatches.begin(); it != m_deviceWatches.end();) {
+        if (m_selection.contains(it->first)) {
+            ++it;
+        } else {
+            m_deviceNames.remove(it->first);
+            it = m_deviceWatches.erase(it);
+        }
+    }
+    for (const auto &device : m_selection.entries()) {
+        if (m_deviceWatches.count(device.imei))
+            continue;
+        const QString imei = device.imei;
+        state::Subscription subscription = requireContainer().listen(
+            devices::deviceInfoByImeiProvider({m_customerId, imei}),
+            std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
+                [this, imei](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
+                    const QString name =
+                        record.isData() ? record.value().deviceName.value_or(QString()) : QString();
+                    if (m_deviceNames.value(imei) == name)
+                        return;
+                    m_deviceNames.insert(imei, name);
+                    updateCells();
+                }),
+            true);
+        subscription.setPaused(!active());
+        m_deviceWatches.emplace(imei, std::move(subscription));
+    }
+}
+
+void LiveGridModel::updateCells()
+{
+    QList<std::pair<LiveGridCell, QString>> rows;
+    for (LiveGridCell &cell : liveGridCells(m_selection, m_layout, m_lastGrowth)) {
+        // Without a name the chip shows the IMEI.
+        QString name = cell.isPlayer() ? m_deviceNames.value(cell.imei) : QString();
+        if (cell.isPlayer() && name.isEmpty())
+            name = cell.imei;
+        rows.append({std::move(cell), std::move(name)});
+    }
+    m_cells.setCells(std::move(rows));
+}
+
+void LiveGridModel::setAvailableWidth(double width)
+{
+    if (qFuzzyCompare(m_availableWidth, width))
+        return;
+    m_availableWidth = width;
+    emit geometryChanged();
+    updateGeometry();
+}
+
+void LiveGridModel::setAvailableHeight(double height)
+{
+    if (qFuzzyCompare(m_availableHeight, height))
+        return;
+    m_availableHeight = height;
+    emit geometryChanged();
+    updateGeometry();
+}
+
+void LiveGridModel::updateGeometry()
+{
+    const LiveGridGeometry geometry = LiveGridGeometry::fit(m_availableWidth, m_availableHeight, m_layout);
+    if (geometry == m_geometry)
+        return;
+    m_geometry = geometry;
+    emit geometryChanged();
+}
+
+void LiveGridModel::addRow()
+{
+    m_lastGrowth = GridGrowth::Row;
+    notifier(gridLayoutControllerProvider).setLayout(m_layout.columns, m_layout.rows + 1);
+}
+
+void LiveGridModel::addColumn()
+{
+    m_lastGrowth = GridGrowth::Column;
+    notifier(gridLayoutControllerProvider).setLayout(m_layout.columns + 1, m_layout.rows);
+}
+
+} // namespace tolvex::live

@@ -1,0 +1,77 @@
+#include "live_screen_model.h"
+
+#include "core/constant/localization/generated/l10n.h"
+#include "features/customers/application/selected_customer.h"
+#include "features/devices/application/device_records.h"
+#include "features/devices/application/device_selection.h"
+#include "features/live/application/media_server_nodes.h"
+
+namespace tolvex::live {
+
+LiveScreenModel::LiveScreenModel(QObject *parent)
+    : ViewModel(parent)
+{
+    connect(this, &ViewModel::activeChanged, this, [this] {
+        m_deviceWatch.setPaused(!active());
+        // Node lists that failed for good are asked for again when the screen is shown again.
+        if (active() && container())
+            refreshFailedMediaServerNodes(*container());
+    });
+}
+
+LiveScreenModel::~LiveScreenModel() = default;
+
+void LiveScreenModel::setUp()
+{
+    if (active())
+        refreshFailedMediaServerNodes(requireContainer());
+    watch(mediaServerNodesProvider, [this](const state::AsyncValue<hub::ApiVideoNodesVo> &nodes) {
+        const bool loading = nodes.isLoading() && !nodes.hasValue();
+        const QString error = nodes.isError() ? nodes.errorText() : QString();
+        if (loading == m_loading && error == m_errorText)
+            return;
+        m_loading = loading;
+        m_errorText = error;
+        emit nodesChanged();
+    });
+    watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
+        if (customer.customerId == m_customerId)
+            return;
+        m_customerId = customer.customerId;
+        watchDevice();
+    });
+    watch(devices::globalDeviceSelectedControllerProvider, [this](const devices::DeviceSelectedState &selection) {
+        if (selection.imei == m_imei && !m_title.isEmpty())
+            return;
+        m_imei = selection.imei;
+        watchDevice();
+    });
+}
+
+void LiveScreenModel::watchDevice()
+{
+    m_deviceWatch.reset();
+    if (!m_imei) {
+        setTitle(S::current()->featureLive());
+        return;
+    }
+    m_deviceWatch = requireContainer().listen(
+        devices::deviceInfoByImeiProvider({m_customerId, *m_imei}),
+        std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
+            [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
+                const QString name = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
+                setTitle(name.isEmpty() ? S::current()->commonUnknown() : name);
+            }),
+        true);
+    m_deviceWatch.setPaused(!active());
+}
+
+void LiveScreenModel::setTitle(QString title)
+{
+    if (m_title == title)
+        return;
+    m_title = std::move(title);
+    emit titleChanged();
+}
+
+} // namespace tolvex::live

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/state/view_model.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvex::live {
+
+/// The live screen: the state of the media-server node lists, which gate the whole body, and
+/// the title, which names the globally selected device.
+class LiveScreenModel : public state::ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY nodesChanged)
+    /// The node lists' failure, empty while none.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY nodesChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+
+public:
+    explicit LiveScreenModel(QObject *parent = nullptr);
+    ~LiveScreenModel() override;
+
+    bool loading() const { return m_loading; }
+    QString errorText() const { return m_errorText; }
+    QString title() const { return m_title; }
+
+signals:
+    void nodesChanged();
+    void titleChanged();
+
+protected:
+    void setUp() override;
+
+private:
+    void watchDevice();
+    void setTitle(QString title);
+
+    bool m_loading = true;
+    QString m_errorText;
+    QString m_title;
+    QString m_customerId;
+    std::optional<QString> m_imei;
+    state::Subscription m_deviceWatch;
+};
+
+} // namespace tolvex::live

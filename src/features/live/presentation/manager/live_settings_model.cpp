@@ -1,0 +1,88 @@
+#include "live_settings_model.h"
+
+#include "features/live/application/media_server_nodes.h"
+
+namespace tolvex::live {
+
+LiveSettingsModel::LiveSettingsModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+LiveSettingsModel::~LiveSettingsModel() = default;
+
+void LiveSettingsModel::setUp()
+{
+    m_streamSource = int(read(globalLiveStreamSourceProvider));
+    emit streamSourceChanged();
+    // Without a global node (its list failed or is empty) nothing is chosen and OK applies the
+    // stream source alone.
+    const state::AsyncValue<MediaServerNode> global = read(globalLiveMediaServerNodeProvider);
+    if (global.isData())
+        m_chosen = global.value();
+    watch(liveMediaServerNodesProvider, [this](const state::AsyncValue<MediaServerNodes> &nodes) {
+        m_nodesLoading = nodes.isLoading() && !nodes.hasValue();
+        m_nodesError = nodes.isError() ? nodes.errorText() : QString();
+        m_nodes = nodes.isData() ? nodes.value() : MediaServerNodes{};
+        emit nodesChanged();
+        emit chosenNodeChanged();
+    });
+}
+
+void LiveSettingsModel::setStreamSource(int source)
+{
+    if (m_streamSource == source || (source != 0 && source != 1))
+        return;
+    m_streamSource = source;
+    emit streamSourceChanged();
+}
+
+QStringList LiveSettingsModel::nodeNames() const
+{
+    QStringList names;
+    for (const hub::ApiNodesVo &node : m_nodes)
+        names.append(node.nodeName.value_or(QString()));
+    return names;
+}
+
+int LiveSettingsModel::chosenNode() const
+{
+    return m_chosen ? int(m_nodes.indexOf(*m_chosen)) : -1;
+}
+
+void LiveSettingsModel::chooseNode(int index)
+{
+    if (index < 0 || index >= m_nodes.size())
+        return;
+    m_chosen = m_nodes.at(index);
+    emit chosenNodeChanged();
+}
+
+bool LiveSettingsModel::confirm()
+{
+    auto &settings = notifier(liveSettingsScreenControllerProvider);
+    settings.setGlobalLiveStreamSource(LiveStreamSource(m_streamSource));
+    if (settings.state().isError()) {
+        setErrorText(settings.state().errorText());
+        return false;
+    }
+    if (m_chosen) {
+        settings.setGlobalLiveMediaServerNode(*m_chosen);
+        if (settings.state().isError()) {
+            setErrorText(settings.state().errorText());
+            return false;
+        }
+    }
+    setErrorText({});
+    return true;
+}
+
+void LiveSettingsModel::setErrorText(QString text)
+{
+    if (m_errorText == text)
+        return;
+    m_errorText = std::move(text);
+    emit errorTextChanged();
+}
+
+} // namespace tolvex::live

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "features/devices/presentation/manager/row_view_model.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvex::live {
+
+/// The live address of one channel as its permission wrapper shows it: loading, failed with the
+/// failure view's two lines, or there.
+class LiveUrlStateModel : public devices::RowViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    /// The failure view's first line: a refusal's description, else the failure's text.
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+
+public:
+    explicit LiveUrlStateModel(QObject *parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    bool failed() const { return m_failed; }
+    QString errorTitle() const { return m_errorTitle; }
+    QString errorMessage() const { return m_errorMessage; }
+
+signals:
+    void changed();
+
+protected:
+    void bindRow() override;
+    void clearRow() override;
+
+private:
+    void update(bool loading, bool failed, QString title, QString message);
+
+    bool m_loading = true;
+    bool m_failed = false;
+    QString m_errorTitle;
+    QString m_errorMessage;
+};
+
+} // namespace tolvex::live

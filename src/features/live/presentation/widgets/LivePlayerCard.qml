@@ -1,0 +1,128 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.Theme
+import Tolvex.Features.Live
+import Tolvex.Core.Widgets
+
+/// A live grid cell: the channel's picture (after its waiting stages) with the channel and
+/// device chips, the watching timer, the refresh button and, while hovered, the action bar.
+Item {
+    id: root
+
+    required property string imei
+    required property int channelId
+    /// The device's name, or its IMEI while its record has none.
+    required property string deviceName
+    property bool hovered: false
+
+    LiveCellModel {
+        id: cellModel
+        imei: root.imei
+        channelId: root.channelId
+    }
+
+    // Followed, not read once: the full-screen action comes on when the player does.
+    LivePlayerHolderModel {
+        id: holder
+        imei: root.imei
+        channelId: root.channelId
+    }
+
+    PlainText {
+        anchors.centerIn: parent
+        visible: !cellModel.channelFound
+        text: S.liveChannelNotFound
+    }
+
+    Modal {
+        id: popover
+
+        anchors.centerIn: parent
+        visible: cellModel.channelFound
+        anchor: ModalAnchor.BottomCross
+        hovered: root.hovered
+        padding: 8
+        onEntered: root.hovered = true
+        onExited: root.hovered = false
+        content: LivePlayerActionBar {
+            cell: cellModel
+            hasPlayer: holder.hasPlayer
+        }
+
+        Rectangle {
+            id: card
+
+            width: Math.min(root.width, root.height * 16 / 9)
+            height: width * 9 / 16
+            radius: 12
+            clip: true
+            color: "black"
+            border.width: cellModel.selected ? 2 : 0
+            border.color: AppTheme.outlineVariant
+
+            LivePlayerPermissionWrapper {
+                id: permission
+                anchors.fill: parent
+                imei: root.imei
+                channelId: root.channelId
+                child: Component {
+                    LivePlayerLoadingWrapper {
+                        imei: root.imei
+                        channelId: root.channelId
+                    }
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                onEntered: root.hovered = true
+                onExited: root.hovered = false
+                onClicked: cellModel.select()
+            }
+            LiveIconButton {
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 8
+                size: 32
+                codePoint: 0xE5D5
+                tooltip: S.liveRefresh
+                opacity: root.hovered ? 1 : 0
+                visible: opacity > 0
+                onClicked: cellModel.refresh()
+                Behavior on opacity { NumberAnimation { duration: 200 } }
+            }
+            LivePlayerTimeoutOverlay {
+                anchors.fill: parent
+                visible: cellModel.expired
+                onRepeat: cellModel.repeat()
+                onCancel: cellModel.unlimit()
+            }
+            LiveChip {
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 8
+                text: cellModel.channelName
+                tooltip: S.liveChannel
+            }
+            Row {
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.margins: 8
+                spacing: 4
+
+                LiveChip {
+                    text: root.deviceName
+                    tooltip: S.deviceName
+                }
+                LiveChip {
+                    visible: cellModel.timerLimited
+                    codePoint: cellModel.expired ? 0xE426 : 0xE425
+                    text: cellModel.timerText
+                    tooltip: S.liveTimer
+                    tabular: true
+                    foreground: cellModel.expired ? AppTheme.error : AppTheme.onSurface
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.Theme
+import Tolvex.Features.Live
+
+/// The channel's player as its state holder has it: the initializing view until there is one,
+/// the holder's failure, or the player's picture. The picture view stays while the holder
+/// replaces its player, keeping the last frame until the new one plays.
+Item {
+    id: root
+
+    required property string imei
+    required property int channelId
+    /// Whether the holder holds a player now.
+    readonly property bool hasPlayer: holder.hasPlayer
+    /// The player shown, for volume and state; null while none is there.
+    readonly property LivePlayer player: holder.player
+
+    LivePlayerHolderModel {
+        id: holder
+        imei: root.imei
+        channelId: root.channelId
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: {
+            switch (holder.stage) {
+            case LivePlayerHolderModel.Ready: return picture;
+            case LivePlayerHolderModel.Failed: return failure;
+            case LivePlayerHolderModel.Absent: return absent;
+            default: return loading;
+            }
+        }
+    }
+    Component {
+        id: loading
+        LiveLoadingView {
+            title: S.commonLoading
+            message: S.liveInitializingVideoPlayer
+        }
+    }
+    Component {
+        id: absent
+        LiveLoadingView {
+            message: S.liveInitializingVideoPlayer
+        }
+    }
+    Component {
+        id: failure
+        Item {
+            Text {
+                anchors.centerIn: parent
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: AppTheme.onSurface
+                font: AppTheme.bodyMedium
+                text: S.of.commonErrorLabel(holder.errorText)
+            }
+        }
+    }
+    Component {
+        id: picture
+        LivePlayerView {
+            objectName: "live_player_" + root.imei + "_" + root.channelId
+            imei: root.imei
+            channelId: root.channelId
+            player: holder.player
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.Widgets
+import Tolvex.Features.Live
+
+/// Shows its child only once the channel's live address is there: the fetching view while it
+/// is asked for, the failure view when it was refused or failed.
+Item {
+    id: root
+
+    required property string imei
+    required property int channelId
+    /// The view shown once the address is there.
+    property Component child: null
+
+    LiveUrlStateModel {
+        id: url
+        imei: root.imei
+        channelId: root.channelId
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: url.failed ? failure : url.loading ? fetching : root.child
+    }
+    Component {
+        id: fetching
+        LiveLoadingView {
+            message: S.liveFetchingLiveStreamingUrl
+        }
+    }
+    Component {
+        id: failure
+        LivePlayerErrorSupportingWidget {
+            title: url.errorTitle
+            message: url.errorMessage
+        }
+    }
+}

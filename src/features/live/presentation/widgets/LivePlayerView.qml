@@ -1,0 +1,53 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.Media
+import Tolvex.Core.Widgets
+import Tolvex.Features.Live
+
+/// A channel's player: its picture once it shows one (with a buffering cover while it waits for
+/// data), its connecting view before, and its failure once the reopenings are used up.
+Item {
+    id: root
+
+    required property string imei
+    required property int channelId
+    /// The player; a null one keeps the view and its last frame as they are.
+    required property LivePlayer player
+
+    LivePlayerViewModel {
+        id: model
+        imei: root.imei
+        channelId: root.channelId
+        player: root.player
+    }
+
+    VideoView {
+        id: picture
+        objectName: "live-preview-player-" + model.address
+        anchors.fill: parent
+        visible: model.state === LivePlayerViewModel.Picture
+        source: model.videoSource
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: picture.visible && model.buffering
+        color: Qt.rgba(0, 0, 0, 0.54)
+        LiveLoadingView {
+            anchors.fill: parent
+            title: S.liveBuffering
+            message: S.liveWaitingForNewStreamingData
+        }
+    }
+    LiveLoadingView {
+        anchors.fill: parent
+        visible: model.state === LivePlayerViewModel.Connecting
+        title: S.commonLoading
+        message: S.liveConnectingToStreamingServer
+    }
+    LivePlayerErrorSupportingWidget {
+        anchors.fill: parent
+        visible: model.state === LivePlayerViewModel.Failed
+        title: S.liveConnectionFailedAfter5Retries
+        message: model.errorDescription
+    }
+}

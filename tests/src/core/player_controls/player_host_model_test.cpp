@@ -1,0 +1,127 @@
+// The full-screen host rules on virtual time, with a fake window manager behind the window.
+#include "core/player_controls/player_host_model.h"
+#include "core/state/container.h"
+#include "core/window/window_fullscreen_manager.h"
+#include "core/window/window_service.h"
+#include "fake_window_manager.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tolvex::controls {
+namespace {
+
+class PlayerHostModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window::WindowFullscreenManager::setWindowService(&m_service);
+        host = std::make_unique<PlayerHostModel>();
+        host->attach(container);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        window::WindowFullscreenManager::setWindowService(nullptr);
+    }
+    int fullScreenRequests(bool on) const { return int(windows.calls.count(QStringLiteral("setFullScreen %1").arg(on))); }
+
+    std::shared_ptr<state::VirtualClock> clock = std::make_shared<state::VirtualClock>();
+    state::Container container{clock};
+    FakeWindowManager windows;
+    window::WindowService m_service{windows};
+    std::unique_ptr<PlayerHostModel> host;
+};
+
+TEST_F(PlayerHostModelTest, controls_hideTwoSecondsAfterTheLastActivity)
+{
+    host->setPlaying(true);
+    host->setInitialized(true);
+    host->start();
+    host->pointerEntered();
+    EXPECT_TRUE(host->controlsShown());
+    clock->advance(1500ms);
+    host->pointerMoved();
+    clock->advance(1900ms);
+    EXPECT_TRUE(host->controlsShown());
+    clock->advance(100ms);
+    EXPECT_FALSE(host->controlsShown());
+    // A tap while playing keeps them until the next movement.
+    host->tapped();
+    clock->advance(10s);
+    EXPECT_TRUE(host->controlsShown());
+    host->pointerMoved();
+    clock->advance(2s);
+    EXPECT_FALSE(host->controlsShown());
+}
+
+TEST_F(PlayerHostModelTest, muteKey_twice_followsTheReportedVolumeAndShowsEachFeedback)
+{
+    QSignalSpy volumes(host.get(), &PlayerHostModel::volumeRequested);
+    host->start();
+    clock->advance(1s);
+    ASSERT_TRUE(host->pressKey(Qt::Key_M));
+    EXPECT_EQ(volumes.takeFirst().at(0).toDouble(), 1.0);
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::VolumeOn);
+    EXPECT_TRUE(host->feedbackShown());
+    host->setVolume(1.0);
+    clock->advance(800ms);
+    EXPECT_FALSE(host->feedbackShown());
+    ASSERT_TRUE(host->pressKey(Qt::Key_M));
+    EXPECT_EQ(volumes.takeFirst().at(0).toDouble(), 0.0);
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::VolumeOff);
+    // The player took neither change (the page was reopened meanwhile): the next toggle follows
+    // what it reports, not the last request.
+    host->setVolume(0.3);
+    host->pressKey(Qt::Key_M);
+    EXPECT_EQ(volumes.takeFirst().at(0).toDouble(), 0.0);
+}
+
+TEST_F(PlayerHostModelTest, keys_leaveOnEscapeAndF_noPlayKeyOnLive)
+{
+    QSignalSpy leaves(host.get(), &PlayerHostModel::leaveRequested);
+    QSignalSpy plays(host.get(), &PlayerHostModel::playRequested);
+    EXPECT_TRUE(host->pressKey(Qt::Key_Escape));
+    EXPECT_TRUE(host->pressKey(Qt::Key_F));
+    EXPECT_FALSE(host->pressKey(Qt::Key_Space));
+    EXPECT_FALSE(host->pressKey(Qt::Key_P));
+    EXPECT_EQ(leaves.count(), 2);
+    host->setPlayKey(true);
+    EXPECT_TRUE(host->pressKey(Qt::Key_Space));
+    EXPECT_EQ(plays.count(), 1);
+}
+
+TEST_F(PlayerHostModelTest, window_fullScreenFromStartUntilLeave_onceEach)
+{
+    host->leave();
+    EXPECT_EQ(fullScreenRequests(true), 0);
+    EXPECT_EQ(fullScreenRequests(false), 0);
+    host = std::make_unique<PlayerHostModel>();
+    host->attach(container);
+    host->start();
+    host->start();
+    EXPECT_EQ(fullScreenRequests(true), 1);
+    host->pointerEntered();
+    // Going without an explicit leave (the router removed the page) ends full screen too.
+    host.reset();
+    EXPECT_EQ(fullScreenRequests(false), 1);
+    EXPECT_EQ(clock->pendingCount(), 0u);
+}
+
+TEST_F(PlayerHostModelTest, playing_changeShowsFeedbackForItsTime)
+{
+    host->start();
+    clock->advance(1s);
+    EXPECT_FALSE(host->feedbackShown());
+    host->setPlaying(true);
+    EXPECT_TRUE(host->feedbackShown());
+    clock->advance(800ms);
+    EXPECT_FALSE(host->feedbackShown());
+}
+
+} // namespace
+} // namespace tolvex::controls

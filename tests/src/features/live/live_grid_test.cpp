@@ -1,0 +1,170 @@
+// The live grid's layout, its geometry and its cells.
+#include "live_session_fixture.h"
+
+#include "features/live/application/grid_layout_controller.h"
+#include "features/live/application/live_channel_selection.h"
+#include "features/live/domain/grid_geometry.h"
+#include "features/live/domain/live_grid_cells.h"
+#include "features/live/presentation/manager/live_grid_model.h"
+
+#include "core/state/container.h"
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+
+#include <gtest/gtest.h>
+
+namespace tolvex::live {
+namespace {
+
+TEST(GridLayoutTest, setLayout_clampsIntoTheLimits)
+{
+    state::Container container;
+    const auto watch = container.listen(gridLayoutControllerProvider, [](const GridLayout &) {});
+    EXPECT_EQ(container.read(gridLayoutControllerProvider), (GridLayout{2, 2}));
+    const std::pair<GridLayout, GridLayout> cases[] = {
+        {{1, 1}, {2, 2}}, {{20, 12}, {16, 9}}, {{16, 9}, {16, 9}}, {{4, 3}, {4, 3}}, {{-5, 100}, {2, 9}}};
+    for (const auto &[asked, expected] : cases) {
+        container.notifier(gridLayoutControllerProvider).setLayout(asked.columns, asked.rows);
+        EXPECT_EQ(container.read(gridLayoutControllerProvider), expected) << asked.toString().toStdString();
+    }
+}
+
+TEST(GridLayoutTest, texts_labelAndTextForm)
+{
+    EXPECT_EQ(gridLayoutPresets().at(2).label(), QStringLiteral("16×9"));
+    EXPECT_EQ((GridLayout{4, 3}).toString(), QStringLiteral("GridLayout(columns: 4, rows: 3)"));
+    EXPECT_EQ(gridLayoutPresets(), (QList<GridLayout>{{4, 3}, {8, 6}, {16, 9}}));
+}
+
+TEST(LiveGridGeometryTest, fit_widthOrHeightDecides)
+{
+    struct Case
+    {
+        double width, height;
+        GridLayout layout;
+        double cellWidth, cellHeight, gridHeight;
+    };
+    const Case cases[] = {
+        {1000, 600, {2, 2}, 488, 274.5, 557},
+        {1000, 600, {4, 4}, 240, 135, 564},
+        {1600, 500, {2, 2}, 238 * 16.0 / 9.0, 238, 484},
+    };
+    for (const Case &c : cases) {
+        const LiveGridGeometry geometry = LiveGridGeometry::fit(c.width, c.height, c.layout);
+        EXPECT_NEAR(geometry.cellWidth, c.cellWidth, 1e-9) << c.layout.label().toStdString();
+        EXPECT_NEAR(geometry.cellHeight, c.cellHeight, 1e-9);
+        EXPECT_NEAR(geometry.gridHeight, c.gridHeight, 1e-9);
+    }
+    EXPECT_NEAR(LiveGridGeometry::fit(1600, 500, {2, 2}).cellWidth, 423.1, 0.05);
+}
+
+TEST(LayoutCanvasGeometryTest, pointer_countsHoverAndSelection)
+{
+    const LayoutCanvasGeometry canvas = LayoutCanvasGeometry::fit(700);
+    EXPECT_NEAR(canvas.cellWidth, 39.5, 1e-9);
+    EXPECT_NEAR(canvas.cellHeight, 23.7, 1e-9);
+    EXPECT_NEAR(canvas.areaWidth(), 692, 1e-9);
+    EXPECT_NEAR(canvas.areaHeight(), 9 * 23.7 + 32, 1e-9);
+    EXPECT_EQ(canvas.cellRect(1, 1), QRectF(43.5, 27.7, 39.5, 23.7));
+    struct Case
+    {
+        QPointF at;
+        QPoint hover;
+        GridLayout selection;
+    };
+    const Case cases[] = {
+        {{200, 50}, {5, 2}, {5, 2}},
+        {{1, 1}, {1, 1}, {2, 2}},
+        // The gap left of and above a cell counts as part of it.
+        {{41, 25}, {2, 2}, {2, 2}},
+        {{5000, 5000}, {16, 9}, {16, 9}},
+        {{-50, -50}, {1, 1}, {2, 2}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(canvas.hoverAt(c.at), c.hover) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(canvas.selectionAt(c.at), c.selection) << c.at.x() << "," << c.at.y();
+    }
+}
+
+LiveChannelSelection selectionOf(std::initializer_list<std::pair<const char *, QList<qint64>>> devices)
+{
+    LiveChannelSelection selection;
+    for (const auto &[imei, channels] : devices)
+        selection.insertOrAssign(QString::fromLatin1(imei), channels);
+    return selection;
+}
+
+QStringList keysOf(const QList<LiveGridCell> &cells)
+{
+    QStringList keys;
+    for (const LiveGridCell &cell : cells)
+        keys.append(cell.key);
+    return keys;
+}
+
+TEST(LiveGridCellsTest, cells_capacityOrderAndEntrance)
+{
+    const LiveChannelSelection five = selectionOf({{"A", {1, 2, 3}}, {"B", {4, 5}}});
+    EXPECT_EQ(keysOf(liveGridCells(five, {2, 2}, GridGrowth::Column)),
+              (QStringList{"imei-A-channel-1", "imei-A-channel-2", "imei-A-channel-3", "imei-B-channel-4"}));
+    const QList<LiveGridCell> grown = liveGridCells(five, {3, 2}, GridGrowth::Column);
+    EXPECT_EQ(grown.at(4).key, QStringLiteral("imei-B-channel-5"));
+    EXPECT_EQ((std::pair(grown.at(4).column, grown.at(4).row)), std::pair(1, 1));
+    // A new fourth row of a 4 × 3 layout with 6 channels: its cells enter left to right.
+    const QList<LiveGridCell> rowAdded =
+        liveGridCells(selectionOf({{"A", {1, 2, 3, 4, 5, 6}}}), {4, 4}, GridGrowth::Row);
+    for (int column = 0; column < 4; ++column) {
+        const LiveGridCell &cell = rowAdded.at(12 + column);
+        EXPECT_EQ(cell.key, QStringLiteral("empty-cell-3-%1").arg(column));
+        EXPECT_TRUE(cell.isNew);
+        EXPECT_EQ(cell.stagger, column);
+    }
+    EXPECT_FALSE(rowAdded.at(8).isNew);
+    const QList<LiveGridCell> columnAdded = liveGridCells({}, {3, 2}, GridGrowth::Column);
+    EXPECT_TRUE(columnAdded.at(5).isNew);
+    EXPECT_EQ(columnAdded.at(5).stagger, 1);
+    EXPECT_FALSE(columnAdded.at(4).isNew);
+}
+
+using LiveGridModelTest = LiveSessionFixture;
+
+TEST_F(LiveGridModelTest, changes_moveRowsAndKeepEachPlayerCell)
+{
+    LiveGridModel grid;
+    QAbstractItemModelTester tester(grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.attach(container);
+    EXPECT_TRUE(grid.empty());
+    auto &selection = container.notifier(deviceChannelSelectedControllerProvider);
+    for (qint64 channel = 1; channel <= 5; ++channel)
+        selection.add(QStringLiteral("A"), {channel, QString()});
+    const auto key = [&](int row) {
+        return grid.cells()->index(row).data(LiveGridCellList::KeyRole).toString();
+    };
+    ASSERT_EQ(grid.cells()->rowCount(), 4);
+    const QPersistentModelIndex third = grid.cells()->index(2);
+    int resets = 0;
+    QObject::connect(grid.cells(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    container.notifier(gridLayoutControllerProvider).setLayout(4, 3);
+    ASSERT_EQ(grid.cells()->rowCount(), 12);
+    EXPECT_EQ(key(4), QStringLiteral("imei-A-channel-5"));
+    selection.remove(QStringLiteral("A"), {1, QString()});
+    EXPECT_EQ(third.row(), 1);
+    EXPECT_EQ(third.data(LiveGridCellList::ColumnRole).toInt(), 1);
+    grid.addRow();
+    EXPECT_EQ(grid.rows(), 4);
+    EXPECT_TRUE(grid.cells()->index(15).data(LiveGridCellList::IsNewRole).toBool());
+    EXPECT_EQ(grid.cells()->index(15).data(LiveGridCellList::StaggerRole).toInt(), 3);
+    container.notifier(gridLayoutControllerProvider).setLayout(16, 9);
+    EXPECT_FALSE(grid.canAddColumn());
+    EXPECT_FALSE(grid.canAddRow());
+    EXPECT_TRUE(third.isValid());
+    EXPECT_EQ(third.data(LiveGridCellList::KeyRole).toString(), QStringLiteral("imei-A-channel-3"));
+    EXPECT_EQ(resets, 0);
+    // Without a device record the chip names the IMEI.
+    EXPECT_EQ(third.data(LiveGridCellList::DeviceNameRole).toString(), QStringLiteral("A"));
+}
+
+} // namespace
+} // namespace tolvex::live

@@ -1,0 +1,174 @@
+// The live section of the application's root view against a local hub serving real streams,
+// under a real X server: the grid keeps each cell's item and connection through layout changes
+// and removals, the dialogs apply only on OK, and full screen shows the cell's own player.
+#include "live_media.h"
+#include "root_view_harness.h"
+
+#include "core/routing/router.h"
+#include "core/startup/replay_library.h"
+#include "features/authentication/application/auth_controller.h"
+#include "features/live/application/grid_layout_controller.h"
+#include "features/live/application/live_channel_selection.h"
+#include "features/live/application/live_player_controller.h"
+#include "features/live/application/live_player_timer_controller.h"
+#include "features/devices/application/device_selection.h"
+#include "features/settings/application/app_locale.h"
+#include "src/features/authentication/session_fixture.h"
+#include "support/run_task.h"
+
+#include <QDir>
+
+using namespace tolvex;
+using harness::click;
+using harness::findItem;
+using harness::findText;
+using harness::showsText;
+
+namespace {
+
+const QString kImei = QStringLiteral("862030000041024");
+
+class LiveScreensFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(startup::initializeReplayPlayerLibrary(), QString());
+        ASSERT_FALSE(live::testing::liveMediaPath().isEmpty());
+        ASSERT_TRUE(hub.setLiveMedia(live::testing::liveMediaPath()));
+        ASSERT_TRUE(hub.listen(0));
+        tolvex::testing::useLocalHub(*root.container, hub, store);
+        ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1600, 900)));
+        ASSERT_TRUE(waitForText("Sign in"));
+        container().notifier(auth::authControllerProvider).login(QStringLiteral("demo"), QStringLiteral("demo1234"));
+        ASSERT_TRUE(waitForText("Monitor"));
+    }
+
+    state::Container &container() { return *root.container; }
+    routing::Router *router()
+    {
+        return window.engine()->singletonInstance<routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"));
+    }
+    QQuickItem *view() { return window.rootObject(); }
+    bool waitForText(const QString &text) { return QTest::qWaitFor([&] { return showsText(view(), text); }, 10'000); }
+    QQuickItem *byName(const QString &name)
+    {
+        return findItem(view(), [&](QQuickItem *item) { return item->objectName() == name; });
+    }
+    QQuickItem *byAccessibleName(const QString &name)
+    {
+        return findItem(view(), [&](QQuickItem *item) {
+            return item->property("Accessible.name").toString() == name || item->property("tooltip").toString() == name;
+        });
+    }
+    void add(qint64 channel)
+    {
+        container().notifier(live::deviceChannelSelectedControllerProvider).add(kImei, {channel, QString()});
+    }
+    void setLayout(int columns, int rows) { container().notifier(live::gridLayoutControllerProvider).setLayout(columns, rows); }
+    void screenshot(const QString &name)
+    {
+        QTest::qWait(400);
+        window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath(name + QStringLiteral(".png")));
+    }
+
+    testhub::TestHub hub;
+    std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
+    harness::RootViewContainer root;
+    QQuickView window;
+};
+
+TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndConnection)
+{
+    router()->go(QStringLiteral("/live"));
+    const bool invited = waitForText("A place for all your live stream channels");
+    screenshot("live-empty-en-US");
+    ASSERT_TRUE(invited);
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    screenshot("live-empty-en-US");
+
+    add(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("imei-" + kImei + "-channel-1") != nullptr; }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 1; }, 15'000));
+    screenshot("live-2x2-en-US");
+
+    for (qint64 channel = 2; channel <= 4; ++channel)
+        add(channel);
+    setLayout(4, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 4; }, 15'000));
+    QQuickItem *third = byName("imei-" + kImei + "-channel-3");
+    ASSERT_NE(third, nullptr);
+    screenshot("live-4x3-en-US");
+
+    setLayout(16, 9);
+    setLayout(8, 6);
+    container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {1, QString()});
+    QTest::qWait(1500);
+    EXPECT_EQ(byName("imei-" + kImei + "-channel-3"), third);
+    EXPECT_EQ(hub.liveStreams().connectionCount(), 3);
+    screenshot("live-8x6-en-US");
+
+    // The dialogs apply nothing until OK.
+    router()->push(QStringLiteral("/live-grid-layout-settings"));
+    ASSERT_TRUE(waitForText("Quick presets"));
+    screenshot("layout-dialog-en-US");
+    ASSERT_TRUE(click(findText(view(), QStringLiteral("4×3"))));
+    EXPECT_EQ(container().read(live::gridLayoutControllerProvider), (live::GridLayout{8, 6}));
+    ASSERT_TRUE(click(findText(view(), "OK")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Quick presets"); }, 5000));
+    EXPECT_EQ(container().read(live::gridLayoutControllerProvider), (live::GridLayout{4, 3}));
+
+    router()->push(QStringLiteral("/live-settings"));
+    ASSERT_TRUE(waitForText("Live Stream Source"));
+    screenshot("settings-dialog-en-US");
+    ASSERT_TRUE(click(findText(view(), "Cancel")));
+
+    const devices::LiveKey key{3, kImei};
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(key.channelId, key.imei);
+    router()->push(QStringLiteral("/live-player-timer-settings"));
+    ASSERT_TRUE(waitForText("10 minutes"));
+    screenshot("timer-dialog-en-US");
+    ASSERT_TRUE(click(findText(view(), "Cancel")));
+
+    // Full screen shows the cell's own player: no second one is made.
+    const auto shared = container().read(live::livePlayerControllerProvider(key));
+    ASSERT_TRUE(shared.isData() && shared.value());
+    router()->push(QStringLiteral("/live/fullscreen"));
+    ASSERT_TRUE(waitForText("Front"));
+    screenshot("fullscreen-en-US");
+    EXPECT_EQ(container().read(live::livePlayerControllerProvider(key)).value(), shared.value());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_3") == nullptr; }, 5000));
+    EXPECT_EQ(container().read(live::livePlayerControllerProvider(key)).value(), shared.value());
+}
+
+TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
+{
+    for (const char *tag : {"tr", "zh-CN"}) {
+        const QString language = QString::fromLatin1(tag);
+        container().notifier(settings::appLocaleProvider).setAppLocale(LocaleId::fromQLocale(QLocale(language)));
+        router()->go(QStringLiteral("/live"));
+        screenshot("live-empty-" + language);
+        add(1);
+        add(2);
+        setLayout(4, 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() >= 2; }, 15'000));
+        QTest::qWait(1500);
+        screenshot("live-4x3-" + language);
+        for (const char *path : {"/live-settings", "/live-grid-layout-settings", "/live-player-timer-settings"}) {
+            container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+            router()->push(QString::fromLatin1(path));
+            screenshot(QString::fromLatin1(path).mid(1) + "-" + language);
+            router()->pop();
+        }
+        router()->push(QStringLiteral("/live/fullscreen"));
+        QTest::qWait(800);
+        screenshot("fullscreen-" + language);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {1, QString()});
+        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {2, QString()});
+        QTest::qWait(500);
+    }
+}
+
+} // namespace
