@@ -1,0 +1,71 @@
+#include "device_query_models.h"
+
+#include "core/constant/localization/generated/l10n.h"
+#include "features/devices/application/device_filters.h"
+
+#include <QDebug>
+
+namespace tolvex::devices {
+
+namespace {
+
+constexpr DeviceStatus kChoices[] = {DeviceStatus::all, DeviceStatus::offline, DeviceStatus::online,
+                                     DeviceStatus::inactivated};
+
+} // namespace
+
+QString DeviceStatusFilterModel::chipLabel() const
+{
+    const DeviceStatus status = kChoices[m_current];
+    return status == DeviceStatus::all ? state::requireNonNull(S::current(), "the localization object")->deviceStatus()
+                                       : deviceStatusLabel(status);
+}
+
+QStringList DeviceStatusFilterModel::labels() const
+{
+    QStringList labels;
+    for (DeviceStatus status : kChoices)
+        labels.append(deviceStatusLabel(status));
+    return labels;
+}
+
+void DeviceStatusFilterModel::choose(int index)
+{
+    if (index < 0 || index >= int(std::size(kChoices)))
+        return;
+    notifier(deviceStatusFilterProvider).set(kChoices[index]);
+}
+
+void DeviceStatusFilterModel::setUp()
+{
+    watch(deviceStatusFilterProvider, [this](DeviceStatus status) {
+        const int index = int(std::find(std::begin(kChoices), std::end(kChoices), status) - std::begin(kChoices));
+        if (m_current == index)
+            return;
+        m_current = index;
+        emit currentChanged();
+    });
+}
+
+void DeviceQueryModel::setUp()
+{
+    watch(deviceQueryProvider, [this](const QString &query) {
+        if (m_query == query)
+            return;
+        m_query = query;
+        emit queryChanged();
+    });
+}
+
+void DeviceQueryModel::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    emit queryChanged();
+    qDebug().noquote() << "text:" << query;
+    if (container())
+        notifier(deviceQueryProvider).set(query);
+}
+
+} // namespace tolvex::devices

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.DeviceViews
+
+/// The status filter's chip; its menu lists the choices with a radio mark on the current one.
+AbstractButton {
+    id: root
+
+    readonly property bool emphasised: filter.current !== 0
+
+    implicitWidth: chipRow.implicitWidth + 24
+    implicitHeight: 32
+    hoverEnabled: true
+    Accessible.name: filter.chipLabel
+    onClicked: menu.visible ? menu.close() : menu.open()
+
+    DeviceStatusFilterModel {
+        id: filter
+    }
+    background: Rectangle {
+        radius: 8
+        color: root.emphasised ? AppTheme.primaryContainer : "transparent"
+        border.width: 1
+        border.color: root.emphasised ? AppTheme.primary : AppTheme.outlineVariant
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: AppTheme.onSurface
+            opacity: root.down ? 0.12 : root.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            shown: root.visualFocus
+            outlineRadius: parent.radius
+        }
+    }
+    contentItem: Item {
+        Row {
+            id: chipRow
+
+            anchors.centerIn: parent
+            spacing: 8
+
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                codePoint: 0xF8A5
+                size: 18
+                color: root.emphasised ? AppTheme.onPrimaryContainer : AppTheme.onSurfaceVariant
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: filter.chipLabel
+                color: root.emphasised ? AppTheme.onPrimaryContainer : AppTheme.onSurface
+                font: AppTheme.labelLarge
+            }
+        }
+    }
+    Menu {
+        id: menu
+
+        y: root.height + 4
+
+        Repeater {
+            model: filter.labels
+
+            delegate: MenuItem {
+                id: entry
+
+                required property int index
+                required property string modelData
+
+                text: modelData
+                checkable: true
+                checked: filter.current === index
+                Accessible.name: modelData
+                onTriggered: {
+                    filter.choose(index);
+                    menu.close();
+                }
+                indicator: Rectangle {
+                    x: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: "transparent"
+                    border.width: 2
+                    border.color: AppTheme.primary
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 8
+                        height: 8
+                        radius: 4
+                        visible: entry.checked
+                        color: AppTheme.primary
+                    }
+                }
+                leftPadding: 32
+            }
+        }
+    }
+}
