@@ -1,5 +1,6 @@
 #include "features/devices/domain/coordinate_text.h"
 
+#include <QLocale>
 #include <QUrlQuery>
 
 #include <cmath>

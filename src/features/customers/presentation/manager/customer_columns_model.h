@@ -50,7 +50,7 @@ class CustomerColumnsModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CustomerColumnListModel *columns READ columns CONSTANT)
+    Q_PROPERTY(tolvex::customers::CustomerColumnListModel *columns READ columns CONSTANT)
     /// How many ids the selected path holds; the row scrolls to its end when it changes.
     Q_PROPERTY(int pathLength READ pathLength NOTIFY pathLengthChanged)
     /// The selected customer's name, or "Unknown".
@@ -141,7 +141,7 @@ class CustomerColumnModel : public tolvex::state::ViewModel
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     /// "Error loading customers" after a failed fetch, else empty text.
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(CustomerTileListModel *tiles READ tiles CONSTANT)
+    Q_PROPERTY(tolvex::customers::CustomerTileListModel *tiles READ tiles CONSTANT)
 
 public:
     explicit CustomerColumnModel(QObject *parent = nullptr);

@@ -1,5 +1,4 @@
 import QtQuick
-import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 import Tolvex.Features.Customers

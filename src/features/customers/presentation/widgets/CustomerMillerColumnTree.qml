@@ -48,8 +48,15 @@ ListView {
         target: root.columnsModel
 
         function onPathLengthChanged() {
-            Qt.callLater(priv.scrollToEnd);
+            scrollSoon.restart();
         }
+    }
+    // After the next frame, when the new column has its width.
+    Timer {
+        id: scrollSoon
+
+        interval: 16
+        onTriggered: priv.scrollToEnd()
     }
     NumberAnimation {
         id: scrollAnimation

@@ -46,7 +46,9 @@ AbstractButton {
             outlineRadius: parent.radius
         }
     }
-    contentItem: Item {
+    // Children of the button, not its content item: they carry ids.
+    Item {
+        anchors.fill: parent
         SymbolIcon {
             id: typeIconView
 
@@ -86,10 +88,10 @@ AbstractButton {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             visible: root.hasChildren
-            codePoint: 0xE5CC
+            // Points the way the columns open: left in right-to-left text.
+            codePoint: Qt.locale().textDirection === Qt.RightToLeft ? 0xE5CB : 0xE5CC
             size: 16
             color: root.foreground
-            mirror: Qt.application.layoutDirection === Qt.RightToLeft
         }
     }
 }

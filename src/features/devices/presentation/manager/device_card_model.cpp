@@ -10,6 +10,7 @@
 #include "features/devices/domain/device_status.h"
 #include "features/profile/application/user_settings_provider.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QTimer>

@@ -79,9 +79,10 @@ class DeviceCardModel : public tolvex::state::ViewModel
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY contentChanged)
     /// The shadow carries device data: the stat area is shown.
     Q_PROPERTY(bool hasDeviceData READ hasDeviceData NOTIFY contentChanged)
-    Q_PROPERTY(StatListModel *stats READ stats CONSTANT)
+    Q_PROPERTY(tolvex::devices::StatListModel *stats READ stats CONSTANT)
     /// The web map search for the position; empty without a valid position or IMEI.
     Q_PROPERTY(QUrl mapSearchUrl READ mapSearchUrl NOTIFY contentChanged)
+    Q_PROPERTY(bool canSearchMap READ canSearchMap NOTIFY contentChanged)
 
 public:
     explicit DeviceCardModel(QObject *parent = nullptr);
@@ -100,6 +101,7 @@ public:
     bool hasDeviceData() const { return m_hasDeviceData; }
     StatListModel *stats() { return &m_stats; }
     QUrl mapSearchUrl() const { return m_mapSearchUrl; }
+    bool canSearchMap() const { return !m_mapSearchUrl.isEmpty(); }
 
     /// Flips the form of the stat card of kind (times: local or UTC; position: sexagesimal or decimal).
     Q_INVOKABLE void toggle(const QString &kind);

@@ -148,14 +148,12 @@ void DeviceListModel::rebind()
     };
     const auto records = m_source == Source::Filtered ? deviceInfosFilteredProvider(m_customerId)
                                                       : deviceInfosFilteredByQueryProvider(m_customerId);
-    const auto shadows = m_source == Source::Filtered ? deviceShadowsFilteredMapProvider(m_customerId)
-                                                      : deviceShadowsMapProvider(m_customerId);
     listen(records, [this](const state::AsyncValue<DeviceInfos> &value) {
         m_records = value;
         update();
     });
     if (m_source == Source::Filtered) {
-        listen(shadows, [this](const state::AsyncValue<DeviceShadowsMap> &value) {
+        listen(deviceShadowsFilteredMapProvider(m_customerId), [this](const state::AsyncValue<DeviceShadowsMap> &value) {
             m_shadows = value;
             update();
         });

@@ -3,6 +3,7 @@
 #include "core/state/row_list_model.h"
 #include "core/state/view_model.h"
 #include "features/devices/domain/device_scope.h"
+#include "features/devices/domain/imei_map.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -74,7 +75,7 @@ class DeviceListModel : public tolvex::state::ViewModel
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
     /// A pull-to-refresh waits for the device records.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    Q_PROPERTY(DeviceRowListModel *devices READ devices CONSTANT)
+    Q_PROPERTY(tolvex::devices::DeviceRowListModel *devices READ devices CONSTANT)
 
 public:
     enum class Source { Filtered, Query };

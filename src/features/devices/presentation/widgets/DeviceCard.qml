@@ -103,7 +103,7 @@ Item {
             Item {
                 width: parent.width
                 height: 36
-                visible: card.mapSearchUrl.toString().length > 0
+                visible: card.canSearchMap
 
                 RoundButton {
                     anchors.right: parent.right
@@ -118,7 +118,6 @@ Item {
                     contentItem: SymbolIcon {
                         codePoint: 0xE89E
                         size: 20
-                        mirror: Qt.application.layoutDirection === Qt.RightToLeft
                         color: AppTheme.onSurface
                     }
                 }

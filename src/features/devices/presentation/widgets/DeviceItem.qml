@@ -125,7 +125,9 @@ Item {
                     outlineRadius: parent.radius
                 }
             }
-            contentItem: Item {
+            // Children of the button, not its content item: they carry ids.
+            Item {
+                anchors.fill: parent
                 DeviceAvatar {
                     id: avatar
 

@@ -36,7 +36,9 @@ AbstractButton {
             outlineRadius: parent.radius
         }
     }
-    contentItem: Item {
+    // Children of the button, not its content item: they carry ids.
+    Item {
+        anchors.fill: parent
         Row {
             id: chipRow
 

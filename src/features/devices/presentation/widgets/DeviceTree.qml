@@ -123,7 +123,6 @@ FocusScope {
                 height: 2.5
                 visible: list.refreshing
                 color: AppTheme.primary
-                opacity: 0.9
 
                 SequentialAnimation on opacity {
                     running: list.refreshing

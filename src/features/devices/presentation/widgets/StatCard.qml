@@ -41,7 +41,9 @@ AbstractButton {
             opacity: root.down ? 0.12 : root.hovered && root.toggles ? 0.08 : 0
         }
     }
-    contentItem: Item {
+    // Children of the button, not its content item: they carry ids.
+    Item {
+        anchors.fill: parent
         Column {
             id: column
 
@@ -117,7 +119,6 @@ AbstractButton {
                     font.family: AppTheme.titleSmall.family
                     font.pixelSize: AppTheme.titleSmall.pixelSize
                     font.weight: Font.DemiBold
-                    font.features: { "tnum": 1 }
                 }
                 PlainText {
                     id: unitText

@@ -1,5 +1,6 @@
 #include "device_card_model.h"
 #include "device_tree_model.h"
+#include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
 #include "features/devices/domain/coordinate_text.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 using namespace tolvex;
@@ -55,13 +57,13 @@ class DeviceCardStatsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { S::load(LocaleId{"en", std::nullopt, "US"}); }
 
-    static const StatRow *find(const QList<StatRow> &rows, const QString &kind)
+    static std::optional<StatRow> find(const QList<StatRow> &rows, const QString &kind)
     {
         for (const StatRow &row : rows) {
             if (row.kind == kind)
-                return &row;
+                return row;
         }
-        return nullptr;
+        return std::nullopt;
     }
     static QList<StatRow> stats(const hub::ApiDeviceDataVo &data, std::optional<QString> reportTime = std::nullopt,
                                 std::optional<QString> zone = std::nullopt, bool utc = false)
@@ -72,7 +74,7 @@ protected:
             expand->reportTime = reportTime;
         }
         return DeviceCardModel::statsFor(data, expand, zone, utc, true,
-                                         QDateTime(QDate(2025, 6, 1), QTime(12, 0), QTimeZone::UTC));
+                                         QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC));
     }
 };
 
@@ -142,13 +144,13 @@ TEST_F(DeviceCardStatsTest, statsFor_reportTime_zoneOrUtcAndMalformedAsGiven)
         {"no zone, UTC shown", std::nullopt, true, "Mar 1, 2024 22:30:00", "UTC"},
     };
     for (const Case &c : cases) {
-        const StatRow *row = find(stats(data, report, c.zone, c.utcShown), "report");
+        const std::optional<StatRow> row = find(stats(data, report, c.zone, c.utcShown), "report");
         ASSERT_TRUE(row) << c.name;
         EXPECT_TRUE(row->value.contains(QLatin1String(c.valueHas))) << c.name << ": " << row->value.toStdString();
         EXPECT_EQ(row->unit, QLatin1String(c.unit)) << c.name;
         EXPECT_TRUE(row->toggles) << c.name;
     }
-    const StatRow *malformed = find(stats(data, QStringLiteral("yesterday\nnoon"), QStringLiteral("+8")), "report");
+    const std::optional<StatRow> malformed = find(stats(data, QStringLiteral("yesterday\nnoon"), QStringLiteral("+8")), "report");
     ASSERT_TRUE(malformed);
     EXPECT_EQ(malformed->value, QStringLiteral("yesterday noon"));
     EXPECT_TRUE(malformed->unit.isEmpty());
