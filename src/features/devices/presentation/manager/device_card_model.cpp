@@ -78,7 +78,7 @@ void StatListModel::setStats(QList<StatRow> rows)
 
 QHash<int, QByteArray> StatListModel::roleNames() const
 {
-    return {{KindRole, "kind"},       {IconRole, "icon"},         {TitleRole, "title"},
+    return {{KindRole, "kind"},       {IconRole, "glyph"},         {TitleRole, "title"},
             {ValueRole, "value"},     {UnitRole, "unit"},         {TrailingRole, "trailing"},
             {IconRotationRole, "iconRotation"}, {TogglesRole, "toggles"}, {ToolTipRole, "toolTip"}};
 }

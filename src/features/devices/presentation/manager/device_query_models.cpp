@@ -1,6 +1,5 @@
 #include "device_query_models.h"
 
-#include "core/constant/localization/generated/l10n.h"
 #include "features/devices/application/device_filters.h"
 
 #include <QDebug>
@@ -14,19 +13,12 @@ constexpr DeviceStatus kChoices[] = {DeviceStatus::all, DeviceStatus::offline, D
 
 } // namespace
 
-QString DeviceStatusFilterModel::chipLabel() const
+QStringList DeviceStatusFilterModel::names() const
 {
-    const DeviceStatus status = kChoices[m_current];
-    return status == DeviceStatus::all ? state::requireNonNull(S::current(), "the localization object")->deviceStatus()
-                                       : deviceStatusLabel(status);
-}
-
-QStringList DeviceStatusFilterModel::labels() const
-{
-    QStringList labels;
+    QStringList names;
     for (DeviceStatus status : kChoices)
-        labels.append(deviceStatusLabel(status));
-    return labels;
+        names.append(deviceStatusName(status));
+    return names;
 }
 
 void DeviceStatusFilterModel::choose(int index)

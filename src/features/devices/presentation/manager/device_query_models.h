@@ -7,24 +7,21 @@
 
 namespace tolvex::devices {
 
-/// The status filter's chip and menu: the current choice, its label and the labels of all
-/// choices in their order (all, offline, online, inactivated).
+/// The status filter's chip and menu: the current choice and the names of all choices in their
+/// order (all, offline, online, inactivated), which views word through the catalogue.
 class DeviceStatusFilterModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// Index of the current choice in `labels`.
+    /// Index of the current choice in `names`.
     Q_PROPERTY(int current READ current NOTIFY currentChanged)
-    /// "Device Status" while all devices are shown, else the choice's label.
-    Q_PROPERTY(QString chipLabel READ chipLabel NOTIFY currentChanged)
-    Q_PROPERTY(QStringList labels READ labels NOTIFY currentChanged)
+    Q_PROPERTY(QStringList names READ names CONSTANT)
 
 public:
     using ViewModel::ViewModel;
 
     int current() const { return m_current; }
-    QString chipLabel() const;
-    QStringList labels() const;
+    QStringList names() const;
     Q_INVOKABLE void choose(int index);
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "core/constant/localization/generated/l10n.h"
 #include "core/utils/display_text.h"
+#include "features/authentication/application/auth_controller.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_filters.h"
 #include "features/devices/application/device_records.h"
@@ -123,12 +124,29 @@ void DeviceListModel::setUp()
         m_selectedImei = selection.imei;
         update();
     });
-    watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
-        if (m_customerId == customer.customerId)
+    // The selection exists only while someone is signed in; the shell outlives a sign-out.
+    watch(auth::authControllerProvider, [this](const auth::AuthController::Session &session) {
+        const bool signedIn = session.isData() && session.value() && session.value()->id;
+        if (!signedIn) {
+            m_customerWatch.reset();
+            m_customerWatches.clear();
+            m_customerId.clear();
             return;
-        m_customerId = customer.customerId;
-        qDebug().noquote() << "DeviceTree: customerId" << m_customerId;
-        rebind();
+        }
+        if (m_customerWatch)
+            return;
+        m_customerWatch = requireContainer().listen(
+            customers::selectedCustomerProvider,
+            std::function<void(const customers::SelectedCustomerState &)>(
+                [this](const customers::SelectedCustomerState &customer) {
+                    if (m_customerId == customer.customerId)
+                        return;
+                    m_customerId = customer.customerId;
+                    qDebug().noquote() << "DeviceTree: customerId" << m_customerId;
+                    rebind();
+                }),
+            true);
+        m_customerWatch->setPaused(!active());
     });
 }
 

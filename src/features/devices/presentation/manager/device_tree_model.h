@@ -121,6 +121,7 @@ private:
     QString m_errorText;
     bool m_refreshing = false;
     DeviceRowListModel m_devices;
+    std::optional<state::Subscription> m_customerWatch;
     std::vector<state::Subscription> m_customerWatches;
 };
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 import Tolvex.Features.DeviceViews
@@ -9,11 +10,12 @@ AbstractButton {
     id: root
 
     readonly property bool emphasised: filter.current !== 0
+    readonly property string chipLabel: emphasised ? S.deviceStatusLabel(filter.names[filter.current]) : S.deviceStatus
 
     implicitWidth: chipRow.implicitWidth + 24
     implicitHeight: 32
     hoverEnabled: true
-    Accessible.name: filter.chipLabel
+    Accessible.name: root.chipLabel
     onClicked: menu.visible ? menu.close() : menu.open()
 
     DeviceStatusFilterModel {
@@ -54,7 +56,7 @@ AbstractButton {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
-                text: filter.chipLabel
+                text: root.chipLabel
                 color: root.emphasised ? AppTheme.onPrimaryContainer : AppTheme.onSurface
                 font: AppTheme.labelLarge
             }
@@ -66,7 +68,7 @@ AbstractButton {
         y: root.height + 4
 
         Repeater {
-            model: filter.labels
+            model: filter.names
 
             delegate: MenuItem {
                 id: entry
@@ -74,10 +76,10 @@ AbstractButton {
                 required property int index
                 required property string modelData
 
-                text: modelData
+                text: S.deviceStatusLabel(modelData)
                 checkable: true
                 checked: filter.current === index
-                Accessible.name: modelData
+                Accessible.name: text
                 onTriggered: {
                     filter.choose(index);
                     menu.close();

@@ -9,7 +9,7 @@ AbstractButton {
     id: root
 
     required property string kind
-    required property int icon
+    required property int glyph
     required property string title
     required property string value
     required property string unit
@@ -60,7 +60,7 @@ AbstractButton {
                     id: iconView
 
                     anchors.verticalCenter: parent.verticalCenter
-                    codePoint: root.icon
+                    codePoint: root.glyph
                     size: 16
                     rotation: root.iconRotation
                     color: AppTheme.onSurfaceVariant
