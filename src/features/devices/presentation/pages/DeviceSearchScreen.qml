@@ -42,6 +42,15 @@ ModalScope {
         placeholderText: S.deviceSearchByDeviceNameOrImei
         leftPadding: 40
         rightPadding: 36
+        color: AppTheme.onSurface
+        placeholderTextColor: AppTheme.onSurfaceVariant
+        font: AppTheme.bodyLarge
+        background: Rectangle {
+            radius: 8
+            color: AppTheme.surfaceContainerHighest
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? AppTheme.primary : AppTheme.outlineVariant
+        }
         Accessible.name: S.deviceSearchByDeviceNameOrImei
         onTextChanged: query.query = text
         Component.onCompleted: forceActiveFocus()

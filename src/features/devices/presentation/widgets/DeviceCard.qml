@@ -106,10 +106,16 @@ Item {
                 visible: card.canSearchMap
 
                 RoundButton {
+                    id: mapSearch
+
                     anchors.right: parent.right
                     width: 36
                     height: 36
                     hoverEnabled: true
+                    background: Rectangle {
+                        radius: width / 2
+                        color: mapSearch.hovered ? AppTheme.surfaceContainerHighest : AppTheme.surfaceContainerHigh
+                    }
                     ToolTip.visible: hovered
                     ToolTip.delay: 500
                     ToolTip.text: S.deviceFindOnGoogleMaps

@@ -97,7 +97,7 @@ AbstractButton {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.toggles
-                    codePoint: 0xE8D4
+                    codePoint: 0xEA18
                     size: 16
                     color: AppTheme.onSurfaceVariant
                 }
