@@ -33,8 +33,8 @@ QString plainDecimal(double value)
 
 QString sexagesimalText(double latitude, double longitude)
 {
-    return part(latitude) + (latitude >= 0 ? QStringLiteral(" N, ") : QStringLiteral(" S, ")) + part(longitude)
-        + (longitude >= 0 ? QStringLiteral(" E") : QStringLiteral(" W"));
+    return part(latitude) + (latitude >= 0 ? QStringLiteral(" N, ") : QStringLiteral(" S, "))
+        + part(longitude) + (longitude >= 0 ? QStringLiteral(" E") : QStringLiteral(" W"));
 }
 
 QUrl webMapSearchUrl(double latitude, double longitude)
@@ -42,7 +42,8 @@ QUrl webMapSearchUrl(double latitude, double longitude)
     QUrl url(QStringLiteral("https://www.google.com/maps/search/"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("api"), QStringLiteral("1"));
-    query.addQueryItem(QStringLiteral("query"), plainDecimal(latitude) + QLatin1Char(',') + plainDecimal(longitude));
+    query.addQueryItem(
+        QStringLiteral("query"), plainDecimal(latitude) + QLatin1Char(',') + plainDecimal(longitude));
     url.setQuery(query);
     return url;
 }

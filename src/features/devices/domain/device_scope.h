@@ -27,8 +27,8 @@ public:
     QString customerId;
     std::optional<QString> imei;
     state::AsyncValue<hub::ApiDeviceInfoVo> device = state::AsyncValue<hub::ApiDeviceInfoVo>::loading();
-    state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> shadow =
-        state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>>::loading();
+    state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> shadow
+        = state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>>::loading();
     bool valid = false;
 
     QString imeiText() const { return imei.value_or(QString()); }

@@ -46,7 +46,8 @@ TEST(CustomerColumnsTest, columnsFor_pathsAndLeaves_oneColumnPerLevelWithChildre
         {"third of five levels, children", {"A", "B", "C"}, true, {"<top>", "A", "B", "C"}},
     };
     for (const Case &c : cases) {
-        const QList<CustomerColumnRow> columns = CustomerColumnsModel::columnsFor(c.path, customer(c.path.last(), c.selectedLeaf));
+        const QList<CustomerColumnRow> columns
+            = CustomerColumnsModel::columnsFor(c.path, customer(c.path.last(), c.selectedLeaf));
         EXPECT_EQ(columnIds(columns), c.columns) << c.name;
         for (qsizetype i = 1; i < columns.size(); ++i) {
             EXPECT_EQ(columns[i].pathPrefix, c.path.first(i)) << c.name;
@@ -70,7 +71,8 @@ TEST_F(CustomerColumnsHubTest, choose_inTheSecondColumn_selectsThroughItsPathAnd
     top.setSelectedId(QStringLiteral("C0001"));
     top.attach(container);
     CustomerColumnModel second;
-    QAbstractItemModelTester tileTester(second.tiles(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tileTester(
+        second.tiles(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     second.setCustomerId(QStringLiteral("C0001"));
     second.setPathPrefix({QStringLiteral("C0001")});
     second.attach(container);
@@ -86,7 +88,7 @@ TEST_F(CustomerColumnsHubTest, choose_inTheSecondColumn_selectsThroughItsPathAnd
     const QPersistentModelIndex secondColumn = columns.columns()->index(1);
     second.choose(1);
     const SelectedCustomerState selected = container.read(selectedCustomerProvider);
-    EXPECT_EQ(selected.path, (QStringList{QStringLiteral("C0001"), selected.customerId}));
+    EXPECT_EQ(selected.path, (QStringList {QStringLiteral("C0001"), selected.customerId}));
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(firstColumn.row(), 0);
     EXPECT_EQ(secondColumn.row(), 1);

@@ -22,13 +22,14 @@ const S &texts()
 
 void CustomerColumnListModel::setColumns(QList<CustomerColumnRow> rows)
 {
-    setRows(std::move(rows), [](const CustomerColumnRow &row) { return qMakePair(row.level, row.customerId); });
+    setRows(
+        std::move(rows), [](const CustomerColumnRow &row) { return qMakePair(row.level, row.customerId); });
 }
 
 QHash<int, QByteArray> CustomerColumnListModel::roleNames() const
 {
     return {{LevelRole, "level"}, {CustomerIdRole, "customerId"}, {PathPrefixRole, "pathPrefix"},
-            {SelectedIdRole, "selectedId"}};
+        {SelectedIdRole, "selectedId"}};
 }
 
 QVariant CustomerColumnListModel::roleData(const CustomerColumnRow &row, int role) const
@@ -46,13 +47,10 @@ QVariant CustomerColumnListModel::roleData(const CustomerColumnRow &row, int rol
     return {};
 }
 
-CustomerColumnsModel::CustomerColumnsModel(QObject *parent)
-    : state::ViewModel(parent)
-    , m_columns(this)
-{
-}
+CustomerColumnsModel::CustomerColumnsModel(QObject *parent) : state::ViewModel(parent), m_columns(this) { }
 
-QList<CustomerColumnRow> CustomerColumnsModel::columnsFor(const QStringList &path, const hub::ApiCustomerVo &selected)
+QList<CustomerColumnRow> CustomerColumnsModel::columnsFor(
+    const QStringList &path, const hub::ApiCustomerVo &selected)
 {
     QList<CustomerColumnRow> columns;
     columns.append({.level = 0, .customerId = {}, .pathPrefix = {}, .selectedId = path.value(0)});
@@ -61,9 +59,9 @@ QList<CustomerColumnRow> CustomerColumnsModel::columnsFor(const QStringList &pat
         if (selected.id == id && !selected.leaf.value_or(false))
             continue;
         columns.append({.level = int(i + 1),
-                        .customerId = id,
-                        .pathPrefix = path.first(i + 1),
-                        .selectedId = path.value(i + 1)});
+            .customerId = id,
+            .pathPrefix = path.first(i + 1),
+            .selectedId = path.value(i + 1)});
     }
     return columns;
 }
@@ -100,9 +98,9 @@ void CustomerTileListModel::setTiles(QList<CustomerTileRow> rows)
 
 QHash<int, QByteArray> CustomerTileListModel::roleNames() const
 {
-    return {{NameRole, "name"},       {TypeIconRole, "typeIcon"}, {TypeLabelRole, "typeLabel"},
-            {HasChildrenRole, "hasChildren"}, {OnPathRole, "onPath"},     {CurrentRole, "current"},
-            {SelectableRole, "selectable"}};
+    return {{NameRole, "name"}, {TypeIconRole, "typeIcon"}, {TypeLabelRole, "typeLabel"},
+        {HasChildrenRole, "hasChildren"}, {OnPathRole, "onPath"}, {CurrentRole, "current"},
+        {SelectableRole, "selectable"}};
 }
 
 const CustomerTileRow *CustomerTileListModel::tile(int row) const
@@ -131,11 +129,7 @@ QVariant CustomerTileListModel::roleData(const CustomerTileRow &row, int role) c
     return {};
 }
 
-CustomerColumnModel::CustomerColumnModel(QObject *parent)
-    : state::ViewModel(parent)
-    , m_tiles(this)
-{
-}
+CustomerColumnModel::CustomerColumnModel(QObject *parent) : state::ViewModel(parent), m_tiles(this) { }
 
 CustomerColumnModel::~CustomerColumnModel() = default;
 
@@ -195,17 +189,17 @@ void CustomerColumnModel::rebind()
         qCWarning(lcCustomers) << "CustomerColumnModel: a column needs a customer id or the top level";
         return;
     }
-    const auto children =
-        customerChildrenProvider(CustomerChildrenKey{m_topLevel ? std::nullopt : std::optional(m_customerId)});
-    state::Subscription subscription = requireContainer().listen(
-        children,
+    const auto children = customerChildrenProvider(
+        CustomerChildrenKey {m_topLevel ? std::nullopt : std::optional(m_customerId)});
+    state::Subscription subscription = requireContainer().listen(children,
         std::function<void(const state::AsyncValue<QList<hub::ApiCustomerVo>> &)>(
             [this](const state::AsyncValue<QList<hub::ApiCustomerVo>> &value) {
                 const bool loading = value.isLoading() && !value.isRefreshing();
                 const QString error = value.isError() ? texts().customerErrorLoading() : QString();
                 if (value.isError())
                     qCDebug(lcCustomers).noquote() << "CustomerColumnModel:" << value.errorText();
-                m_children = value.hasValue() && !value.isError() ? value.value() : QList<hub::ApiCustomerVo>();
+                m_children
+                    = value.hasValue() && !value.isError() ? value.value() : QList<hub::ApiCustomerVo>();
                 rebuildTiles();
                 if (loading != m_loading || error != m_errorText) {
                     m_loading = loading;
@@ -228,7 +222,7 @@ void CustomerColumnModel::rebuildTiles()
         const QString id = child.id.value_or(QString());
         // Ids may be missing or repeat: the occurrence keeps keys unique.
         const int occurrence = seen[id]++;
-        rows.append(CustomerTileRow{
+        rows.append(CustomerTileRow {
             .key = (child.id ? id : QStringLiteral("-")) + QLatin1Char('#') + QString::number(occurrence),
             .customer = child,
             .name = display_text::oneLine(child.customerName.value_or(texts().commonNotAvailable())),

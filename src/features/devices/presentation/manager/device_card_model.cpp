@@ -15,7 +15,6 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-
 namespace tolvex::devices {
 
 namespace {
@@ -47,10 +46,10 @@ QString decimalText(double value)
     return text;
 }
 
-StatRow timeRow(const QString &kind, const QString &title, const QString &text, const std::optional<QString> &timeZone,
-                bool utcShown, const QDateTime &now)
+StatRow timeRow(const QString &kind, const QString &title, const QString &text,
+    const std::optional<QString> &timeZone, bool utcShown, const QDateTime &now)
 {
-    StatRow row{.kind = kind, .icon = 0xE923, .title = title};
+    StatRow row {.kind = kind, .icon = 0xE923, .title = title};
     QDateTime utc;
     try {
         utc = Format::parseApiStandard(text, true);
@@ -65,7 +64,8 @@ StatRow timeRow(const QString &kind, const QString &title, const QString &text, 
     row.unit = local ? *timeZone : QStringLiteral("UTC");
     row.trailing = Format::relativeTime(intl::defaultLocale(), utc.toLocalTime(), now);
     row.toggles = true;
-    row.toolTip = utcShown ? texts().deviceConvertToLocal(timeZone.value_or(QString())) : texts().deviceConvertToUtc();
+    row.toolTip = utcShown ? texts().deviceConvertToLocal(timeZone.value_or(QString()))
+                           : texts().deviceConvertToUtc();
     return row;
 }
 
@@ -78,9 +78,9 @@ void StatListModel::setStats(QList<StatRow> rows)
 
 QHash<int, QByteArray> StatListModel::roleNames() const
 {
-    return {{KindRole, "kind"},       {IconRole, "glyph"},         {TitleRole, "title"},
-            {ValueRole, "value"},     {UnitRole, "unit"},         {TrailingRole, "trailing"},
-            {IconRotationRole, "iconRotation"}, {TogglesRole, "toggles"}, {ToolTipRole, "toolTip"}};
+    return {{KindRole, "kind"}, {IconRole, "glyph"}, {TitleRole, "title"}, {ValueRole, "value"},
+        {UnitRole, "unit"}, {TrailingRole, "trailing"}, {IconRotationRole, "iconRotation"},
+        {TogglesRole, "toggles"}, {ToolTipRole, "toolTip"}};
 }
 
 QVariant StatListModel::roleData(const StatRow &row, int role) const
@@ -108,11 +108,7 @@ QVariant StatListModel::roleData(const StatRow &row, int role) const
     return {};
 }
 
-DeviceCardModel::DeviceCardModel(QObject *parent)
-    : state::ViewModel(parent)
-    , m_stats(this)
-{
-}
+DeviceCardModel::DeviceCardModel(QObject *parent) : state::ViewModel(parent), m_stats(this) { }
 
 DeviceCardModel::~DeviceCardModel() = default;
 
@@ -127,22 +123,23 @@ void DeviceCardModel::setScope(const DeviceScope &scope)
 
 void DeviceCardModel::setUp()
 {
-    watch(profile::userSettingsProvider, [this](const state::AsyncValue<std::optional<hub::ApiUserSetVo>> &settings) {
-        // While the settings load or after they failed the card shows UTC.
-        m_timeZone = settings.isData() && settings.value() ? settings.value()->timezone : std::nullopt;
-        update();
-    });
+    watch(profile::userSettingsProvider,
+        [this](const state::AsyncValue<std::optional<hub::ApiUserSetVo>> &settings) {
+            // While the settings load or after they failed the card shows UTC.
+            m_timeZone = settings.isData() && settings.value() ? settings.value()->timezone : std::nullopt;
+            update();
+        });
     connect(&secondTick(), &QTimer::timeout, this, &DeviceCardModel::update);
 }
 
-QList<StatRow> DeviceCardModel::statsFor(const hub::ApiDeviceDataVo &data, const std::optional<hub::ApiDeviceExpandVo> &expand,
-                                         const std::optional<QString> &timeZone, bool utcShown, bool sexagesimalShown,
-                                         const QDateTime &now)
+QList<StatRow> DeviceCardModel::statsFor(const hub::ApiDeviceDataVo &data,
+    const std::optional<hub::ApiDeviceExpandVo> &expand, const std::optional<QString> &timeZone,
+    bool utcShown, bool sexagesimalShown, const QDateTime &now)
 {
     const S &s = texts();
     QList<StatRow> rows;
     if (const auto position = latLng(data)) {
-        rows.append(StatRow{
+        rows.append(StatRow {
             .kind = QStringLiteral("coordinates"),
             .icon = 0xF1DB,
             .title = s.deviceCoordinates(),
@@ -154,41 +151,59 @@ QList<StatRow> DeviceCardModel::statsFor(const hub::ApiDeviceDataVo &data, const
         });
     }
     if (expand && expand->reportTime)
-        rows.append(timeRow(QStringLiteral("report"), s.deviceReport(), *expand->reportTime, timeZone, utcShown, now));
+        rows.append(timeRow(
+            QStringLiteral("report"), s.deviceReport(), *expand->reportTime, timeZone, utcShown, now));
     if (data.course) {
-        rows.append(StatRow{.kind = QStringLiteral("direction"),
-                            .icon = 0xE55D,
-                            .title = s.deviceDirection(),
-                            .value = Format::toDirection(double(*data.course)),
-                            .unit = QString::number(*data.course) + QStringLiteral("°"),
-                            .iconRotation = int(*data.course % 360)});
+        rows.append(StatRow {.kind = QStringLiteral("direction"),
+            .icon = 0xE55D,
+            .title = s.deviceDirection(),
+            .value = Format::toDirection(double(*data.course)),
+            .unit = QString::number(*data.course) + QStringLiteral("°"),
+            .iconRotation = int(*data.course % 360)});
     }
     if (data.num) {
-        rows.append(StatRow{.kind = QStringLiteral("satellites"), .icon = 0xEB3A, .title = s.deviceSatellites(),
-                            .value = QString::number(*data.num), .unit = s.deviceSatellitesUnit()});
+        rows.append(StatRow {.kind = QStringLiteral("satellites"),
+            .icon = 0xEB3A,
+            .title = s.deviceSatellites(),
+            .value = QString::number(*data.num),
+            .unit = s.deviceSatellitesUnit()});
     }
     if (data.address) {
-        rows.append(StatRow{.kind = QStringLiteral("address"), .icon = 0xF1DB, .title = s.deviceAddress(),
-                            .value = *data.address});
+        rows.append(StatRow {.kind = QStringLiteral("address"),
+            .icon = 0xF1DB,
+            .title = s.deviceAddress(),
+            .value = *data.address});
     }
     if (data.speed) {
-        rows.append(StatRow{.kind = QStringLiteral("speed"), .icon = 0xE9E4, .title = s.deviceSpeed(),
-                            .value = decimalText(*data.speed), .unit = QStringLiteral("km/h")});
+        rows.append(StatRow {.kind = QStringLiteral("speed"),
+            .icon = 0xE9E4,
+            .title = s.deviceSpeed(),
+            .value = decimalText(*data.speed),
+            .unit = QStringLiteral("km/h")});
     }
     if (data.odometer) {
-        rows.append(StatRow{.kind = QStringLiteral("odometer"), .icon = 0xE940, .title = s.deviceOdometer(),
-                            .value = decimalText(*data.odometer), .unit = QStringLiteral("km")});
+        rows.append(StatRow {.kind = QStringLiteral("odometer"),
+            .icon = 0xE940,
+            .title = s.deviceOdometer(),
+            .value = decimalText(*data.odometer),
+            .unit = QStringLiteral("km")});
     }
     if (data.acc) {
-        rows.append(StatRow{.kind = QStringLiteral("acc"), .icon = 0xEB1C, .title = s.deviceAcc(),
-                            .value = *data.acc == 1 ? s.deviceAccOn() : s.deviceAccOff()});
+        rows.append(StatRow {.kind = QStringLiteral("acc"),
+            .icon = 0xEB1C,
+            .title = s.deviceAcc(),
+            .value = *data.acc == 1 ? s.deviceAccOn() : s.deviceAccOff()});
     }
     if (data.accUpdateTime) {
-        rows.append(timeRow(QStringLiteral("accUpdate"), s.deviceAccUpdate(), *data.accUpdateTime, timeZone, utcShown, now));
+        rows.append(timeRow(
+            QStringLiteral("accUpdate"), s.deviceAccUpdate(), *data.accUpdateTime, timeZone, utcShown, now));
     }
     if (data.voltage) {
-        rows.append(StatRow{.kind = QStringLiteral("voltage"), .icon = 0xE1A3, .title = s.deviceVoltage(),
-                            .value = decimalText(*data.voltage), .unit = QStringLiteral("V")});
+        rows.append(StatRow {.kind = QStringLiteral("voltage"),
+            .icon = 0xE1A3,
+            .title = s.deviceVoltage(),
+            .value = decimalText(*data.voltage),
+            .unit = QStringLiteral("V")});
     }
     return rows;
 }
@@ -203,10 +218,11 @@ void DeviceCardModel::update()
     m_loading = m_scope.valid && device.isLoading() && !device.hasValue();
     m_device = m_scope.valid && device.hasValue() ? std::optional(device.value()) : std::nullopt;
     const std::optional<hub::ApiDeviceShadowVo> shadow = m_scope.shownShadow();
-    m_name = m_device ? display_text::oneLine(m_device->deviceName.value_or(s.deviceUnavailableName())) : QString();
+    m_name = m_device ? display_text::oneLine(m_device->deviceName.value_or(s.deviceUnavailableName()))
+                      : QString();
     m_imei = m_device ? m_device->id.value_or(s.deviceUnavailableImei()) : QString();
-    m_model = m_device ? display_text::oneLine(
-                             m_device->deviceTypeNickName.value_or(m_device->deviceType.value_or(s.deviceUnavailableModel())))
+    m_model = m_device ? display_text::oneLine(m_device->deviceTypeNickName.value_or(
+                  m_device->deviceType.value_or(s.deviceUnavailableModel())))
                        : QString();
     m_online = shadow && shadow->expand && shadow->expand->status.value_or(false);
     m_hasDeviceData = m_device && shadow && shadow->deviceData;
@@ -215,8 +231,8 @@ void DeviceCardModel::update()
         const auto position = latLng(*shadow->deviceData);
         if (position && m_device->id)
             m_mapSearchUrl = webMapSearchUrl(position->latitude, position->longitude);
-        m_stats.setStats(statsFor(*shadow->deviceData, shadow->expand, m_timeZone, m_utcShown, m_sexagesimalShown,
-                                  QDateTime::currentDateTime()));
+        m_stats.setStats(statsFor(*shadow->deviceData, shadow->expand, m_timeZone, m_utcShown,
+            m_sexagesimalShown, QDateTime::currentDateTime()));
     } else {
         m_stats.setStats({});
     }

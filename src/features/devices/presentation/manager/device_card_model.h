@@ -109,9 +109,9 @@ public:
     Q_INVOKABLE void openMapSearch() const;
 
     /// The stat cards of data, device and shown forms; `now` places the relative times.
-    static QList<StatRow> statsFor(const hub::ApiDeviceDataVo &data, const std::optional<hub::ApiDeviceExpandVo> &expand,
-                                   const std::optional<QString> &timeZone, bool utcShown, bool sexagesimalShown,
-                                   const QDateTime &now);
+    static QList<StatRow> statsFor(const hub::ApiDeviceDataVo &data,
+        const std::optional<hub::ApiDeviceExpandVo> &expand, const std::optional<QString> &timeZone,
+        bool utcShown, bool sexagesimalShown, const QDateTime &now);
 
 signals:
     void scopeChanged();

@@ -8,8 +8,8 @@ namespace tolvex::devices {
 
 namespace {
 
-constexpr DeviceStatus kChoices[] = {DeviceStatus::all, DeviceStatus::offline, DeviceStatus::online,
-                                     DeviceStatus::inactivated};
+constexpr DeviceStatus kChoices[]
+    = {DeviceStatus::all, DeviceStatus::offline, DeviceStatus::online, DeviceStatus::inactivated};
 
 } // namespace
 
@@ -31,7 +31,8 @@ void DeviceStatusFilterModel::choose(int index)
 void DeviceStatusFilterModel::setUp()
 {
     watch(deviceStatusFilterProvider, [this](DeviceStatus status) {
-        const int index = int(std::find(std::begin(kChoices), std::end(kChoices), status) - std::begin(kChoices));
+        const int index
+            = int(std::find(std::begin(kChoices), std::end(kChoices), status) - std::begin(kChoices));
         if (m_current == index)
             return;
         m_current = index;

@@ -32,9 +32,9 @@ void DeviceRowListModel::setDevices(QList<DeviceRow> rows)
 
 QHash<int, QByteArray> DeviceRowListModel::roleNames() const
 {
-    return {{KeyRole, "key"},         {ScopeRole, "scope"},     {NameRole, "name"},        {ImeiRole, "imei"},
-            {HasImeiRole, "hasImei"}, {OnlineRole, "online"}, {SelectedRole, "selected"},
-            {StatusColorRole, "statusColor"}, {StatusLabelRole, "statusLabel"}};
+    return {{KeyRole, "key"}, {ScopeRole, "scope"}, {NameRole, "name"}, {ImeiRole, "imei"},
+        {HasImeiRole, "hasImei"}, {OnlineRole, "online"}, {SelectedRole, "selected"},
+        {StatusColorRole, "statusColor"}, {StatusLabelRole, "statusLabel"}};
 }
 
 QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
@@ -55,7 +55,8 @@ QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
     case SelectedRole:
         return row.selected;
     case StatusColorRole:
-        return deviceStatusColor(row.online ? DeviceStatus::online : DeviceStatus::offline).value_or(QColor());
+        return deviceStatusColor(row.online ? DeviceStatus::online : DeviceStatus::offline)
+            .value_or(QColor());
     case StatusLabelRole:
         return deviceStatusLabel(row.online ? DeviceStatus::online : DeviceStatus::offline);
     }
@@ -63,8 +64,8 @@ QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
 }
 
 QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDeviceInfoVo> &records,
-                            const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
-                            const std::optional<QString> &selectedImei)
+    const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
+    const std::optional<QString> &selectedImei)
 {
     using ShadowValue = state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>>;
     const S &s = texts();
@@ -75,19 +76,22 @@ QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDevic
     for (const hub::ApiDeviceInfoVo &record : records) {
         const QString imei = record.id.value_or(QString());
         const int occurrence = occurrences[record.id ? imei : QString()]++;
-        const hub::ApiDeviceShadowVo *shadow = record.id && shadows.hasValue() ? shadows.value().find(imei) : nullptr;
+        const hub::ApiDeviceShadowVo *shadow
+            = record.id && shadows.hasValue() ? shadows.value().find(imei) : nullptr;
         // A refresh of the shadows is no loading: the previous ones count meanwhile.
         ShadowValue shadowValue = shadows.hasValue()
             ? ShadowValue::data(shadow ? std::optional(*shadow) : std::nullopt)
-            : shadows.isError() ? ShadowValue::failure(shadows.error()) : ShadowValue::loading();
-        const bool online = shadow && shadow->deviceData && shadow->expand && shadow->expand->status.value_or(false);
-        rows.append(DeviceRow{
+            : shadows.isError() ? ShadowValue::failure(shadows.error())
+                                : ShadowValue::loading();
+        const bool online
+            = shadow && shadow->deviceData && shadow->expand && shadow->expand->status.value_or(false);
+        rows.append(DeviceRow {
             .key = (record.id ? imei : QStringLiteral("-")) + QLatin1Char('#') + QString::number(occurrence),
-            .scope = DeviceScope{.customerId = customerId,
-                                 .imei = record.id,
-                                 .device = state::AsyncValue<hub::ApiDeviceInfoVo>::data(record),
-                                 .shadow = std::move(shadowValue),
-                                 .valid = true},
+            .scope = DeviceScope {.customerId = customerId,
+                .imei = record.id,
+                .device = state::AsyncValue<hub::ApiDeviceInfoVo>::data(record),
+                .shadow = std::move(shadowValue),
+                .valid = true},
             .name = display_text::oneLine(record.deviceName.value_or(s.commonUnknownDevice())),
             .imei = record.id ? imei : s.deviceUnavailableImei(),
             .hasImei = record.id.has_value(),
@@ -98,11 +102,7 @@ QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDevic
     return rows;
 }
 
-DeviceListModel::DeviceListModel(QObject *parent)
-    : state::ViewModel(parent)
-    , m_devices(this)
-{
-}
+DeviceListModel::DeviceListModel(QObject *parent) : state::ViewModel(parent), m_devices(this) { }
 
 DeviceListModel::~DeviceListModel() = default;
 
@@ -135,8 +135,7 @@ void DeviceListModel::setUp()
         }
         if (m_customerWatch)
             return;
-        m_customerWatch = requireContainer().listen(
-            customers::selectedCustomerProvider,
+        m_customerWatch = requireContainer().listen(customers::selectedCustomerProvider,
             std::function<void(const customers::SelectedCustomerState &)>(
                 [this](const customers::SelectedCustomerState &customer) {
                     if (m_customerId == customer.customerId)
@@ -159,8 +158,8 @@ void DeviceListModel::rebind()
     state::Container &container = requireContainer();
     const auto listen = [&](const auto &provider, auto onValue) {
         using Value = typename std::decay_t<decltype(provider)>::Value;
-        state::Subscription subscription =
-            container.listen(provider, std::function<void(const Value &)>(std::move(onValue)), true);
+        state::Subscription subscription
+            = container.listen(provider, std::function<void(const Value &)>(std::move(onValue)), true);
         subscription.setPaused(!active());
         m_customerWatches.push_back(std::move(subscription));
     };
@@ -171,17 +170,19 @@ void DeviceListModel::rebind()
         update();
     });
     if (m_source == Source::Filtered) {
-        listen(deviceShadowsFilteredMapProvider(m_customerId), [this](const state::AsyncValue<DeviceShadowsMap> &value) {
-            m_shadows = value;
-            update();
-        });
+        listen(deviceShadowsFilteredMapProvider(m_customerId),
+            [this](const state::AsyncValue<DeviceShadowsMap> &value) {
+                m_shadows = value;
+                update();
+            });
         // Keeps the 30 s refresh of the shadows going while the tree is shown.
         listen(deviceShadowsProvider(m_customerId), [](const state::AsyncValue<DeviceShadows> &) {});
     } else {
-        listen(deviceShadowsMapProvider(m_customerId), [this](const state::AsyncValue<DeviceShadowsMap> &value) {
-            m_shadows = value;
-            update();
-        });
+        listen(
+            deviceShadowsMapProvider(m_customerId), [this](const state::AsyncValue<DeviceShadowsMap> &value) {
+                m_shadows = value;
+                update();
+            });
     }
     listen(deviceInfosProvider(m_customerId), [this](const state::AsyncValue<DeviceInfos> &value) {
         if (!value.isLoading())
@@ -201,8 +202,8 @@ void DeviceListModel::update()
     }
     const int before = count();
     m_devices.setDevices(m_records.hasValue() && !m_records.isError()
-                             ? deviceRows(m_customerId, m_records.value(), m_shadows, m_selectedImei)
-                             : QList<DeviceRow>());
+            ? deviceRows(m_customerId, m_records.value(), m_shadows, m_selectedImei)
+            : QList<DeviceRow>());
     if (loading != m_loading || error != m_errorText || before != count()) {
         m_loading = loading;
         m_errorText = error;

@@ -57,8 +57,8 @@ protected:
 
 /// The rows of records with their shadows from map and the selected IMEI.
 QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDeviceInfoVo> &records,
-                            const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
-                            const std::optional<QString> &selectedImei);
+    const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
+    const std::optional<QString> &selectedImei);
 
 /// A list of the selected customer's devices (the tree: those that pass the status filter;
 /// the search: those that match the query) with loading, error and refresh states. A refresh
@@ -113,9 +113,10 @@ private:
     Source m_source = Source::Filtered;
     bool m_setUp = false;
     QString m_customerId;
-    state::AsyncValue<QList<hub::ApiDeviceInfoVo>> m_records = state::AsyncValue<QList<hub::ApiDeviceInfoVo>>::loading();
-    state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> m_shadows =
-        state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>>::loading();
+    state::AsyncValue<QList<hub::ApiDeviceInfoVo>> m_records
+        = state::AsyncValue<QList<hub::ApiDeviceInfoVo>>::loading();
+    state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> m_shadows
+        = state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>>::loading();
     std::optional<QString> m_selectedImei;
     bool m_loading = true;
     QString m_errorText;

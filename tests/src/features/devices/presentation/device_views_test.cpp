@@ -55,7 +55,7 @@ TEST(CoordinateTextTest, webMapSearchUrl_inATurkishLocale_plainDecimalsInAnEncod
 class DeviceCardStatsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { S::load(LocaleId{"en", std::nullopt, "US"}); }
+    static void SetUpTestSuite() { S::load(LocaleId {"en", std::nullopt, "US"}); }
 
     static std::optional<StatRow> find(const QList<StatRow> &rows, const QString &kind)
     {
@@ -65,16 +65,17 @@ protected:
         }
         return std::nullopt;
     }
-    static QList<StatRow> stats(const hub::ApiDeviceDataVo &data, std::optional<QString> reportTime = std::nullopt,
-                                std::optional<QString> zone = std::nullopt, bool utc = false)
+    static QList<StatRow> stats(const hub::ApiDeviceDataVo &data,
+        std::optional<QString> reportTime = std::nullopt, std::optional<QString> zone = std::nullopt,
+        bool utc = false)
     {
         std::optional<hub::ApiDeviceExpandVo> expand;
         if (reportTime) {
             expand.emplace();
             expand->reportTime = reportTime;
         }
-        return DeviceCardModel::statsFor(data, expand, zone, utc, true,
-                                         QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC));
+        return DeviceCardModel::statsFor(
+            data, expand, zone, utc, true, QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC));
     }
 };
 
@@ -95,7 +96,9 @@ TEST_F(DeviceCardStatsTest, statsFor_presentFields_rowsInOrderWithTheirTexts)
     QStringList kinds;
     for (const StatRow &row : stats(data))
         kinds.append(row.kind);
-    EXPECT_EQ(kinds, (QStringList{"coordinates", "direction", "satellites", "address", "speed", "odometer", "acc", "voltage"}));
+    EXPECT_EQ(kinds,
+        (QStringList {
+            "coordinates", "direction", "satellites", "address", "speed", "odometer", "acc", "voltage"}));
     const QList<StatRow> rows = stats(data);
     EXPECT_EQ(find(rows, "coordinates")->value, QString::fromUtf8("41° 01' 00.00\" N, 29° 00' 00.00\" E"));
     EXPECT_EQ(find(rows, "direction")->value, QStringLiteral("North"));
@@ -146,11 +149,13 @@ TEST_F(DeviceCardStatsTest, statsFor_reportTime_zoneOrUtcAndMalformedAsGiven)
     for (const Case &c : cases) {
         const std::optional<StatRow> row = find(stats(data, report, c.zone, c.utcShown), "report");
         ASSERT_TRUE(row) << c.name;
-        EXPECT_TRUE(row->value.contains(QLatin1String(c.valueHas))) << c.name << ": " << row->value.toStdString();
+        EXPECT_TRUE(row->value.contains(QLatin1String(c.valueHas)))
+            << c.name << ": " << row->value.toStdString();
         EXPECT_EQ(row->unit, QLatin1String(c.unit)) << c.name;
         EXPECT_TRUE(row->toggles) << c.name;
     }
-    const std::optional<StatRow> malformed = find(stats(data, QStringLiteral("yesterday\nnoon"), QStringLiteral("+8")), "report");
+    const std::optional<StatRow> malformed
+        = find(stats(data, QStringLiteral("yesterday\nnoon"), QStringLiteral("+8")), "report");
     ASSERT_TRUE(malformed);
     EXPECT_EQ(malformed->value, QStringLiteral("yesterday noon"));
     EXPECT_TRUE(malformed->unit.isEmpty());
@@ -177,16 +182,18 @@ hub::ApiDeviceShadowVo shadow(const QString &imei, bool online)
 
 TEST_F(DeviceCardStatsTest, deviceRows_duplicateAndMissingIds_uniqueKeysAndInPlaceUpdates)
 {
-    const QList<hub::ApiDeviceInfoVo> records{record(QStringLiteral("A"), QStringLiteral("first")),
-                                              record(std::nullopt, QStringLiteral("line\nbreak")),
-                                              record(QStringLiteral("A"), QStringLiteral("again")),
-                                              record(QStringLiteral("B"), QStringLiteral("other"))};
-    DeviceShadowsMap map = shadowsByImei({shadow(QStringLiteral("A"), true), shadow(QStringLiteral("B"), false)});
-    const auto rows = deviceRows(QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("A"));
+    const QList<hub::ApiDeviceInfoVo> records {record(QStringLiteral("A"), QStringLiteral("first")),
+        record(std::nullopt, QStringLiteral("line\nbreak")),
+        record(QStringLiteral("A"), QStringLiteral("again")),
+        record(QStringLiteral("B"), QStringLiteral("other"))};
+    DeviceShadowsMap map
+        = shadowsByImei({shadow(QStringLiteral("A"), true), shadow(QStringLiteral("B"), false)});
+    const auto rows = deviceRows(
+        QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("A"));
     QStringList keys;
     for (const DeviceRow &row : rows)
         keys.append(row.key);
-    EXPECT_EQ(keys, (QStringList{"A#0", "-#0", "A#1", "B#0"}));
+    EXPECT_EQ(keys, (QStringList {"A#0", "-#0", "A#1", "B#0"}));
     EXPECT_EQ(rows[1].imei, QStringLiteral("Unavailable IMEI"));
     EXPECT_FALSE(rows[1].hasImei);
     EXPECT_FALSE(rows[1].selected);
@@ -202,17 +209,19 @@ TEST_F(DeviceCardStatsTest, deviceRows_duplicateAndMissingIds_uniqueKeysAndInPla
 
     // A refresh under way counts as the previous shadows: nothing changes.
     model.setDevices(deviceRows(QStringLiteral("C"), records,
-                                state::AsyncValue<DeviceShadowsMap>::data(map).toLoading(state::LoadReason::Refresh),
-                                QStringLiteral("A")));
+        state::AsyncValue<DeviceShadowsMap>::data(map).toLoading(state::LoadReason::Refresh),
+        QStringLiteral("A")));
     EXPECT_EQ(changes.count(), 0);
 
     map.insertOrAssign(QStringLiteral("B"), shadow(QStringLiteral("B"), true));
-    model.setDevices(deviceRows(QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("B")));
+    model.setDevices(deviceRows(
+        QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("B")));
     EXPECT_EQ(removals.count(), 0);
     QList<int> changedRows;
     for (const auto &change : changes)
         changedRows.append(change[0].value<QModelIndex>().row());
-    EXPECT_EQ(changedRows, (QList<int>{0, 2, 3})) << "the selection leaves A's rows, B comes online and is selected";
+    EXPECT_EQ(changedRows, (QList<int> {0, 2, 3}))
+        << "the selection leaves A's rows, B comes online and is selected";
 }
 
 using DeviceListHubTest = FleetFixture;
@@ -222,12 +231,13 @@ TEST_F(DeviceListHubTest, refresh_pulledByHand_refetchesTheFullListOnlyAndKeepsT
     DeviceListModel list;
     QAbstractItemModelTester tester(list.devices(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     container.notifier(customers::selectedCustomerProvider)
-        .select([] {
-            hub::ApiCustomerVo big;
-            big.id = fleet::kBigCustomer;
-            return big;
-        }(),
-                {QStringLiteral("C0001"), fleet::kBigCustomer});
+        .select(
+            [] {
+                hub::ApiCustomerVo big;
+                big.id = fleet::kBigCustomer;
+                return big;
+            }(),
+            {QStringLiteral("C0001"), fleet::kBigCustomer});
     list.attach(container);
     ASSERT_TRUE(settle([&] { return list.count() > 50 && !list.loading(); }));
     const int rows = list.count();

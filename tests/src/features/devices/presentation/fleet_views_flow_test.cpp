@@ -28,7 +28,8 @@ protected:
         tolvex::testing::useLocalHub(*root.container, hub, store);
         root.container->read(settings::preferenceStoreProvider)
             ->setText(QLatin1String(settings::kLocalePreferenceKey), QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 760)));
+        ASSERT_TRUE(harness::showRootView(
+            window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 760)));
     }
 
     QQuickItem *view() { return window.rootObject(); }
@@ -49,7 +50,8 @@ protected:
     {
         QTest::qWait(350);
         window.grabWindow().save(
-            QDir(TOLVEX_SCREENSHOT_DIR).filePath(name + QLatin1Char('_') + QString::fromLatin1(GetParam()) + ".png"));
+            QDir(TOLVEX_SCREENSHOT_DIR)
+                .filePath(name + QLatin1Char('_') + QString::fromLatin1(GetParam()) + ".png"));
     }
 
     testhub::TestHub hub;
@@ -63,14 +65,17 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
     ASSERT_TRUE(waitFor([&] { return firstOf("QQuickTextInput") != nullptr; }));
     type(findItem(view(), [](QQuickItem *item) { return item->inherits("QQuickTextInput"); }), "demo");
     int seen = 0;
-    type(findItem(view(), [&](QQuickItem *item) { return item->inherits("QQuickTextInput") && seen++ == 1; }), "demo1234");
+    type(findItem(view(), [&](QQuickItem *item) { return item->inherits("QQuickTextInput") && seen++ == 1; }),
+        "demo1234");
     QTest::keyClick(&window, Qt::Key_Return);
 
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; })) << "the side panel lists the devices";
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; }))
+        << "the side panel lists the devices";
     QQuickItem *row = firstOf("DeviceItem");
     const QPoint middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(&window, middle);
-    EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; })) << "resting on a row shows its card";
+    EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; }))
+        << "resting on a row shows its card";
     screenshot(QStringLiteral("tree_hover_card"));
     QTest::mouseMove(&window, QPoint(1200, 700));
     EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") == nullptr; })) << "leaving the row closes it";
@@ -82,8 +87,8 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
     EXPECT_TRUE(waitFor([&] {
         QQuickItem *search = firstOf("DeviceSearchScreen");
         return search && findItem(search, [](QQuickItem *item) {
-                   return QString::fromLatin1(item->metaObject()->className()).startsWith("DeviceItem");
-               });
+            return QString::fromLatin1(item->metaObject()->className()).startsWith("DeviceItem");
+        });
     }));
     screenshot(QStringLiteral("search_results"));
     QQuickItem *result = findItem(firstOf("DeviceSearchScreen"), [](QQuickItem *item) {
@@ -91,7 +96,8 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
     });
     const QString picked = result->property("imei").toString();
     click(result);
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; })) << "a pick closes the dialog";
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }))
+        << "a pick closes the dialog";
     EXPECT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, picked);
     QTest::qWait(400);
 
