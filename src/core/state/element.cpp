@@ -248,6 +248,11 @@ void Ref::invalidateSelf()
     m_element.invalidate(LoadReason::Refresh);
 }
 
+LoadReason Ref::loadReason() const
+{
+    return m_element.loadReason();
+}
+
 Container &Ref::container()
 {
     return m_element.container();

@@ -56,6 +56,8 @@ public:
     void addDisposer(std::function<void()> callback);
     void addTimer(TimerHandle timer);
     void requestKeepAlive() { m_keepRequested = true; }
+    /// Why the current computation runs.
+    LoadReason loadReason() const { return m_reason; }
     /// Runs a controller action owned by this element: destroyed, never resumed, at discard.
     void launch(Task<void> action);
 

@@ -10,7 +10,7 @@ QList<bool> KeyedListModel::longestIncreasingRun(const QList<qsizetype> &values)
     QList<qsizetype> parent(values.size(), -1);
     for (qsizetype i = 0; i < values.size(); ++i) {
         const auto at = std::lower_bound(tails.begin(), tails.end(), values[i],
-                                         [&](qsizetype index, qsizetype value) { return values[index] < value; });
+            [&](qsizetype index, qsizetype value) { return values[index] < value; });
         const qsizetype length = at - tails.begin();
         if (length > 0)
             parent[i] = tails[length - 1];
@@ -42,7 +42,8 @@ QList<QVariant> KeyedListModel::rowData(int row, const QList<int> &roles) const
     return values;
 }
 
-QList<int> KeyedListModel::differingRoles(int row, const QList<int> &roles, const QList<QVariant> &before) const
+QList<int> KeyedListModel::differingRoles(
+    int row, const QList<int> &roles, const QList<QVariant> &before) const
 {
     const QModelIndex at = index(row);
     QList<int> changed;

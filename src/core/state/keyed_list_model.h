@@ -35,8 +35,7 @@ public:
 protected:
     /// Keys must be unique within next (a list that may repeat a key makes it unique, for
     /// example with the occurrence number).
-    template<class Row, class KeyOf>
-    void updateRows(QList<Row> &rows, QList<Row> next, KeyOf keyOf)
+    template<class Row, class KeyOf> void updateRows(QList<Row> &rows, QList<Row> next, KeyOf keyOf)
     {
         using Key = std::decay_t<decltype(keyOf(next.front()))>;
         QHash<Key, qsizetype> target;
@@ -80,8 +79,7 @@ protected:
     }
 
 private:
-    template<class Row>
-    static bool sameValue(const Row &a, const Row &b)
+    template<class Row> static bool sameValue(const Row &a, const Row &b)
     {
         if constexpr (std::equality_comparable<Row>)
             return a == b;
@@ -89,8 +87,7 @@ private:
             return false;
     }
 
-    template<class Row, class Gone>
-    void removeRuns(QList<Row> &rows, Gone gone)
+    template<class Row, class Gone> void removeRuns(QList<Row> &rows, Gone gone)
     {
         for (qsizetype end = rows.size(); end > 0;) {
             if (!gone(rows[end - 1])) {
@@ -126,7 +123,8 @@ private:
         QList<qsizetype> byTarget(n);
         for (qsizetype i = 0; i < n; ++i)
             byTarget[i] = i;
-        std::sort(byTarget.begin(), byTarget.end(), [&](qsizetype a, qsizetype b) { return rank[a] < rank[b]; });
+        std::sort(
+            byTarget.begin(), byTarget.end(), [&](qsizetype a, qsizetype b) { return rank[a] < rank[b]; });
         QList<Key> keys(n);
         QHash<Key, qsizetype> position;
         position.reserve(n);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/async_value.h"
 #include "core/state/awaitables.h"
 #include "core/state/clock.h"
 
@@ -62,6 +63,9 @@ public:
     template<class P, class K>
     void invalidate(const Family<P, K> &family);
     void invalidateSelf();
+    /// Why this computation runs: first, an explicit refresh, or a changed watched input. A
+    /// stream can skip what only helps a first load (a quick first page) when it refreshes.
+    LoadReason loadReason() const;
 
     Container &container();
     Clock &clock();

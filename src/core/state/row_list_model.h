@@ -19,6 +19,9 @@ public:
             return {};
         return roleData(m_rows.at(index.row()), role);
     }
+    /// The row at index, or null outside the rows.
+    const Row *rowAt(int index) const { return index >= 0 && index < m_rows.size() ? &m_rows.at(index) : nullptr; }
+    const QList<Row> &rows() const { return m_rows; }
 
 protected:
     /// Turns the rows into next by their keys (see updateRows).

@@ -4,6 +4,7 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
+import Tolvex.Features.DeviceViews
 import Tolvex.Features.Profile
 import Tolvex.Features.Shell
 
@@ -137,6 +138,12 @@ ModalScope {
                 visible: shellModel.sidePanelVisible
                 width: visible ? 360 : 0
                 height: parent.height
+
+                DeviceTree {
+                    width: 360
+                    // The signed-in customer tile covers the foot of the panel.
+                    height: parent.height - 64
+                }
             }
             BranchStack {
                 x: sidePanel.width

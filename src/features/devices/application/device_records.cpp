@@ -24,16 +24,20 @@ const S &texts()
 state::Task<void> deviceInfos(state::Ref &ref, state::Sink<DeviceInfos> sink, QString customerId)
 {
     const auto api = ref.read(initialization::iotHubProvider);
-    // Requests and providers are named: a temporary that lives across an await is destroyed
-    // twice by GCC 12.
-    const hub::ApiDevicePageQuery pageQuery{
-        .pageSize = kFirstPageSize, .pageIndex = 0, .customerId = customerId, .subsumption = false};
-    const auto page = co_await api->v2OpenapiDevicePagePost(pageQuery);
-    // A refused page is no failure: the full list follows either way.
-    if (page.succeeded() && page.body->data) {
-        const DeviceInfos records = page.body->data->records.value_or(DeviceInfos());
-        if (!records.isEmpty())
-            sink.add(records);
+    // A refresh keeps showing the whole list until the new one comes: going back to the first
+    // page and forth again would make the list jump.
+    if (ref.loadReason() != state::LoadReason::Refresh) {
+        // Requests and providers are named: a temporary that lives across an await is destroyed
+        // twice by GCC 12.
+        const hub::ApiDevicePageQuery pageQuery{
+            .pageSize = kFirstPageSize, .pageIndex = 0, .customerId = customerId, .subsumption = false};
+        const auto page = co_await api->v2OpenapiDevicePagePost(pageQuery);
+        // A refused page is no failure: the full list follows either way.
+        if (page.succeeded() && page.body->data) {
+            const DeviceInfos records = page.body->data->records.value_or(DeviceInfos());
+            if (!records.isEmpty())
+                sink.add(records);
+        }
     }
     const hub::ApiDeviceListQuery listQuery{.customerId = customerId, .subsumption = false};
     const auto list = co_await api->v2OpenapiDeviceListPost(listQuery);

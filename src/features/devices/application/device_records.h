@@ -24,7 +24,8 @@ const std::optional<QString> &shadowImei(const hub::ApiDeviceShadowVo &shadow);
 DeviceShadowsMap shadowsByImei(const DeviceShadows &shadows);
 
 /// A customer's device records (by customer id): the first page of 50 as soon as it is there
-/// (never an empty one), then the full list. A failed list request ends the stream with its
+/// (never an empty one), then the full list; an explicit refresh asks for the full list alone,
+/// so the list shown stays whole meanwhile. A failed list request ends the stream with its
 /// error text, or "Failed to fetch all device info".
 extern const state::Family<state::StreamProvider<DeviceInfos>, QString> deviceInfosProvider;
 

@@ -28,7 +28,10 @@ public:
     {
         updateRows(m_rows, std::move(devices), [](const Device &device) { return device.id; });
     }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -103,7 +106,7 @@ TEST(KeyedListModelTest, updateRows_movedRowWithChangedRole_keepsItsIndexAndRepo
     EXPECT_EQ(c.row(), 0);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);
-    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{DeviceModel::OnlineRole});
+    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int> {DeviceModel::OnlineRole});
 }
 
 TEST(KeyedListModelTest, updateRows_randomEdits_reachEachListUnderTheTester)
@@ -148,10 +151,10 @@ TEST(KeyedListModelTest, updateRows_refreshOfSomeRows_signalsOnlyThoseRowsAndRol
     ASSERT_EQ(changes.count(), 2);
     EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 2);
     EXPECT_EQ(changes[0][1].value<QModelIndex>().row(), 3);
-    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{DeviceModel::OnlineRole});
+    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int> {DeviceModel::OnlineRole});
     EXPECT_EQ(changes[1][0].value<QModelIndex>().row(), 7);
     EXPECT_EQ(changes[1][1].value<QModelIndex>().row(), 7);
-    EXPECT_EQ(changes[1][2].value<QList<int>>(), QList<int>{DeviceModel::NameRole});
+    EXPECT_EQ(changes[1][2].value<QList<int>>(), QList<int> {DeviceModel::NameRole});
     EXPECT_EQ(structure.count() + inserts.count() + removals.count(), 0);
 }
 

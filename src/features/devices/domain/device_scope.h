@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/state/async_value.h"
+#include "tolvex/hub/records.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tolvex::devices {
+
+/// The one device a view shows, handed down from the list row (or the dashboard) to every view
+/// inside it: its IMEI, its record and its shadow as asynchronous values. A view without a
+/// valid scope shows nothing; no view falls back to some other device.
+struct DeviceScope
+{
+    Q_GADGET
+    QML_VALUE_TYPE(deviceScope)
+    /// The device's IMEI; empty for a record without one.
+    Q_PROPERTY(QString imei READ imeiText)
+    /// The scope names a device record (loading, failed or present).
+    Q_PROPERTY(bool valid READ isValid)
+
+public:
+    QString customerId;
+    std::optional<QString> imei;
+    state::AsyncValue<hub::ApiDeviceInfoVo> device = state::AsyncValue<hub::ApiDeviceInfoVo>::loading();
+    state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> shadow
+        = state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>>::loading();
+    bool valid = false;
+
+    QString imeiText() const { return imei.value_or(QString()); }
+    bool isValid() const { return valid; }
+    /// The shadow to show: the current one or, while it loads again or after a failure, the
+    /// previous one; none without any.
+    std::optional<hub::ApiDeviceShadowVo> shownShadow() const
+    {
+        return shadow.hasValue() ? shadow.value() : std::nullopt;
+    }
+
+    bool operator==(const DeviceScope &) const = default;
+};
+
+} // namespace tolvex::devices

@@ -1,0 +1,238 @@
+#include "device_tree_model.h"
+
+#include "core/constant/localization/generated/l10n.h"
+#include "core/utils/display_text.h"
+#include "features/authentication/application/auth_controller.h"
+#include "features/customers/application/selected_customer.h"
+#include "features/devices/application/device_filters.h"
+#include "features/devices/application/device_records.h"
+#include "features/devices/application/device_selection.h"
+#include "features/devices/domain/device_status.h"
+
+#include <QDebug>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDeviceViews, "tolvex.devices.views")
+
+namespace tolvex::devices {
+
+namespace {
+
+const S &texts()
+{
+    return *state::requireNonNull(S::current(), "the localization object");
+}
+
+} // namespace
+
+void DeviceRowListModel::setDevices(QList<DeviceRow> rows)
+{
+    setRows(std::move(rows), [](const DeviceRow &row) { return row.key; });
+}
+
+QHash<int, QByteArray> DeviceRowListModel::roleNames() const
+{
+    return {{KeyRole, "key"}, {ScopeRole, "scope"}, {NameRole, "name"}, {ImeiRole, "imei"},
+        {HasImeiRole, "hasImei"}, {OnlineRole, "online"}, {SelectedRole, "selected"},
+        {StatusColorRole, "statusColor"}, {StatusLabelRole, "statusLabel"}};
+}
+
+QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
+{
+    switch (role) {
+    case KeyRole:
+        return row.key;
+    case ScopeRole:
+        return QVariant::fromValue(row.scope);
+    case NameRole:
+        return row.name;
+    case ImeiRole:
+        return row.imei;
+    case HasImeiRole:
+        return row.hasImei;
+    case OnlineRole:
+        return row.online;
+    case SelectedRole:
+        return row.selected;
+    case StatusColorRole:
+        return deviceStatusColor(row.online ? DeviceStatus::online : DeviceStatus::offline)
+            .value_or(QColor());
+    case StatusLabelRole:
+        return deviceStatusLabel(row.online ? DeviceStatus::online : DeviceStatus::offline);
+    }
+    return {};
+}
+
+QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDeviceInfoVo> &records,
+    const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
+    const std::optional<QString> &selectedImei)
+{
+    using ShadowValue = state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>>;
+    const S &s = texts();
+    QList<DeviceRow> rows;
+    rows.reserve(records.size());
+    QHash<QString, int> occurrences;
+    occurrences.reserve(records.size());
+    for (const hub::ApiDeviceInfoVo &record : records) {
+        const QString imei = record.id.value_or(QString());
+        const int occurrence = occurrences[record.id ? imei : QString()]++;
+        const hub::ApiDeviceShadowVo *shadow
+            = record.id && shadows.hasValue() ? shadows.value().find(imei) : nullptr;
+        // A refresh of the shadows is no loading: the previous ones count meanwhile.
+        ShadowValue shadowValue = shadows.hasValue()
+            ? ShadowValue::data(shadow ? std::optional(*shadow) : std::nullopt)
+            : shadows.isError() ? ShadowValue::failure(shadows.error())
+                                : ShadowValue::loading();
+        const bool online
+            = shadow && shadow->deviceData && shadow->expand && shadow->expand->status.value_or(false);
+        rows.append(DeviceRow {
+            .key = (record.id ? imei : QStringLiteral("-")) + QLatin1Char('#') + QString::number(occurrence),
+            .scope = DeviceScope {.customerId = customerId,
+                .imei = record.id,
+                .device = state::AsyncValue<hub::ApiDeviceInfoVo>::data(record),
+                .shadow = std::move(shadowValue),
+                .valid = true},
+            .name = display_text::oneLine(record.deviceName.value_or(s.commonUnknownDevice())),
+            .imei = record.id ? imei : s.deviceUnavailableImei(),
+            .hasImei = record.id.has_value(),
+            .online = online,
+            .selected = record.id && selectedImei == record.id,
+        });
+    }
+    return rows;
+}
+
+DeviceListModel::DeviceListModel(QObject *parent) : state::ViewModel(parent), m_devices(this) { }
+
+DeviceListModel::~DeviceListModel() = default;
+
+void DeviceListModel::setSource(Source source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+    rebind();
+}
+
+void DeviceListModel::setUp()
+{
+    m_setUp = true;
+    watch(globalDeviceSelectedControllerProvider, [this](const DeviceSelectedState &selection) {
+        if (m_selectedImei == selection.imei)
+            return;
+        m_selectedImei = selection.imei;
+        update();
+    });
+    // The selection exists only while someone is signed in; the shell outlives a sign-out.
+    watch(auth::authControllerProvider, [this](const auth::AuthController::Session &session) {
+        const bool signedIn = session.isData() && session.value() && session.value()->id;
+        if (!signedIn) {
+            m_customerWatch.reset();
+            m_customerWatches.clear();
+            m_customerId.clear();
+            return;
+        }
+        if (m_customerWatch)
+            return;
+        m_customerWatch = requireContainer().listen(customers::selectedCustomerProvider,
+            std::function<void(const customers::SelectedCustomerState &)>(
+                [this](const customers::SelectedCustomerState &customer) {
+                    if (m_customerId == customer.customerId)
+                        return;
+                    m_customerId = customer.customerId;
+                    qDebug().noquote() << "DeviceTree: customerId" << m_customerId;
+                    rebind();
+                }),
+            true);
+        m_customerWatch->setPaused(!active());
+    });
+}
+
+void DeviceListModel::rebind()
+{
+    if (!m_setUp || m_customerId.isEmpty())
+        return;
+    m_customerWatches.clear();
+    setRefreshing(false);
+    state::Container &container = requireContainer();
+    const auto listen = [&](const auto &provider, auto onValue) {
+        using Value = typename std::decay_t<decltype(provider)>::Value;
+        state::Subscription subscription
+            = container.listen(provider, std::function<void(const Value &)>(std::move(onValue)), true);
+        subscription.setPaused(!active());
+        m_customerWatches.push_back(std::move(subscription));
+    };
+    const auto records = m_source == Source::Filtered ? deviceInfosFilteredProvider(m_customerId)
+                                                      : deviceInfosFilteredByQueryProvider(m_customerId);
+    listen(records, [this](const state::AsyncValue<DeviceInfos> &value) {
+        m_records = value;
+        update();
+    });
+    if (m_source == Source::Filtered) {
+        listen(deviceShadowsFilteredMapProvider(m_customerId),
+            [this](const state::AsyncValue<DeviceShadowsMap> &value) {
+                m_shadows = value;
+                update();
+            });
+        // Keeps the 30 s refresh of the shadows going while the tree is shown.
+        listen(deviceShadowsProvider(m_customerId), [](const state::AsyncValue<DeviceShadows> &) {});
+    } else {
+        listen(
+            deviceShadowsMapProvider(m_customerId), [this](const state::AsyncValue<DeviceShadowsMap> &value) {
+                m_shadows = value;
+                update();
+            });
+    }
+    listen(deviceInfosProvider(m_customerId), [this](const state::AsyncValue<DeviceInfos> &value) {
+        if (!value.isLoading())
+            setRefreshing(false);
+    });
+}
+
+void DeviceListModel::update()
+{
+    if (m_customerId.isEmpty())
+        return;
+    const bool loading = !m_records.hasValue() && m_records.isLoading();
+    QString error;
+    if (m_records.isError()) {
+        qCDebug(lcDeviceViews).noquote() << "DeviceListModel:" << m_records.errorText();
+        error = texts().commonErrorLabel(display_text::firstLine(m_records.errorText()));
+    }
+    const int before = count();
+    m_devices.setDevices(m_records.hasValue() && !m_records.isError()
+            ? deviceRows(m_customerId, m_records.value(), m_shadows, m_selectedImei)
+            : QList<DeviceRow>());
+    if (loading != m_loading || error != m_errorText || before != count()) {
+        m_loading = loading;
+        m_errorText = error;
+        emit stateChanged();
+    }
+}
+
+void DeviceListModel::setRefreshing(bool refreshing)
+{
+    if (m_refreshing == refreshing)
+        return;
+    m_refreshing = refreshing;
+    emit refreshingChanged();
+}
+
+void DeviceListModel::refresh()
+{
+    if (m_customerId.isEmpty())
+        return;
+    setRefreshing(true);
+    requireContainer().invalidate(deviceInfosProvider(m_customerId));
+}
+
+void DeviceListModel::select(int row)
+{
+    const DeviceRow *device = m_devices.rowAt(row);
+    if (!device || !device->scope.imei)
+        return;
+    notifier(globalDeviceSelectedControllerProvider).select(std::nullopt, device->scope.imei);
+}
+
+} // namespace tolvex::devices

@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.DeviceViews
+
+/// The device search dialog: a field whose text is the query and the matching devices of the
+/// selected customer; picking one selects it and closes the dialog. Its own popover scope, so
+/// the rows' cards show above the dialog.
+ModalScope {
+    id: root
+
+    implicitWidth: 680
+    implicitHeight: 390
+    clip: true
+    focus: true
+    Accessible.role: Accessible.Dialog
+    Accessible.name: S.deviceSearch
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 28
+        color: AppTheme.surface
+    }
+    DeviceQueryModel {
+        id: query
+    }
+    DeviceListModel {
+        id: results
+
+        source: DeviceListModel.Query
+    }
+    TextField {
+        id: field
+
+        x: 16
+        y: 16
+        width: parent.width - 32
+        focus: true
+        placeholderText: S.deviceSearchByDeviceNameOrImei
+        leftPadding: 40
+        rightPadding: 36
+        color: AppTheme.onSurface
+        placeholderTextColor: AppTheme.onSurfaceVariant
+        font: AppTheme.bodyLarge
+        background: Rectangle {
+            radius: 8
+            color: AppTheme.surfaceContainerHighest
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? AppTheme.primary : AppTheme.outlineVariant
+        }
+        Accessible.name: S.deviceSearchByDeviceNameOrImei
+        onTextChanged: query.query = text
+        Component.onCompleted: forceActiveFocus()
+
+        SymbolIcon {
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            codePoint: 0xE8B6
+            size: 20
+            color: AppTheme.onSurfaceVariant
+        }
+        ToolButton {
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            padding: 0
+            visible: field.text.length > 0
+            Accessible.name: S.commonClose
+            onClicked: field.clear()
+            contentItem: SymbolIcon {
+                codePoint: 0xE888
+                size: 16
+                color: AppTheme.onSurfaceVariant
+            }
+        }
+    }
+    Rectangle {
+        id: divider
+
+        y: field.y + field.height + 16
+        width: parent.width
+        height: 1
+        color: AppTheme.outlineVariant
+        opacity: 0.5
+    }
+    FadeBox {
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: results.loading ? loadingView : results.errorText.length > 0 ? failure
+            : query.query.length === 0 ? startTyping : results.count === 0 ? noMatch : rows
+    }
+    Component {
+        id: loadingView
+
+        LoadingView {
+            icon: 0xE8B6
+        }
+    }
+    Component {
+        id: failure
+
+        Item {
+            PlainText {
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: results.errorText
+                color: AppTheme.error
+            }
+        }
+    }
+    Component {
+        id: startTyping
+
+        Item {
+            EmptyView {
+                anchors.centerIn: parent
+                icon: 0xE8B6
+                title: S.deviceStartTypingToSearch
+            }
+        }
+    }
+    Component {
+        id: noMatch
+
+        Item {
+            EmptyView {
+                anchors.centerIn: parent
+                icon: 0xE8B6
+                title: S.deviceNoMatchingDevicesFound
+            }
+        }
+    }
+    Component {
+        id: rows
+
+        ListView {
+            clip: true
+            model: results.devices
+            topMargin: 4
+            bottomMargin: 4
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: DeviceItem {
+                required property int index
+
+                x: 8
+                width: ListView.view.width - 16
+                onTapped: {
+                    results.select(index);
+                    AppRouter.pop();
+                }
+                onAvatarPressed: results.select(index)
+            }
+        }
+    }
+}

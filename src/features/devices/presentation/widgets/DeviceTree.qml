@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.DeviceViews
+
+/// The selected customer's devices in the side panel: the search bar, the status filter and the
+/// device rows. A refresh (every 30 s for the shadows, or pulled by hand for the records) updates
+/// the rows in place, so scroll position, open cards and row state stay. Hidden, it keeps
+/// following its holders, so the selection and the shadows' refresh go on.
+FocusScope {
+    id: root
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: S.deviceDevices
+
+    DeviceListModel {
+        id: list
+
+        source: DeviceListModel.Filtered
+    }
+    Column {
+        id: top
+
+        width: parent.width
+
+        DeviceSearchBar {
+            width: parent.width
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: AppTheme.outlineVariant
+            opacity: 0.5
+        }
+        Flow {
+            x: 8
+            width: parent.width - 16
+            topPadding: 8
+            bottomPadding: 8
+            spacing: 8
+
+            DeviceStatusPicker {}
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: AppTheme.outlineVariant
+            opacity: 0.5
+        }
+    }
+    FadeBox {
+        anchors.top: top.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: list.loading ? loadingView : list.errorText.length > 0 ? failure : list.count === 0 ? empty : rows
+    }
+    Component {
+        id: loadingView
+
+        LoadingView {
+            icon: 0xEFF7
+        }
+    }
+    Component {
+        id: failure
+
+        Item {
+            PlainText {
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: list.errorText
+                color: AppTheme.error
+            }
+        }
+    }
+    Component {
+        id: empty
+
+        Item {
+            EmptyView {
+                anchors.centerIn: parent
+                icon: 0xEFF7
+                title: S.deviceNoDeviceFound
+            }
+        }
+    }
+    Component {
+        id: rows
+
+        ListView {
+            id: view
+
+            clip: true
+            model: list.devices
+            // Rows are built only for the ones in view; one is about 48 high.
+            cacheBuffer: 480
+            boundsBehavior: Flickable.DragOverBounds
+            header: Item {
+                width: view.width
+                height: 36
+
+                Text {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: S.deviceDevices
+                    color: AppTheme.onSurfaceVariant
+                    font: AppTheme.labelLarge
+                }
+            }
+            onDragEnded: {
+                if (contentY - originY < -64)
+                    list.refresh();
+            }
+            // The refresh indicator: a line at the top while the records are fetched again.
+            Rectangle {
+                parent: view
+                width: view.width
+                height: 2.5
+                visible: list.refreshing
+                color: AppTheme.primary
+
+                SequentialAnimation on opacity {
+                    running: list.refreshing
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 0.9; to: 0.3; duration: 500 }
+                    NumberAnimation { from: 0.3; to: 0.9; duration: 500 }
+                }
+            }
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: DeviceItem {
+                required property int index
+
+                x: 4
+                width: ListView.view.width - 8
+                onTapped: list.select(index)
+                onAvatarPressed: list.select(index)
+            }
+        }
+    }
+}

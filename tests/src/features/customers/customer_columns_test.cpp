@@ -1,0 +1,102 @@
+#include "customer_columns_model.h"
+#include "features/customers/application/selected_customer.h"
+#include "src/features/devices/fleet_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace tolvex;
+using namespace tolvex::customers;
+using tolvex::testing::FleetFixture;
+
+namespace {
+
+hub::ApiCustomerVo customer(const QString &id, std::optional<bool> leaf)
+{
+    hub::ApiCustomerVo record;
+    record.id = id;
+    record.leaf = leaf;
+    return record;
+}
+
+QStringList columnIds(const QList<CustomerColumnRow> &columns)
+{
+    QStringList ids;
+    for (const CustomerColumnRow &column : columns)
+        ids.append(column.customerId.isEmpty() ? QStringLiteral("<top>") : column.customerId);
+    return ids;
+}
+
+TEST(CustomerColumnsTest, columnsFor_pathsAndLeaves_oneColumnPerLevelWithChildren)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList path;
+        std::optional<bool> selectedLeaf;
+        QStringList columns;
+    };
+    const QList<Case> cases = {
+        {"own customer with sub-customers", {"A"}, true, {"<top>", "A"}},
+        {"own customer without", {"A"}, false, {"<top>"}},
+        {"leaf absent counts as none", {"A"}, std::nullopt, {"<top>"}},
+        {"third of five levels, no children", {"A", "B", "C"}, false, {"<top>", "A", "B"}},
+        {"third of five levels, children", {"A", "B", "C"}, true, {"<top>", "A", "B", "C"}},
+    };
+    for (const Case &c : cases) {
+        const QList<CustomerColumnRow> columns
+            = CustomerColumnsModel::columnsFor(c.path, customer(c.path.last(), c.selectedLeaf));
+        EXPECT_EQ(columnIds(columns), c.columns) << c.name;
+        for (qsizetype i = 1; i < columns.size(); ++i) {
+            EXPECT_EQ(columns[i].pathPrefix, c.path.first(i)) << c.name;
+            EXPECT_EQ(columns[i].selectedId, c.path.value(i)) << c.name;
+        }
+        EXPECT_EQ(columns[0].selectedId, c.path.first()) << c.name;
+    }
+}
+
+using CustomerColumnsHubTest = FleetFixture;
+
+TEST_F(CustomerColumnsHubTest, choose_inTheSecondColumn_selectsThroughItsPathAndKeepsTheColumnsLeftOfIt)
+{
+    CustomerColumnsModel columns;
+    QAbstractItemModelTester tester(columns.columns(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    columns.attach(container);
+    ASSERT_EQ(columns.columns()->rowCount(), 2) << "the demo account has sub-customers";
+
+    CustomerColumnModel top;
+    top.setTopLevel(true);
+    top.setSelectedId(QStringLiteral("C0001"));
+    top.attach(container);
+    CustomerColumnModel second;
+    QAbstractItemModelTester tileTester(
+        second.tiles(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    second.setCustomerId(QStringLiteral("C0001"));
+    second.setPathPrefix({QStringLiteral("C0001")});
+    second.attach(container);
+    ASSERT_TRUE(settle([&] { return !top.loading() && !second.loading(); }));
+    ASSERT_EQ(top.tiles()->rowCount(), 1);
+    EXPECT_TRUE(top.tiles()->index(0).data(CustomerTileListModel::CurrentRole).toBool());
+    EXPECT_TRUE(top.tiles()->index(0).data(CustomerTileListModel::OnPathRole).toBool());
+    ASSERT_GE(second.tiles()->rowCount(), 2);
+    const int treeRequests = requests(QStringLiteral("/gps/v2/openapi/customer/tree"));
+
+    QSignalSpy removed(columns.columns(), &QAbstractItemModel::rowsRemoved);
+    const QPersistentModelIndex firstColumn = columns.columns()->index(0);
+    const QPersistentModelIndex secondColumn = columns.columns()->index(1);
+    second.choose(1);
+    const SelectedCustomerState selected = container.read(selectedCustomerProvider);
+    EXPECT_EQ(selected.path, (QStringList {QStringLiteral("C0001"), selected.customerId}));
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(firstColumn.row(), 0);
+    EXPECT_EQ(secondColumn.row(), 1);
+    EXPECT_TRUE(second.tiles()->index(1).data(CustomerTileListModel::CurrentRole).toBool());
+    EXPECT_FALSE(top.tiles()->index(0).data(CustomerTileListModel::CurrentRole).toBool());
+    EXPECT_EQ(columns.pathLength(), 2);
+    EXPECT_EQ(requests(QStringLiteral("/gps/v2/openapi/customer/tree")), treeRequests)
+        << "the columns left of the choice keep their children";
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "device_card_model.h"
+#include "device_tree_model.h"
+#include "features/customers/application/selected_customer.h"
+#include "features/devices/application/device_records.h"
+#include "features/devices/application/device_selection.h"
+#include "features/devices/domain/coordinate_text.h"
+#include "src/features/devices/fleet_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <QUrlQuery>
+
+using namespace tolvex;
+using namespace tolvex::devices;
+using tolvex::testing::FleetFixture;
+namespace fleet = tolvex::testing::fleet;
+
+namespace {
+
+TEST(CoordinateTextTest, sexagesimalText_positions_roundOnceAndCarry)
+{
+    struct Case
+    {
+        double latitude;
+        double longitude;
+        const char *text;
+    };
+    const Case cases[] = {
+        {41.016666, 29.0, "41° 01' 00.00\" N, 29° 00' 00.00\" E"},
+        {1.319156, 103.816126, "1° 19' 08.96\" N, 103° 48' 58.05\" E"},
+        {-33.8688, 151.2093, "33° 52' 07.68\" S, 151° 12' 33.48\" E"},
+        {51.5074, -0.1278, "51° 30' 26.64\" N, 0° 07' 40.08\" W"},
+        {59.9999999, -179.9999999, "60° 00' 00.00\" N, 180° 00' 00.00\" W"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sexagesimalText(c.latitude, c.longitude), QString::fromUtf8(c.text)) << c.latitude;
+}
+
+TEST(CoordinateTextTest, webMapSearchUrl_inATurkishLocale_plainDecimalsInAnEncodedQuery)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const QUrl url = webMapSearchUrl(41.016666, -0.5);
+    QLocale::setDefault(before);
+    EXPECT_EQ(url.host(), QStringLiteral("www.google.com"));
+    EXPECT_EQ(url.path(), QStringLiteral("/maps/search/"));
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("api")), QStringLiteral("1"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("query")), QStringLiteral("41.016666,-0.5"));
+}
+
+class DeviceCardStatsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { S::load(LocaleId {"en", std::nullopt, "US"}); }
+
+    static std::optional<StatRow> find(const QList<StatRow> &rows, const QString &kind)
+    {
+        for (const StatRow &row : rows) {
+            if (row.kind == kind)
+                return row;
+        }
+        return std::nullopt;
+    }
+    static QList<StatRow> stats(const hub::ApiDeviceDataVo &data,
+        std::optional<QString> reportTime = std::nullopt, std::optional<QString> zone = std::nullopt,
+        bool utc = false)
+    {
+        std::optional<hub::ApiDeviceExpandVo> expand;
+        if (reportTime) {
+            expand.emplace();
+            expand->reportTime = reportTime;
+        }
+        return DeviceCardModel::statsFor(
+            data, expand, zone, utc, true, QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC));
+    }
+};
+
+TEST_F(DeviceCardStatsTest, statsFor_presentFields_rowsInOrderWithTheirTexts)
+{
+    hub::ApiDeviceDataVo data;
+    EXPECT_TRUE(stats(data).isEmpty()) << "each missing value drops its row";
+
+    data.lat = 41.016666;
+    data.lon = 29.0;
+    data.course = 359;
+    data.num = 9;
+    data.address = QStringLiteral("<img src=http://127.0.0.1:9/x>");
+    data.speed = 45;
+    data.odometer = 1203.25;
+    data.acc = 1;
+    data.voltage = 12;
+    QStringList kinds;
+    for (const StatRow &row : stats(data))
+        kinds.append(row.kind);
+    EXPECT_EQ(kinds,
+        (QStringList {
+            "coordinates", "direction", "satellites", "address", "speed", "odometer", "acc", "voltage"}));
+    const QList<StatRow> rows = stats(data);
+    EXPECT_EQ(find(rows, "coordinates")->value, QString::fromUtf8("41° 01' 00.00\" N, 29° 00' 00.00\" E"));
+    EXPECT_EQ(find(rows, "direction")->value, QStringLiteral("North"));
+    EXPECT_EQ(find(rows, "direction")->unit, QString::fromUtf8("359°"));
+    EXPECT_EQ(find(rows, "speed")->value, QStringLiteral("45.0"));
+    EXPECT_EQ(find(rows, "odometer")->value, QStringLiteral("1203.25"));
+    EXPECT_EQ(find(rows, "voltage")->value, QStringLiteral("12.0"));
+    EXPECT_EQ(find(rows, "address")->value, *data.address) << "markup stays text";
+
+    const struct
+    {
+        qint64 course;
+        const char *direction;
+    } courses[] = {{22, "North"}, {23, "Northeast"}, {337, "Northwest"}, {338, "North"}};
+    for (const auto &c : courses) {
+        data.course = c.course;
+        EXPECT_EQ(find(stats(data), "direction")->value, QString::fromLatin1(c.direction)) << c.course;
+    }
+    const struct
+    {
+        qint64 acc;
+        const char *text;
+    } accs[] = {{1, "ON"}, {0, "OFF"}, {2, "OFF"}};
+    for (const auto &c : accs) {
+        data.acc = c.acc;
+        EXPECT_EQ(find(stats(data), "acc")->value, QString::fromLatin1(c.text)) << c.acc;
+    }
+}
+
+TEST_F(DeviceCardStatsTest, statsFor_reportTime_zoneOrUtcAndMalformedAsGiven)
+{
+    hub::ApiDeviceDataVo data;
+    const QString report = QStringLiteral("2024-03-01 22:30:00");
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> zone;
+        bool utcShown;
+        const char *valueHas;
+        const char *unit;
+    };
+    const Case cases[] = {
+        {"zone +8, local", QStringLiteral("+8"), false, "Mar 2, 2024 06:30:00", "+8"},
+        {"zone +8, UTC shown", QStringLiteral("+8"), true, "Mar 1, 2024 22:30:00", "UTC"},
+        {"no zone", std::nullopt, false, "Mar 1, 2024 22:30:00", "UTC"},
+        {"no zone, UTC shown", std::nullopt, true, "Mar 1, 2024 22:30:00", "UTC"},
+    };
+    for (const Case &c : cases) {
+        const std::optional<StatRow> row = find(stats(data, report, c.zone, c.utcShown), "report");
+        ASSERT_TRUE(row) << c.name;
+        EXPECT_TRUE(row->value.contains(QLatin1String(c.valueHas)))
+            << c.name << ": " << row->value.toStdString();
+        EXPECT_EQ(row->unit, QLatin1String(c.unit)) << c.name;
+        EXPECT_TRUE(row->toggles) << c.name;
+    }
+    const std::optional<StatRow> malformed
+        = find(stats(data, QStringLiteral("yesterday\nnoon"), QStringLiteral("+8")), "report");
+    ASSERT_TRUE(malformed);
+    EXPECT_EQ(malformed->value, QStringLiteral("yesterday noon"));
+    EXPECT_TRUE(malformed->unit.isEmpty());
+    EXPECT_FALSE(malformed->toggles);
+}
+
+hub::ApiDeviceInfoVo record(std::optional<QString> id, QString name)
+{
+    hub::ApiDeviceInfoVo device;
+    device.id = std::move(id);
+    device.deviceName = std::move(name);
+    return device;
+}
+
+hub::ApiDeviceShadowVo shadow(const QString &imei, bool online)
+{
+    hub::ApiDeviceShadowVo value;
+    value.deviceData.emplace();
+    value.deviceData->deviceId = imei;
+    value.expand.emplace();
+    value.expand->status = online;
+    return value;
+}
+
+TEST_F(DeviceCardStatsTest, deviceRows_duplicateAndMissingIds_uniqueKeysAndInPlaceUpdates)
+{
+    const QList<hub::ApiDeviceInfoVo> records {record(QStringLiteral("A"), QStringLiteral("first")),
+        record(std::nullopt, QStringLiteral("line\nbreak")),
+        record(QStringLiteral("A"), QStringLiteral("again")),
+        record(QStringLiteral("B"), QStringLiteral("other"))};
+    DeviceShadowsMap map
+        = shadowsByImei({shadow(QStringLiteral("A"), true), shadow(QStringLiteral("B"), false)});
+    const auto rows = deviceRows(
+        QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("A"));
+    QStringList keys;
+    for (const DeviceRow &row : rows)
+        keys.append(row.key);
+    EXPECT_EQ(keys, (QStringList {"A#0", "-#0", "A#1", "B#0"}));
+    EXPECT_EQ(rows[1].imei, QStringLiteral("Unavailable IMEI"));
+    EXPECT_FALSE(rows[1].hasImei);
+    EXPECT_FALSE(rows[1].selected);
+    EXPECT_EQ(rows[1].name, QStringLiteral("line break"));
+    EXPECT_TRUE(rows[0].online && rows[2].online);
+    EXPECT_TRUE(rows[0].selected && rows[2].selected);
+
+    DeviceRowListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setDevices(rows);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+
+    // A refresh under way counts as the previous shadows: nothing changes.
+    model.setDevices(deviceRows(QStringLiteral("C"), records,
+        state::AsyncValue<DeviceShadowsMap>::data(map).toLoading(state::LoadReason::Refresh),
+        QStringLiteral("A")));
+    EXPECT_EQ(changes.count(), 0);
+
+    map.insertOrAssign(QStringLiteral("B"), shadow(QStringLiteral("B"), true));
+    model.setDevices(deviceRows(
+        QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("B")));
+    EXPECT_EQ(removals.count(), 0);
+    QList<int> changedRows;
+    for (const auto &change : changes)
+        changedRows.append(change[0].value<QModelIndex>().row());
+    EXPECT_EQ(changedRows, (QList<int> {0, 2, 3}))
+        << "the selection leaves A's rows, B comes online and is selected";
+}
+
+using DeviceListHubTest = FleetFixture;
+
+TEST_F(DeviceListHubTest, refresh_pulledByHand_refetchesTheFullListOnlyAndKeepsTheRows)
+{
+    DeviceListModel list;
+    QAbstractItemModelTester tester(list.devices(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    container.notifier(customers::selectedCustomerProvider)
+        .select(
+            [] {
+                hub::ApiCustomerVo big;
+                big.id = fleet::kBigCustomer;
+                return big;
+            }(),
+            {QStringLiteral("C0001"), fleet::kBigCustomer});
+    list.attach(container);
+    ASSERT_TRUE(settle([&] { return list.count() > 50 && !list.loading(); }));
+    const int rows = list.count();
+    const int pages = requests(fleet::kDevicePage);
+    const int lists = requests(fleet::kDeviceList);
+    const int shadows = requests(fleet::kShadows);
+
+    QSignalSpy removals(list.devices(), &QAbstractItemModel::rowsRemoved);
+    list.refresh();
+    EXPECT_TRUE(list.refreshing());
+    ASSERT_TRUE(settle([&] { return !list.refreshing(); }));
+    EXPECT_EQ(requests(fleet::kDeviceList), lists + 1);
+    EXPECT_EQ(requests(fleet::kDevicePage), pages) << "a refresh does not fall back to the first page";
+    EXPECT_EQ(requests(fleet::kShadows), shadows);
+    EXPECT_EQ(removals.count(), 0);
+    EXPECT_EQ(list.count(), rows);
+    EXPECT_FALSE(list.loading());
+
+    list.select(0);
+    EXPECT_TRUE(list.devices()->index(0).data(DeviceRowListModel::SelectedRole).toBool());
+}
+
+} // namespace
