@@ -36,7 +36,7 @@ Rectangle {
             spacing: 8
             SymbolIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: 0xE8F5
+                codePoint: 0xE3A5
                 size: 20
                 color: AppTheme.onSurface
             }
@@ -80,8 +80,8 @@ Rectangle {
             Row {
                 Repeater {
                     model: [
-                        { erasing: false, icon: 0xE3C9, label: S.mosaicBrush },
-                        { erasing: true, icon: 0xE15B, label: S.mosaicEraser }
+                        { erasing: false, icon: 0xE3AE, label: S.mosaicBrush },
+                        { erasing: true, icon: 0xE6D0, label: S.mosaicEraser }
                     ]
                     delegate: TonalButton {
                         id: toolButton
@@ -104,7 +104,7 @@ Rectangle {
             }
             TonalButton {
                 text: S.mosaicFill
-                iconCodePoint: 0xE145
+                iconCodePoint: 0xE243
                 onClicked: editor.fill()
             }
             TonalButton {
