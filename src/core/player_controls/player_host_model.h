@@ -27,7 +27,7 @@ Q_ENUM_NS(Value)
 /// full screen from start() to leave(), and the keys Escape and F (leave), M (mute) and, where
 /// the host has a play key, Space. Timers run on the state container's clock. Hosts differ by
 /// their parameters: whether Space toggles playing.
-class PlayerHostModel : public state::ViewModel
+class PlayerHostModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

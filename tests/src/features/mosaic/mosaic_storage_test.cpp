@@ -173,9 +173,11 @@ TEST_F(MosaicStorage, duplicate_success_invalidatesEveryExpandInformationThatExi
     const auto source = watchMosaic(kMosaicDevice);
     const auto watchedA = watchMosaic(kSameModelA);
     // Kept after its fetch without any watcher, as after a burn-in read it.
-    ASSERT_TRUE(settle([&] {
-        return container.read(devices::deviceExpandInfoProvider(kSameModelB)).isData();
-    }));
+    {
+        const auto readOnce = tolvex::testing::record(container, devices::deviceExpandInfoProvider(kSameModelB));
+        ASSERT_TRUE(settle([&] { return readOnce->last().isData(); }));
+    }
+    ASSERT_TRUE(settle([&] { return true; }));
     ASSERT_TRUE(container.contains(devices::deviceExpandInfoProvider(kSameModelB)));
 
     controller().duplicateToSameModel(kMosaicDevice);

@@ -3,15 +3,12 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 import Tolvex.Features.Dashboard
+import Tolvex.Features.DeviceViews
 
 /// The monitor section: a header naming the selected device, the map of the selected customer's
 /// devices, and while a device is selected its card as a panel over the map's start edge.
 FocusScope {
     id: root
-
-    /// The card of the selected device, made with the properties `customerId` and `imei`. The
-    /// panel is empty while none is set.
-    property Component deviceCard: null
 
     DashboardScreenModel {
         id: screen
@@ -96,15 +93,17 @@ FocusScope {
                 hoverEnabled: true
                 onWheel: (wheel) => wheel.accepted = true
             }
-            Loader {
+            DeviceScopeModel {
+                id: selectedDevice
+
+                active: root.visible
+                customerId: screen.customerId
+                imei: screen.imei
+            }
+            DeviceCard {
                 objectName: "deviceCardSlot"
                 anchors.fill: parent
-                active: root.deviceCard !== null
-                sourceComponent: root.deviceCard
-                onLoaded: {
-                    item.customerId = Qt.binding(() => screen.customerId);
-                    item.imei = Qt.binding(() => screen.imei);
-                }
+                scope: selectedDevice.scope
             }
         }
     }

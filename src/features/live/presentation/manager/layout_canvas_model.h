@@ -46,7 +46,7 @@ private:
 };
 
 /// The layout dialog's choice: the counts picked on the field or a preset, applied by confirm().
-class LayoutSettingsModel : public state::ViewModel
+class LayoutSettingsModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

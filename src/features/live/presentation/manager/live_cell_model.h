@@ -13,7 +13,7 @@ namespace tolvex::live {
 
 /// A live grid cell's own data and actions: the channel record, whether the channel is the
 /// globally selected one, and the channel's watching timer as its chip shows it.
-class LiveCellModel : public devices::RowViewModel
+class LiveCellModel : public tolvex::devices::RowViewModel
 {
     Q_OBJECT
     QML_ELEMENT

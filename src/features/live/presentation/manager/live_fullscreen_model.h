@@ -14,7 +14,7 @@ namespace tolvex::live {
 
 /// The live full-screen page of the globally selected channel: the channel's and device's
 /// names, its watching timer, and the player it shows, which the page mutes again when it goes.
-class LiveFullscreenModel : public state::ViewModel
+class LiveFullscreenModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -44,7 +44,7 @@ protected:
 
 /// The live grid: its cells for the live selection and the layout, their size for the space
 /// offered, and the add-row and add-column actions.
-class LiveGridModel : public state::ViewModel
+class LiveGridModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -14,7 +14,7 @@ namespace tolvex::live {
 /// the holder reopens the player, the stage stays Ready and `player` is null at once, so that no
 /// view keeps calling the player the holder releases; the picture view keeps its last frame
 /// until the new player comes.
-class LivePlayerHolderModel : public devices::RowViewModel
+class LivePlayerHolderModel : public tolvex::devices::RowViewModel
 {
     Q_OBJECT
     QML_ELEMENT

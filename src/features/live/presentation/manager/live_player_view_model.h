@@ -13,7 +13,7 @@ namespace tolvex::live {
 /// is given unless the channel's watching time has run out, pauses it when the time runs out,
 /// and reports failures and recoveries to the channel's one retry count, which decides the
 /// reopenings for every view of the channel together.
-class LivePlayerViewModel : public devices::RowViewModel
+class LivePlayerViewModel : public tolvex::devices::RowViewModel
 {
     Q_OBJECT
     QML_ELEMENT

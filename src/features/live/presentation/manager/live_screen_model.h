@@ -9,7 +9,7 @@ namespace tolvex::live {
 
 /// The live screen: the state of the media-server node lists, which gate the whole body, and
 /// the title, which names the globally selected device.
-class LiveScreenModel : public state::ViewModel
+class LiveScreenModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

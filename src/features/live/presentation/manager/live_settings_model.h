@@ -12,7 +12,7 @@ namespace tolvex::live {
 
 /// The live settings dialog: the stream source and the media-server node chosen in it,
 /// taken from the global ones when it opens and applied only by confirm().
-class LiveSettingsModel : public state::ViewModel
+class LiveSettingsModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

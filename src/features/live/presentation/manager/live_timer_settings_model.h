@@ -9,7 +9,7 @@ namespace tolvex::live {
 
 /// The watching-timer dialog of the globally selected channel: the duration chosen on its
 /// slider in whole minutes, applied only by confirm().
-class LiveTimerSettingsModel : public state::ViewModel
+class LiveTimerSettingsModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

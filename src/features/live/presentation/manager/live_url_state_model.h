@@ -9,7 +9,7 @@ namespace tolvex::live {
 
 /// The live address of one channel as its permission wrapper shows it: loading, failed with the
 /// failure view's two lines, or there.
-class LiveUrlStateModel : public devices::RowViewModel
+class LiveUrlStateModel : public tolvex::devices::RowViewModel
 {
     Q_OBJECT
     QML_ELEMENT

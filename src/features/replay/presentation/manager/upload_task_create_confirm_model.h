@@ -10,7 +10,7 @@ namespace tolvex::replay {
 /// What the upload confirmation shows of a segment: the device and channel line, the times and
 /// the duration and size. A missing IMEI, or a segment that does not decode or lacks its device
 /// name, channel or readable times, shows an error and cannot be confirmed.
-class UploadTaskCreateConfirmModel : public state::ViewModel
+class UploadTaskCreateConfirmModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

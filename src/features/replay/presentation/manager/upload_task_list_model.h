@@ -13,7 +13,7 @@ namespace tolvex::replay {
 /// actions taken from it. Refresh keeps the table and its sort while fetching; another day or
 /// device shows loading. The list is fetched when the dialog opens, on Refresh and after each
 /// successful action, never on a timer.
-class UploadTaskListModel : public state::ViewModel
+class UploadTaskListModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

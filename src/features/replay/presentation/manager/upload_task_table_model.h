@@ -39,7 +39,7 @@ struct UploadTaskRow
 /// The upload task table: Status, Channel, Segment, Progress, Size and Actions, in the service's
 /// order until a sortable heading is tapped. Every cell answers the same roles; the view picks
 /// what its column shows.
-class UploadTaskTableModel : public SortableTableModel
+class UploadTaskTableModel : public tolvex::SortableTableModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -42,8 +42,6 @@ Item {
                 color: root.failed ? AppTheme.error : AppTheme.primary
             }
             Rectangle {
-                id: runner
-
                 visible: bar.indeterminate
                 width: parent.width * 0.3
                 height: parent.height
@@ -52,7 +50,7 @@ Item {
 
                 XAnimator on x {
                     running: bar.indeterminate && bar.visible
-                    from: -runner.width
+                    from: -bar.width * 0.3
                     to: bar.width
                     duration: 1200
                     loops: Animation.Infinite
