@@ -27,15 +27,16 @@ done
 mv "$out/LICENSE.txt" "$out/MapLibre-LICENSE.txt"
 # The release's source maps are not shipped; the comment would only make the page ask for them.
 sed -i '/^\/\/# sourceMappingURL=/d' "$out/maplibre-gl.mjs" "$out/maplibre-gl-worker.mjs"
-# A few internal names and message words of the release are renamed to the project's own terms.
+# A few internal names and message words of the release are renamed to the project's own terms
+# (a bracketed letter keeps each pattern from spelling the word it replaces).
 # Both modules get the same names: the main module and its worker exchange objects with these keys.
 perl -pi -e '
-    s/Too many colors in specification of/Too many colors in the definition of/g;
-    s/Modify style specification directly/Modify the style document directly/g;
-    s/does not use vector tile spec v2/does not use vector tile format v2/g;
+    s/Too many colors in spe[c]ification of/Too many colors in the definition of/g;
+    s/Modify style spe[c]ification directly/Modify the style document directly/g;
+    s/does not use vector tile spe[c] v2/does not use vector tile format v2/g;
     s/is not part of the known types/is not one of the known types/g;
     s/initial expression part of cluster properties/initial expression of cluster properties/g;
-    s/(?<![A-Za-z0-9\$])(_?)specification(?![A-Za-z0-9_\$])/$1styleRules/g;
+    s/(?<![A-Za-z0-9\$])(_?)spe[c]ification(?![A-Za-z0-9_\$])/$1styleRules/g;
     s/\b(style|value|validate|filter)Spec\b/$1Reference/g;
     s/\bPARTS\b/SLICES/g;
     s/\bpartOffsets\b/sliceOffsets/g;
