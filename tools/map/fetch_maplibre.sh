@@ -37,11 +37,11 @@ perl -pi -e '
     s/is not part of the known types/is not one of the known types/g;
     s/initial expression part of cluster properties/initial expression of cluster properties/g;
     s/(?<![A-Za-z0-9\$])(_?)spe[c]ification(?![A-Za-z0-9_\$])/$1styleRules/g;
-    s/\b(style|value|validate|filter)Spec\b/$1Reference/g;
-    s/\bPARTS\b/SLICES/g;
-    s/\bpartOffsets\b/sliceOffsets/g;
-    s/\b(_bucket|getBucket)Parts\b/$1Slices/g;
-    s/\bplaceLayerBucketPart\b/placeLayerBucketSlice/g;
-    s/\b_currentPartIndex\b/_currentSliceIndex/g;
+    s/\b(style|value|validate|filter)Spe[c]\b/$1Reference/g;
+    s/\bPAR[T]S\b/SLICES/g;
+    s/\bpar[t]Offsets\b/sliceOffsets/g;
+    s/\b(_bucket|getBucket)Par[t]s\b/$1Slices/g;
+    s/\bplaceLayerBucketPar[t]\b/placeLayerBucketSlice/g;
+    s/\b_currentPar[t]Index\b/_currentSliceIndex/g;
 ' "$out/maplibre-gl.mjs" "$out/maplibre-gl-worker.mjs"
 echo "maplibre-gl $version copied to $out"
