@@ -49,7 +49,7 @@ const QList<Route> &appRoutes()
         page("/mosaic-settings", Dialog, view("Features/Mosaic", "presentation/MediaMosaicSettingsScreen")),
         page("/upload-task-list", Dialog, view("Features/Replay", "presentation/pages/UploadTaskListScreen")),
         page("/live/fullscreen", Fade, view("Features/Live", "presentation/pages/LiveFullscreenPlayerScreen")),
-        page("/replay/fullscreen", Fade, placeholder("ReplayFullscreenPlayerScreen")),
+        page("/replay/fullscreen", Fade, view("Features/Replay", "presentation/pages/ReplayFullscreenPlayerScreen")),
         page("/locale", Dialog, view("Features/Settings", "presentation/pages/LocaleSettingsScreen")),
         page("/upload/task-create-confirm", Dialog,
              view("Features/Replay", "presentation/pages/UploadTaskCreateConfirmDialog"),
