@@ -76,7 +76,7 @@ TEST(ClusterSpreadTest, convexHull_cornersOnlyWithoutInnerOrRepeatedPoints)
         })) << corner.latitude << ", " << corner.longitude;
     }
 
-    EXPECT_EQ(dashboard::convexHull({{41, 29}, {41.5, 29.5}, {42, 30}}).size(), 2) << "a line keeps its ends";
+    EXPECT_EQ(dashboard::convexHull({{41, 29}, {41, 29.5}, {41, 30}}).size(), 2) << "a line keeps its ends";
     EXPECT_EQ(dashboard::convexHull({{41, 29}, {41, 29}}).size(), 1);
     EXPECT_TRUE(dashboard::convexHull({}).isEmpty());
 }

@@ -222,14 +222,14 @@ TEST_F(DeviceMapViewTest, sameSpotCluster_opensInPlaceAndItsMarkersSelect)
 
     // Three devices at one spot: a tap opens their cluster where it stands (a cluster that
     // zooming can split zooms in first, outlined meanwhile).
-    bool outlined = false; // the first tap's moment is saved once
+    bool tapSaved = false;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QTest::mouseClick(&window, Qt::LeftButton, {}, screenPoint(41.02, 29.02));
             settleFor(150, [] { return false; });
-            if (!outlined) {
+            if (!tapSaved) {
                 window.grabWindow().save(shotPath(QStringLiteral("map_cluster_tapped")));
-                outlined = true;
+                tapSaved = true;
             }
             settleFor(1200, [] { return false; });
             return script(QStringLiteral("document.querySelectorAll('.tolvex-spread').length")).toInt() == 3;
