@@ -5,8 +5,8 @@
 //   - the same pan while every position changes every 2 s, against without markers;
 //   - the first full frame of the map page against a bare MapLibre page with that style.
 // Run it on a display with a software renderer, as the tests do:
-//   QSG_RENDER_LOOP=basic QTWEBENGINE_CHROMIUM_FLAGS=--ignore-gpu-blocklist \
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bin/map_bench [rounds]
+// (QSG_RENDER_LOOP=basic and QTWEBENGINE_CHROMIUM_FLAGS=--ignore-gpu-blocklist unless set).
 #include "core/widgets/map/map_scheme.h"
 #include "core/widgets/map/map_view_model.h"
 #include "testhub/test_hub.h"

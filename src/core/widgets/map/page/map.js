@@ -7,8 +7,10 @@ import * as maplibregl from './maplibre-gl.mjs';
 maplibregl.setWorkerUrl(new URL('maplibre-gl-worker.mjs', import.meta.url).href);
 
 const MARKER_BOX = { width: 196, height: 64 };
-// Room around the box for the round part's shadow and the elastic curve's overshoot: the drawn
-// image is larger than the box, with the box in its middle, so the point stays where it was.
+// Room around the box for a grown marker's shadow and the elastic curve's overshoot: the drawn
+// element is larger than the box, with the box in its middle, so the point stays where it was.
+// A small marker's shadow fits the box, so the clustered markers' images (thousands of them,
+// blended on every frame) stay at the box's size.
 const MARKER_PAD = 12;
 const MARKER_IMAGE = { width: MARKER_BOX.width + 2 * MARKER_PAD, height: MARKER_BOX.height + 2 * MARKER_PAD };
 // The round head's centre lies at 17.5 % of the box width: the box is shifted so that this
@@ -88,15 +90,15 @@ function drawElevation(g, level, shape) {
     }
 }
 
-// Draws a device marker at progress p into a 196 x 64 box with room around it: the round
-// status marker with its glyph and shadow, and the name beside it as canvas text.
-function drawMarker(canvas, props, p) {
+// Draws a device marker at progress p into a 196 x 64 box with `pad` px of room around it: the
+// round status marker with its glyph and shadow, and the name beside it as canvas text.
+function drawMarker(canvas, props, p, pad = MARKER_PAD) {
     const ratio = window.devicePixelRatio || 1;
-    canvas.width = MARKER_IMAGE.width * ratio;
-    canvas.height = MARKER_IMAGE.height * ratio;
+    canvas.width = (MARKER_BOX.width + 2 * pad) * ratio;
+    canvas.height = (MARKER_BOX.height + 2 * pad) * ratio;
     const g = canvas.getContext('2d');
     g.scale(ratio, ratio);
-    g.translate(MARKER_PAD, MARKER_PAD);
+    g.translate(pad, pad);
     const d = 40 + 24 * p;
     const cx = MARKER_ANCHOR_X, cy = MARKER_BOX.height / 2;
     const circle = (radius) => { const path = new Path2D(); path.arc(cx, cy, Math.max(0, radius), 0, 2 * Math.PI); return path; };
@@ -243,7 +245,7 @@ function createMap(options) {
             const props = markerProps.get(id.slice(2));
             if (!props) return;
             const canvas = document.createElement('canvas');
-            drawMarker(canvas, props, 0);
+            drawMarker(canvas, props, 0, 0);
             map.addImage(id, imageOf(canvas), { pixelRatio: ratio });
         } else if (id.startsWith('c:')) {
             map.addImage(id, drawCluster(Number(id.slice(2)), options.cluster), { pixelRatio: ratio });
@@ -270,10 +272,21 @@ function createMap(options) {
     }
 }
 
+function sameDrawing(a, b) {
+    return a.name === b.name && a.color === b.color && a.colorHalf === b.colorHalf && a.textColor === b.textColor;
+}
+
 function setMarkers(features) {
+    const before = markerProps;
     markerProps = new Map(features.map((f) => [f.properties.key, f.properties]));
-    // Images of markers whose drawing changed are dropped so they are drawn again on demand.
-    for (const id of map.listImages()) if (id.startsWith('m:')) map.removeImage(id);
+    // Only images of markers whose drawing changed, or that left, are dropped (to be drawn again
+    // on demand): a device that only moved keeps its image.
+    for (const id of map.listImages()) {
+        if (!id.startsWith('m:')) continue;
+        const key = id.slice(2);
+        const now = markerProps.get(key);
+        if (!now || !sameDrawing(now, before.get(key) ?? {})) map.removeImage(id);
+    }
     map.getSource(SOURCE)?.setData({ type: 'FeatureCollection', features });
 }
 
