@@ -1,6 +1,6 @@
 #include "device_scope_model.h"
 
-#include "features/devices/application/device_records.h"
+#include "features/devices/application/device_filters.h"
 
 namespace tolvex::devices {
 
@@ -55,7 +55,7 @@ void DeviceScopeModel::rebind()
         m_watches.push_back(std::move(subscription));
     };
     keep(requireContainer().listen(
-        deviceInfoByImeiProvider(key),
+        deviceInfoFilteredByImeiProvider(key),
         std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
             [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
                 DeviceScope next = m_scope;
@@ -64,7 +64,7 @@ void DeviceScopeModel::rebind()
             }),
         true));
     keep(requireContainer().listen(
-        deviceShadowByImeiProvider(key),
+        deviceShadowFilteredByImeiProvider(key),
         std::function<void(const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &)>(
             [this](const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &shadow) {
                 DeviceScope next = m_scope;

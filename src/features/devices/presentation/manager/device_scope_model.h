@@ -11,8 +11,9 @@
 namespace tolvex::devices {
 
 /// The scope of one device named by customer and IMEI, for views that know only those two (the
-/// dashboard's panel): it watches the device's record and shadow and hands them on as one
-/// DeviceScope. Without both inputs the scope is not valid, so the card shows nothing.
+/// dashboard's panel): it watches the device's record and shadow as the status filter passes
+/// them and hands them on as one DeviceScope, so a device the filter leaves out has a failed
+/// record. Without both inputs the scope is not valid, so the card shows nothing.
 class DeviceScopeModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
