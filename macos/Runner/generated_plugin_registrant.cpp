@@ -5,7 +5,8 @@
 
 #include <QQuickWindow>
 
-void registerGeneratedPlugins(HostPluginRegistry &registry, QQuickWindow &window)
+void registerGeneratedPlugins(HostPluginRegistry &registry, QQuickWindow &window, SharedGlContext *sharedContext)
 {
-    registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName), new HostWindowManager(window, &window));
+    registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName),
+        new HostWindowManager(window, sharedContext, &window));
 }

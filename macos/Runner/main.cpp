@@ -11,7 +11,6 @@
 #include <QLibrary>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
@@ -34,12 +33,10 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif
-    // The map view and the video players draw with OpenGL, and the map view runs in WebEngine,
-    // which needs its contexts shared: both must be settled before any window or the
-    // application object exists.
+    // The map view and the video players draw with OpenGL: settled before any window or the
+    // application object exists. The map view runs in WebEngine, which needs its contexts
+    // shared: the main window makes the shared context, off the UI thread.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
     QApplication app(argc, argv);
