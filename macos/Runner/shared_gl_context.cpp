@@ -1,6 +1,5 @@
 #include "shared_gl_context.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QOpenGLContext>
 
@@ -15,6 +14,8 @@ SharedGlContext::SharedGlContext(QObject *parent)
     m_maker.reset(QThread::create([this, uiThread] {
         auto *shared = new QOpenGLContext;
         if (shared->create()) {
+            // Both go with the UI thread: the share group is deleted later, on its own thread.
+            shared->shareGroup()->moveToThread(uiThread);
             shared->moveToThread(uiThread);
         } else {
             // Without OpenGL (the offscreen platform) nothing shares, as with Qt's own.
@@ -48,11 +49,8 @@ void SharedGlContext::install(QOpenGLContext *shared)
 {
     m_shared = shared;
     m_ready = true;
-    if (shared) {
+    if (shared)
         qt_gl_set_global_share_context(shared);
-        // What Qt WebEngine asks for; the context it names exists now.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
     for (auto &[context, ready] : std::exchange(m_waiting, {})) {
         if (context)
             ready();

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QScopeGuard>
 #include <QSGRendererInterface>
 #include <QProcess>
 #include <QQuickWindow>
@@ -107,6 +108,8 @@ const auto *const openbox = ::testing::AddGlobalTestEnvironment(new OpenboxEnvir
 // only once the process-wide context exists, and its own context then shares it.
 TEST(MainWindowGl, shownOnceReady_sharesTheProcessWideContext)
 {
+    // The contexts' share group goes with a deferred delete.
+    const auto dropDeferred = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     MainWindow main;
     auto *manager = qobject_cast<tolvex::WindowManager *>(
         main.registry().plugin(QString::fromLatin1(tolvex::kWindowManagerPluginName)));
@@ -116,7 +119,6 @@ TEST(MainWindowGl, shownOnceReady_sharesTheProcessWideContext)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }));
     QOpenGLContext *shared = QOpenGLContext::globalShareContext();
     ASSERT_NE(shared, nullptr);
-    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 
     bool initialised = false;
     QObject::connect(&main.view(), &QQuickWindow::sceneGraphInitialized, &main.view(),
