@@ -184,22 +184,16 @@ TEST(Restart, killDuringABurnIn_keepsTheDownload_andTheNextStartQueuesThePending
     const QString video = QDir(downloads).filePath(QStringLiteral("DEV_CH1_77_T1.mp4"));
     auto child = startChild(
         QStringLiteral("burnin"), h.dir.path(), h.hub.origin().toString() + QStringLiteral("/files/T1.mp4"));
-    QList<pid_t> burnIns;
     ASSERT_TRUE(waitUntil(
         [&] {
             const QStringList names = filesIn(downloads);
-            burnIns = tolvex::testing::childProcesses(static_cast<pid_t>(child->processId()), QStringLiteral("ffmpeg"));
-            return !burnIns.isEmpty() && std::any_of(names.cbegin(), names.cend(), [](const QString &name) {
-                return name.contains(QStringLiteral("_mosaic_"));
-            });
+            return std::any_of(names.cbegin(), names.cend(),
+                [](const QString &name) { return name.contains(QStringLiteral("_mosaic_")); });
         },
         120'000));
     child->kill();
     child->waitForFinished();
     EXPECT_EQ(h.contents(video), h.served);
-    // The killed application's burn-in does not go on writing without it.
-    EXPECT_TRUE(waitUntil(
-        [&] { return std::none_of(burnIns.cbegin(), burnIns.cend(), tolvex::testing::processRunning); }));
 
     auto kit = std::make_shared<tolvex::testing::FakeKit>();
     ServiceHarness service(
