@@ -4,9 +4,10 @@
 # machine), an X server with a window manager, a D-Bus session with the accessibility bus, a
 # recording notification service and a secrets service, and a fresh home.
 #
-#   run_end_to_end.sh <TolvexIoT> <testhub> <shots folder> [locale]
+#   run_end_to_end.sh <TolvexIoT> <testhub> <shots folder> [locale [driver options...]]
 #
-# locale is a tag the application stores as its choice (en_US, tr, zh_CN); default en_US.
+# locale is a tag the application stores as its choice (en_US, tr, zh_CN); default en_US. The
+# driver options go to end_to_end.py (such as --steps).
 # Exits 77 (skipped) when it cannot make the namespace: not root, or no unshare.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -38,17 +39,14 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$wo
 export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME/Tolvex" "$XDG_DATA_HOME/keyrings" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$shots"
 chmod 700 "$XDG_RUNTIME_DIR"
+rm -f "$shots"/*.png
 printf '[General]\nlocale=%s\n' "$locale" >"$XDG_CONFIG_HOME/Tolvex/TolvexIoT.conf"
-
-# The application and the sanitizer preloads are for the program under test only.
-app_preload="${LD_PRELOAD:-}"
-unset LD_PRELOAD
 
 export DISPLAY=:42
 Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
-    [[ -S /tmp/.X11-unix/X42 ]] || xdpyinfo >/dev/null 2>&1 && break
+    xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
 
@@ -57,7 +55,7 @@ eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="
 pids+=("$bus_pid")
 
 eval "$(echo "" | gnome-keyring-daemon --unlock --components=secrets)"
-pids+=("$GNOME_KEYRING_PID")
+[[ -n "${GNOME_KEYRING_PID:-}" ]] && pids+=("$GNOME_KEYRING_PID")
 
 notifications="$work/notifications.jsonl"
 : >"$notifications"
@@ -67,7 +65,16 @@ pids+=($!)
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 
-"$hub" --port 18080 >"$work/hub.log" 2>&1 &
+# The live stream: fine stripes over the whole picture, drifting, so that a pixelated cell shows
+# against the rest and two pictures a second apart differ.
+live="$work/live.flv"
+ffmpeg -v error -y -f lavfi \
+    -i "color=size=640x360:rate=25:duration=4,format=yuv420p,geq=lum='128+90*sin(X*1.3+T*4)*sin(Y*1.1)':cb=128:cr=128" \
+    -f lavfi -i sine=frequency=440:sample_rate=16000:duration=4 -c:v libx264 -preset veryfast -profile:v baseline \
+    -pix_fmt yuv420p -g 25 -keyint_min 25 -sc_threshold 0 -b:v 1200k -c:a aac -b:a 32k -flvflags no_duration_filesize \
+    -f flv "$live"
+
+"$hub" --port 18080 --live-media "$live" >"$work/hub.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 600); do
     grep -q '^testhub listening' "$work/hub.log" && break
@@ -75,11 +82,11 @@ for _ in $(seq 600); do
 done
 grep -q '^testhub listening' "$work/hub.log" || { cat "$work/hub.log" >&2; exit 1; }
 
-export TOLVEX_E2E_PRELOAD="$app_preload"
 status=0
 "$python" "$here/end_to_end.py" --app "$app" --hub http://127.0.0.1:18080 --shots "$shots" \
-    --locale "$locale" --notifications "$notifications" --work "$work" || status=$?
+    --locale "$locale" --notifications "$notifications" --work "$work" "${@:5}" || status=$?
 if [[ $status -ne 0 ]]; then
+    echo "--- application log" >&2; tail -n 40 "$work/app.log" >&2
     echo "--- hub log" >&2; tail -n 20 "$work/hub.log" >&2
 fi
 exit "$status"
