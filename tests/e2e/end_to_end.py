@@ -319,15 +319,14 @@ class Road:
 
     def tree_lists_devices(self):
         tree = self.ui.find(self.t("deviceDevices"), pyatspi.ROLE_PANEL)
+        controls = {self.t("deviceSearch"), self.t("deviceStatus"), self.t("deviceDeviceInfo")}
 
         def rows():
             names = [n.name for n in self.ui.all(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                                                 and n.getParent() is not None
-                                                 and n.getParent().name == tree.name, tree)]
+                                                 and n.name not in controls, tree)]
             return names if ROAD_DEVICE in names else None
         names = wait_for("the road device in the device tree", rows)
-        device_rows = [n for n in names if n not in (self.t("deviceSearch"), self.t("deviceStatus"))]
-        check(device_rows == [ROAD_DEVICE], "the tree lists %r, not the road customer's one device" % device_rows)
+        check(names == [ROAD_DEVICE], "the tree lists %r, not the road customer's one device" % names)
         self.screen.shot("device-tree")
 
     def add_to_live(self):
