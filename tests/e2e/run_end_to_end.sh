@@ -42,13 +42,15 @@ chmod 700 "$XDG_RUNTIME_DIR"
 rm -f "$shots"/*.png
 printf '[General]\nlocale=%s\n' "$locale" >"$XDG_CONFIG_HOME/Tolvex/TolvexIoT.conf"
 
-export DISPLAY=:42
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+# The X server picks a free display: the lock files are shared with the machine's other tests.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+    [[ -s "$work/display" ]] && break
     sleep 0.1
 done
+export DISPLAY=":$(head -n 1 "$work/display")"
+xdpyinfo >/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
 
 eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$work/bus" |
     { read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; bus_pid=$pid"; })"
