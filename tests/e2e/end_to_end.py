@@ -7,7 +7,6 @@ leaves a screenshot in the shots folder.
 Run by run_end_to_end.sh, which makes the world it needs (network namespace, X server, window
 manager, D-Bus session, notification recorder, test hub)."""
 import argparse
-import base64
 import json
 import os
 import signal
@@ -31,6 +30,7 @@ ROAD_DEVICE = "Road Van 34 RD-001"
 ROAD_IMEI = "862030000093009"
 ROAD_CHANNEL = 1
 ROAD_CHANNEL_NAME = "Front"
+FIRST_SEGMENT_START = "06:00"  # the day's first segment, 06:00:00 to 06:09:59
 STORED_CELLS = (4, 3, 12, 8)  # left, top, width, height of the stored mosaic, in grid cells
 GRID_COLUMNS, GRID_ROWS = 64, 36
 # The rectangle the person paints in the editor, in grid cells: well apart from the stored one.
@@ -272,6 +272,18 @@ class Road:
         self.screen.click_at(*centre(control))
         return control
 
+    def click_near(self, name, role, anchor):
+        """Clicks the control of that name nearest to anchor, as a person picks the button of
+        the cell they look at (the navigation rail may hold one of the same name)."""
+        ax, ay = centre(anchor)
+
+        def nearest():
+            found = [n for n in self.ui.named(name, role) if extents(n)[2] > 0]
+            return min(found, key=lambda n: (centre(n)[0] - ax) ** 2 + (centre(n)[1] - ay) ** 2) if found else None
+        control = wait_for("'%s' near '%s'" % (name, anchor.name), nearest)
+        self.screen.click_at(*centre(control))
+        return control
+
     def hover(self, accessible):
         self.screen.move(*centre(accessible))
         time.sleep(0.3)
@@ -376,8 +388,9 @@ class Road:
 
     def edit_mosaic(self):
         video = self.live_video()
-        self.hover(self.ui.find(self.live_cell_name()))
-        self.click(self.t("liveMosaic"), pyatspi.ROLE_PUSH_BUTTON)
+        cell = self.ui.find(self.live_cell_name())
+        self.hover(cell)
+        self.click_near(self.t("liveMosaic"), pyatspi.ROLE_PUSH_BUTTON, cell)
         editor = self.ui.find(self.t("liveMosaic"), pyatspi.ROLE_DIALOG)
         self.click(self.t("mosaicClear"), pyatspi.ROLE_PUSH_BUTTON, within=editor)
         hint = self.t("mosaicDragOnGridHint", toolVerb=self.t("mosaicActionPaint"))
@@ -394,7 +407,7 @@ class Road:
         sent = wait_for("the saved mosaic at the hub", lambda: self.hub.requests(saves)[before:])
         check(len(sent) == 1, "the editor saved %d times" % len(sent))
         body = json.loads(sent[0]["body"])
-        check(body.get("imei") == ROAD_IMEI, "the mosaic went to %r" % body.get("imei"))
+        check(body.get("deviceId") == ROAD_IMEI, "the mosaic went to %r" % body.get("deviceId"))
         grids = decode_grids(body["channelMosaic"])
         check(grids.get(ROAD_CHANNEL) == block(PAINTED_CELLS),
               "the hub got other cells than the painted ones: %d cells" % len(grids.get(ROAD_CHANNEL, ())))
@@ -411,13 +424,14 @@ class Road:
         self.screen.shot("mosaic-saved")
 
     def play_first_segment(self):
-        self.hover(self.ui.find(self.live_cell_name()))
-        self.click(self.t("featureReplay"), pyatspi.ROLE_PUSH_BUTTON,
-                   within=self.ui.find(self.t("featureLive"), pyatspi.ROLE_PANEL))
-        self.ui.find(self.t("featureReplay"), pyatspi.ROLE_PANEL)
+        cell = self.ui.find(self.live_cell_name())
+        self.hover(cell)
+        self.click_near(self.t("featureReplay"), pyatspi.ROLE_PUSH_BUTTON, cell)
+        screen = self.ui.find(self.t("featureReplay"), pyatspi.ROLE_PANEL)
         first = self.first_segment()
         self.screen.click_at(*centre(first))
-        card = self.ui.find(self.t("replayPlayer"), timeout=60)
+        # The replay card's picture, named like the live cell's.
+        card = self.ui.find(self.live_cell_name(), within=screen, timeout=60)
         video = fitted_16_9(extents(card))
         wait_for("a picture in the replay card", lambda: detail(self.screen.grab(*video)) > 2.0, timeout=60)
         picture = self.screen.grab(*video)
@@ -429,8 +443,8 @@ class Road:
     def first_segment(self):
         """The day's first segment: the list is newest first, so its last row."""
         def rows():
-            found = self.ui.all(lambda n: n.getRole() == pyatspi.ROLE_LIST_ITEM and "06:00:00" in n.name)
-            return found
+            return self.ui.all(lambda n: n.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PUSH_BUTTON)
+                               and FIRST_SEGMENT_START in n.name)
         return wait_for("the day's first segment", rows)[0]
 
     def upload(self):
@@ -446,7 +460,9 @@ class Road:
         sent = wait_for("the upload task at the hub", lambda: self.hub.requests(creates)[before:])
         check(len(sent) == 1, "%d upload tasks were made" % len(sent))
         body = json.loads(sent[0]["body"])
-        check(body.get("deviceId", body.get("imei")) == ROAD_IMEI, "the upload went to another device: %r" % body)
+        check(body.get("deviceId") == ROAD_IMEI and body.get("channelId") == ROAD_CHANNEL
+              and " %s:00" % FIRST_SEGMENT_START in str(body.get("startTime")),
+              "the upload asked for another segment: %r" % body)
 
     def download(self):
         self.click(self.t("replayUploadTasks"), pyatspi.ROLE_PUSH_BUTTON)
