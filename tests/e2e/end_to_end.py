@@ -519,13 +519,19 @@ class Road:
     def close_window(self):
         family = descendants(self.app.pid)
         self.screen.key("alt+F4")
-        deadline = time.monotonic() + 5.0
-        while time.monotonic() < deadline and (self.app.poll() is None or any(alive(p) for p in family)):
-            family |= descendants(self.app.pid) if self.app.poll() is None else set()
-            time.sleep(0.1)
-        check(self.app.poll() is not None, "the application still runs 5 s after its window closed")
+        began = time.monotonic()
+        # Waits past the limit, so that a failure says how long the end really took.
+        while time.monotonic() - began < 30.0 and (self.app.poll() is None or any(alive(p) for p in family)):
+            if self.app.poll() is None:
+                family |= descendants(self.app.pid)
+            time.sleep(0.05)
+        took = time.monotonic() - began
+        check(self.app.poll() is not None, "the application still runs 30 s after its window closed")
         left = [p for p in family if alive(p)]
         check(not left, "children outlived the application: %s" % left)
+        print("the application and its %d children ended %.1f s after the window closed" % (len(family), took))
+        check(took <= self.options.end_within,
+              "the application took %.1f s to end after its window closed" % took)
 
     def stop(self):
         if self.app is not None and self.app.poll() is None:
@@ -579,6 +585,8 @@ def main():
     parser.add_argument("--locale", default="en_US", choices=sorted(CATALOG_FILES))
     parser.add_argument("--notifications", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--end-within", type=float, default=5.0,
+                        help="seconds the application and its children may take to end once the window closes")
     parser.add_argument("--steps", default=",".join(STEPS),
                         help="the steps to take, in order (default: all): " + ", ".join(STEPS))
     options = parser.parse_args()
@@ -592,7 +600,7 @@ def main():
     try:
         road.start()
         for step in steps:
-            print("step %s" % step, flush=True)
+            print("%5.1f s: step %s" % (time.monotonic() - began, step), flush=True)
             getattr(road, step)()
     except StepFailed as failure:
         road.screen.shot("failed")
