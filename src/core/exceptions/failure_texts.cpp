@@ -11,8 +11,8 @@ FailureTexts failureTexts(std::exception_ptr error, const QString &tryAgainLater
     try {
         std::rethrow_exception(error);
     } catch (const PermissionDeniedException &refusal) {
-        return {refusal.message().value_or(QString()),
-                refusal.code().value_or(QString()) + QLatin1Char('\n') + tryAgainLater};
+        const std::optional<QString> code = refusal.code();
+        return {refusal.message().value_or(QString()), code ? *code + QLatin1Char('\n') + tryAgainLater : tryAgainLater};
     } catch (const TextException &failure) {
         return {failure.toString(), tryAgainLater};
     } catch (const std::exception &failure) {

@@ -15,8 +15,8 @@ struct FailureTexts
     bool operator==(const FailureTexts &) const = default;
 };
 
-/// A refused permission gives its description as title and its code, a line break and
-/// tryAgainLater as message; any other failure its text form as title and tryAgainLater as
+/// A refused permission gives its description as title (empty without one) and its code, a
+/// line break and tryAgainLater as message (tryAgainLater alone without a code); any other failure its text form as title and tryAgainLater as
 /// message.
 FailureTexts failureTexts(std::exception_ptr error, const QString &tryAgainLater);
 

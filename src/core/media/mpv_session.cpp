@@ -298,6 +298,9 @@ void MpvSession::dispatch(const mpv_event &event)
     case MPV_EVENT_FILE_LOADED:
         emit fileLoaded();
         return;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        emit playbackRestarted();
+        return;
     case MPV_EVENT_END_FILE: {
         const auto &end = *static_cast<const mpv_event_end_file *>(event.data);
         const QString text = end.reason == MPV_END_FILE_REASON_ERROR ? QString::fromUtf8(mpv().errorString(end.error))

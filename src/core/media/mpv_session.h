@@ -63,6 +63,8 @@ public:
 signals:
     void propertyChanged(const QByteArray &name, const QVariant &value);
     void fileLoaded();
+    /// Playback runs again after a start or a seek.
+    void playbackRestarted();
     void fileEnded(tolvex::media::MpvSession::EndReason reason, const QString &errorText);
     /// mpv took (empty errorText) or refused the property change numbered request.
     void propertySet(quint64 request, const QString &errorText);

@@ -20,7 +20,8 @@ void PlayerHostModel::setPlaying(bool playing)
         return;
     m_playing = playing;
     emit playingChanged();
-    if (m_started)
+    // The replay hosts show the bubble for their own actions only.
+    if (m_started && !m_playKey)
         showFeedback();
 }
 
@@ -48,14 +49,44 @@ void PlayerHostModel::setPlayKey(bool playKey)
     emit playKeyChanged();
 }
 
+void PlayerHostModel::setFullVolume(double fullVolume)
+{
+    if (m_fullVolume == fullVolume)
+        return;
+    m_fullVolume = fullVolume;
+    emit fullVolumeChanged();
+}
+
+void PlayerHostModel::setBarAtStart(bool barAtStart)
+{
+    if (m_barAtStart == barAtStart)
+        return;
+    m_barAtStart = barAtStart;
+    emit barAtStartChanged();
+    if (!m_started)
+        setControlsShown(barAtStart);
+}
+
+void PlayerHostModel::setFullscreenPage(bool fullscreenPage)
+{
+    if (m_fullscreenPage == fullscreenPage)
+        return;
+    m_fullscreenPage = fullscreenPage;
+    emit fullscreenPageChanged();
+}
+
 void PlayerHostModel::start()
 {
     if (m_started || m_left)
         return;
     m_started = true;
-    window::WindowFullscreenManager::enterFullscreen();
-    startHideTimer();
-    showFeedback();
+    if (m_fullscreenPage)
+        window::WindowFullscreenManager::enterFullscreen();
+    // The card's bar stays until the pointer has been over it: nobody may have seen it yet.
+    if (!m_barAtStart)
+        startHideTimer();
+    if (!m_playKey)
+        showFeedback();
 }
 
 void PlayerHostModel::leave()
@@ -65,7 +96,7 @@ void PlayerHostModel::leave()
     m_left = true;
     m_hideTimer = {};
     m_feedbackTimer = {};
-    if (m_started)
+    if (m_started && m_fullscreenPage)
         window::WindowFullscreenManager::exitFullscreen();
 }
 
@@ -86,6 +117,10 @@ void PlayerHostModel::tapped()
 {
     if (!m_initialized)
         return;
+    if (m_playKey) {
+        togglePlaying();
+        return;
+    }
     if (m_playing) {
         setControlsShown(true);
         cancelHideTimer();
@@ -94,17 +129,34 @@ void PlayerHostModel::tapped()
     }
 }
 
-bool PlayerHostModel::pressKey(int key)
+void PlayerHostModel::doubleTapped()
+{
+    if (m_fullscreenPage)
+        emit leaveRequested();
+}
+
+bool PlayerHostModel::pressKey(int key, bool autoRepeat)
 {
     switch (key) {
     case Qt::Key_Escape:
-    case Qt::Key_F:
+        if (!m_fullscreenPage)
+            return false;
         emit leaveRequested();
+        return true;
+    case Qt::Key_F:
+        // Held, F would open and leave the full-screen page over and over.
+        if (autoRepeat)
+            return true;
+        if (m_fullscreenPage)
+            emit leaveRequested();
+        else
+            emit fullscreenRequested();
         return true;
     case Qt::Key_M:
         toggleMute();
         return true;
     case Qt::Key_Space:
+    case Qt::Key_K:
         if (!m_playKey)
             return false;
         togglePlaying();
@@ -117,15 +169,23 @@ bool PlayerHostModel::pressKey(int key)
 void PlayerHostModel::toggleMute()
 {
     // Follows the volume the player reports, so a toggle never works on a stale value.
-    const double next = m_volume == 0 ? 1.0 : 0.0;
+    const double next = m_volume == 0 ? m_fullVolume : 0.0;
     emit volumeRequested(next);
     triggerFeedback(next != 0 ? PlayerAction::VolumeOn : PlayerAction::VolumeOff);
 }
 
 void PlayerHostModel::togglePlaying()
 {
-    emit playRequested(!m_playing);
-    triggerFeedback(m_playing ? PlayerAction::Pause : PlayerAction::Play);
+    // The mirrored state changes only once the player reports it: the bubble tells what was asked.
+    const bool wasPlaying = m_playing;
+    emit playRequested(!wasPlaying);
+    if (wasPlaying) {
+        setControlsShown(true);
+        cancelHideTimer();
+    } else {
+        startHideTimer();
+    }
+    triggerFeedback(wasPlaying ? PlayerAction::Pause : PlayerAction::Play);
 }
 
 void PlayerHostModel::setControlsShown(bool shown)

@@ -16,7 +16,7 @@ Item {
         height: implicitHeight
         scale: Math.min(1, root.width / implicitWidth, root.height / implicitHeight)
         icon: root.icon
-        title: root.title
+        title: root.title.length > 0 ? root.title : undefined
         subtitle: root.message
     }
 }

@@ -104,6 +104,7 @@ media::MpvSession *MpvReplayPlayer::session()
                 setBuffering(false);
                 setErrorText(QStringLiteral("The recording cannot be played: %1").arg(error));
             });
+    connect(m_session.get(), &media::MpvSession::playbackRestarted, this, &MpvReplayPlayer::seekRestarted);
     m_session->observe("pause", MPV_FORMAT_FLAG);
     m_session->observe("eof-reached", MPV_FORMAT_FLAG);
     m_session->observe("paused-for-cache", MPV_FORMAT_FLAG);

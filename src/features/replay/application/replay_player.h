@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media/video_source.h"
+#include "core/player_controls/seekable_player.h"
 #include "core/state/task.h"
 
 #include <QObject>
@@ -32,20 +33,17 @@ struct ReplayPlayerState
 /// A player of one recorded stream. Made idle; its back end's properties are set by name, then
 /// open() loads a playlist and plays it. Each value has its change signal, which views follow.
 /// Owned by its state holder; views borrow it and never dispose it.
-class ReplayPlayer : public QObject
+class ReplayPlayer : public tolvex::controls::SeekablePlayer
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Replay players are made by their state holder.")
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
-    Q_PROPERTY(bool completed READ completed NOTIFY completedChanged)
-    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
-    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
-    Q_PROPERTY(qint64 bufferMs READ bufferMs NOTIFY bufferChanged)
     /// Waiting for the stream to deliver more.
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
-    /// Why the stream cannot be played; empty while it can.
+    /// Why the stream cannot be played any more; empty while it can. Only failures that end
+    /// playback are reported, so a view may keep showing one for good.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
@@ -53,11 +51,11 @@ public:
 
     const ReplayPlayerState &state() const { return m_state; }
     bool playing() const { return m_state.playing; }
-    bool completed() const { return m_state.completed; }
-    qint64 positionMs() const { return m_state.positionMs; }
-    qint64 durationMs() const { return m_state.durationMs; }
+    bool completed() const override { return m_state.completed; }
+    qint64 positionMs() const override { return m_state.positionMs; }
+    qint64 durationMs() const override { return m_state.durationMs; }
     double volume() const { return m_state.volume; }
-    qint64 bufferMs() const { return m_state.bufferMs; }
+    qint64 bufferMs() const override { return m_state.bufferMs; }
     bool buffering() const { return m_buffering; }
     const QString &errorText() const { return m_errorText; }
 
@@ -72,7 +70,6 @@ public:
     void open(const QUrl &address);
     Q_INVOKABLE virtual void play() = 0;
     Q_INVOKABLE virtual void pause() = 0;
-    Q_INVOKABLE virtual void seek(qint64 positionMs) = 0;
     /// 0 to 100.
     Q_INVOKABLE virtual void setVolume(double volume) = 0;
     /// Stops the stream and frees its resources without blocking; idempotent. Nothing is
@@ -81,11 +78,7 @@ public:
 
 signals:
     void playingChanged(bool playing);
-    void completedChanged(bool completed);
-    void positionChanged(qint64 positionMs);
-    void durationChanged(qint64 durationMs);
     void volumeChanged(double volume);
-    void bufferChanged(qint64 bufferMs);
     void bufferingChanged(bool buffering);
     void errorTextChanged(const QString &errorText);
 

@@ -123,5 +123,129 @@ TEST_F(PlayerHostModelTest, playing_changeShowsFeedbackForItsTime)
     EXPECT_FALSE(host->feedbackShown());
 }
 
+/// The replay card: bar at start, play keys, full volume 100, F opens the full-screen page.
+class ReplayCardHostTest : public PlayerHostModelTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerHostModelTest::SetUp();
+        host->setBarAtStart(true);
+        host->setFullscreenPage(false);
+        host->setPlayKey(true);
+        host->setFullVolume(100);
+        host->setVolume(40);
+        // The player takes every request at once.
+        QObject::connect(host.get(), &PlayerHostModel::playRequested, host.get(),
+                         [this](bool play) { host->setPlaying(play); });
+        QObject::connect(host.get(), &PlayerHostModel::volumeRequested, host.get(),
+                         [this](double volume) { host->setVolume(volume); });
+        host->start();
+    }
+};
+
+TEST_F(ReplayCardHostTest, bar_shownAtStartUntilThePointerCameAndWent)
+{
+    host->setPlaying(true);
+    EXPECT_TRUE(host->controlsShown());
+    clock->advance(10s);
+    EXPECT_TRUE(host->controlsShown()) << "hid without the pointer ever entering";
+    EXPECT_EQ(fullScreenRequests(true), 0);
+    host->pointerEntered();
+    clock->advance(2s);
+    EXPECT_FALSE(host->controlsShown());
+}
+
+TEST_F(ReplayCardHostTest, paused_enterHidesAfterTwoSeconds_movingShowsWithoutTimer)
+{
+    host->pointerEntered();
+    clock->advance(2s);
+    EXPECT_FALSE(host->controlsShown());
+    host->pointerMoved();
+    clock->advance(30s);
+    EXPECT_TRUE(host->controlsShown());
+}
+
+TEST_F(ReplayCardHostTest, spaceTwice_pauseThenPlay_bubbleGoes800msAfterTheSecond)
+{
+    host->setPlaying(true);
+    ASSERT_TRUE(host->pressKey(Qt::Key_Space));
+    EXPECT_FALSE(host->playing());
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::Pause);
+    clock->advance(300ms);
+    ASSERT_TRUE(host->pressKey(Qt::Key_K));
+    EXPECT_TRUE(host->playing());
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::Play);
+    clock->advance(799ms);
+    EXPECT_TRUE(host->feedbackShown());
+    clock->advance(1ms);
+    EXPECT_FALSE(host->feedbackShown());
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::Play) << "the bubble fades out showing its action";
+    // Pausing keeps the bar; playing hides it again 2 s later.
+    host->pointerEntered();
+    host->pressKey(Qt::Key_Space);
+    clock->advance(5s);
+    EXPECT_TRUE(host->controlsShown());
+    host->pressKey(Qt::Key_Space);
+    clock->advance(2s);
+    EXPECT_FALSE(host->controlsShown());
+}
+
+TEST_F(ReplayCardHostTest, muteFrom40_zeroThenFullVolume)
+{
+    ASSERT_TRUE(host->pressKey(Qt::Key_M));
+    EXPECT_EQ(host->volume(), 0);
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::VolumeOff);
+    host->pressKey(Qt::Key_M);
+    EXPECT_EQ(host->volume(), 100);
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::VolumeOn);
+}
+
+TEST_F(ReplayCardHostTest, tap_onlyOnceTheRecordingHasALength_doubleTapStays)
+{
+    QSignalSpy leaves(host.get(), &PlayerHostModel::leaveRequested);
+    host->tapped();
+    EXPECT_FALSE(host->playing());
+    EXPECT_EQ(host->feedbackAction(), PlayerAction::None);
+    host->setInitialized(true);
+    host->tapped();
+    EXPECT_TRUE(host->playing());
+    host->doubleTapped();
+    EXPECT_EQ(leaves.count(), 0);
+}
+
+TEST(PlayerHostKeysTest, keys_byHost_fIgnoresRepeat)
+{
+    std::shared_ptr<state::VirtualClock> clock = std::make_shared<state::VirtualClock>();
+    state::Container container{clock};
+    struct Case
+    {
+        bool fullscreenPage;
+        int key;
+        bool autoRepeat;
+        bool handled;
+        int leaves, fullscreens;
+    };
+    const Case cases[] = {
+        {false, Qt::Key_F, false, true, 0, 1},
+        {false, Qt::Key_F, true, true, 0, 0},
+        {false, Qt::Key_Escape, false, false, 0, 0},
+        {true, Qt::Key_F, false, true, 1, 0},
+        {true, Qt::Key_F, true, true, 0, 0},
+        {true, Qt::Key_Escape, true, true, 1, 0},
+        {true, Qt::Key_M, true, true, 0, 0},
+    };
+    for (const Case &c : cases) {
+        PlayerHostModel host;
+        host.attach(container);
+        host.setFullscreenPage(c.fullscreenPage);
+        QSignalSpy leaves(&host, &PlayerHostModel::leaveRequested);
+        QSignalSpy fullscreens(&host, &PlayerHostModel::fullscreenRequested);
+        EXPECT_EQ(host.pressKey(c.key, c.autoRepeat), c.handled) << c.key;
+        EXPECT_EQ(leaves.count(), c.leaves) << c.key << " page " << c.fullscreenPage;
+        EXPECT_EQ(fullscreens.count(), c.fullscreens) << c.key << " page " << c.fullscreenPage;
+    }
+}
+
 } // namespace
 } // namespace tolvex::controls

@@ -30,9 +30,35 @@ public:
             co_await wait;
         }
     }
-    void play() override { setPlaying(true); }
-    void pause() override { setPlaying(false); }
-    void seek(qint64 positionMs) override { setPosition(positionMs); }
+    void play() override
+    {
+        ++playCount;
+        setPlaying(true);
+    }
+    void pause() override
+    {
+        ++pauseCount;
+        setPlaying(false);
+    }
+    void seek(qint64 positionMs) override
+    {
+        seeks.append(positionMs);
+        if (!holdSeeks)
+            finishSeek(positionMs);
+    }
+    /// The player restarts at positionMs after a seek.
+    void finishSeek(qint64 positionMs)
+    {
+        setPosition(positionMs);
+        emit seekRestarted();
+    }
+    /// Reports the player's state as a back end would.
+    using ReplayPlayer::setBuffer;
+    using ReplayPlayer::setBuffering;
+    using ReplayPlayer::setCompleted;
+    using ReplayPlayer::setDuration;
+    using ReplayPlayer::setErrorText;
+    using ReplayPlayer::setPosition;
     void setVolume(double volume) override { setReportedVolume(volume); }
     void dispose() override { ++disposeCount; }
 
@@ -45,6 +71,11 @@ public:
     bool propertyPending() const { return bool(m_propertyWaiting); }
 
     QList<std::pair<QString, QString>> properties;
+    QList<qint64> seeks;
+    /// Seeks stay unfinished until finishSeek().
+    bool holdSeeks = false;
+    int playCount = 0;
+    int pauseCount = 0;
     QList<QUrl> opened;
     int disposeCount = 0;
 

@@ -1,6 +1,7 @@
 // The replay player on libmpv against the local hub's HLS recording over TLS: real media, real
 // decoding, with the properties the replay player state holder sets.
 #include "core/media/release_queue.h"
+#include "core/player_controls/seek_bar_model.h"
 #include "core/startup/replay_library.h"
 #include "features/replay/application/mpv_replay_player.h"
 #include "support/replay_hub.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +85,28 @@ TEST_F(MpvReplayPlayerTest, open_recordingOverTls_reportsItsDurationSeeksAndComp
     ASSERT_TRUE(QTest::qWaitFor([&] { return replay.completed(); }, kOpenBoundMs)) << "at " << replay.positionMs();
     EXPECT_FALSE(replay.playing()) << "the end stays open, paused";
     EXPECT_EQ(replay.errorText(), QString());
+}
+
+TEST_F(MpvReplayPlayerTest, seekBar_releaseOnTheTrack_playsOnWithinHalfASecondOfThatPlace)
+{
+    MpvReplayPlayer &replay = player();
+    controls::SeekBarModel bar;
+    bar.setPlayer(&replay);
+    replay.open(playlist());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.durationMs() > 0 || !replay.errorText().isEmpty(); }, kOpenBoundMs));
+    ASSERT_EQ(replay.errorText(), QString());
+    QSignalSpy restarts(&replay, &controls::SeekablePlayer::seekRestarted);
+    restarts.clear();
+
+    bar.press(0.5);
+    bar.move(0.6);
+    bar.release(0.75);
+    const qint64 target = bar.durationMs() * 3 / 4;
+    EXPECT_EQ(bar.positionMs(), target) << "the thumb waits at the release";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay.positionMs() > target - 2000 && !restarts.isEmpty(); }, kOpenBoundMs));
+    // The last restart is the release's; the thumb follows the player from there on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.positionMs() != target; }, kOpenBoundMs));
+    EXPECT_NEAR(double(bar.positionMs()), double(target), 500.0);
 }
 
 TEST_F(MpvReplayPlayerTest, open_playlistWithoutEndMarker_startsAtItsFirstSegment)

@@ -30,6 +30,9 @@ FocusScope {
     }
     PlayerHostModel {
         id: host
+        fullscreenPage: true
+        playKey: false
+        fullVolume: 1
         playing: holder.player ? holder.player.value.playing : false
         initialized: holder.player ? holder.player.value.initialized : false
         volume: holder.player ? holder.player.value.volume : 0
@@ -59,7 +62,7 @@ FocusScope {
             priv.leave();
             event.accepted = true;
         } else if (priv.ready) {
-            event.accepted = host.pressKey(event.key);
+            event.accepted = host.pressKey(event.key, event.isAutoRepeat);
         }
     }
 
@@ -144,32 +147,10 @@ FocusScope {
                 styleColor: Qt.rgba(0, 0, 0, 0.5)
             }
         }
-        Rectangle {
+        PlayerFeedbackBubble {
             anchors.centerIn: parent
-            visible: host.feedbackAction !== PlayerAction.None
-            width: 112
-            height: 112
-            radius: width / 2
-            color: Qt.alpha(AppTheme.surfaceContainerLowest, 0.5)
-            opacity: host.feedbackShown ? 1 : 0
-            scale: host.feedbackShown ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
-            Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
-
-            SymbolIcon {
-                anchors.centerIn: parent
-                size: 64
-                filled: true
-                color: AppTheme.onSurface
-                codePoint: {
-                    switch (host.feedbackAction) {
-                    case PlayerAction.Play: return 0xE037;
-                    case PlayerAction.Pause: return 0xE034;
-                    case PlayerAction.VolumeOn: return 0xE050;
-                    default: return 0xE04F;
-                    }
-                }
-            }
+            action: host.feedbackAction
+            shown: host.feedbackShown
         }
         // Pointer over the whole page: shows the controls, taps, double tap leaves.
         MouseArea {
@@ -180,7 +161,7 @@ FocusScope {
             onEntered: host.pointerEntered()
             onPositionChanged: host.pointerMoved()
             onClicked: host.tapped()
-            onDoubleClicked: priv.leave()
+            onDoubleClicked: host.doubleTapped()
         }
         LivePlayerTimeoutOverlay {
             anchors.fill: parent
@@ -188,19 +169,24 @@ FocusScope {
             onRepeat: page.repeat()
             onCancel: page.unlimit()
         }
-        LiveControlBar {
+        VideoPlayerControls {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 8
             opacity: host.controlsShown ? 1 : 0
             enabled: host.controlsShown
+            isPlaying: host.playing
+            hasTimer: true
+            timerUnlimited: page.timerText.length === 0
             timerText: page.timerText
-            muted: host.muted
-            onTimerClicked: AppRouter.push("/live-player-timer-settings")
-            onMuteClicked: host.toggleMute()
-            onMosaicClicked: AppRouter.push("/mosaic-settings")
-            onFullscreenClicked: priv.leave()
+            timerExpired: page.expired
+            showSeekBar: true
+            isMuted: host.muted
+            isFullscreen: true
+            onToggleMute: host.toggleMute()
+            onMosaic: AppRouter.push("/mosaic-settings")
+            onToggleFullscreen: priv.leave()
             Behavior on opacity { NumberAnimation { duration: 300 } }
         }
     }

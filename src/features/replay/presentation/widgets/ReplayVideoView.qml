@@ -9,11 +9,14 @@ Rectangle {
     id: root
 
     required property ReplayVideoController controller
+    /// The picture itself, for an overlay that draws over it.
+    readonly property alias picture: picture
 
     // The letterbox around a picture is black whatever the theme: it belongs to the video.
     color: "black"
 
     VideoView {
+        id: picture
         objectName: "replayPicture"
         anchors.centerIn: parent
         width: Math.min(root.width, root.height * 16 / 9)

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/player_controls/seekable_player.h"
+
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tolvex::controls {
+
+/// The seek bar and the time text of one player: the only views that follow the player's
+/// position. Fractions are of the track's width (0..1) as the view measures the pointer.
+///
+/// A seek goes out only when the recording's length is known. While one is on its way, later
+/// ones wait as one (the latest wins), so a drag never queues a seek per pointer move; and
+/// positions reported before the player restarts at the new place are old ones and do not pull
+/// the thumb back.
+class SeekBarModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tolvex::controls::SeekablePlayer *player READ player WRITE setPlayer NOTIFY playerChanged)
+    Q_PROPERTY(bool hovering READ hovering NOTIFY changed)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY changed)
+    Q_PROPERTY(double hoverFraction READ hoverFraction NOTIFY changed)
+    Q_PROPERTY(double bufferFraction READ bufferFraction NOTIFY changed)
+    /// The played part: the pointer's while dragging, else the position's.
+    Q_PROPERTY(double shownFraction READ shownFraction NOTIFY changed)
+    /// "position / duration".
+    Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
+
+public:
+    explicit SeekBarModel(QObject *parent = nullptr);
+
+    SeekablePlayer *player() const { return m_player; }
+    void setPlayer(SeekablePlayer *player);
+    bool hovering() const { return m_hovering; }
+    bool dragging() const { return m_dragging; }
+    double hoverFraction() const { return m_hoverFraction; }
+    qint64 positionMs() const { return m_positionMs; }
+    qint64 durationMs() const { return m_durationMs; }
+    double positionFraction() const { return fractionOf(m_positionMs); }
+    double bufferFraction() const { return fractionOf(m_bufferMs); }
+    double shownFraction() const { return m_dragging ? m_hoverFraction : positionFraction(); }
+    QString timeText() const;
+
+    Q_INVOKABLE void hover(double fraction);
+    Q_INVOKABLE void exit();
+    Q_INVOKABLE void press(double fraction);
+    Q_INVOKABLE void move(double fraction);
+    Q_INVOKABLE void release(double fraction);
+
+signals:
+    void playerChanged();
+    void changed();
+
+private:
+    double fractionOf(qint64 ms) const;
+    qint64 timeAt(double fraction) const;
+    void setPosition(qint64 positionMs);
+    void seek(qint64 positionMs);
+    void onSeekRestarted();
+
+    QPointer<SeekablePlayer> m_player;
+    bool m_hovering = false;
+    bool m_dragging = false;
+    double m_hoverFraction = 0;
+    qint64 m_positionMs = 0;
+    qint64 m_durationMs = 0;
+    qint64 m_bufferMs = 0;
+    bool m_seekInFlight = false;
+    std::optional<qint64> m_waitingSeek;
+};
+
+} // namespace tolvex::controls

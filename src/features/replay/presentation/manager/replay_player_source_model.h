@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/state/view_model.h"
+#include "features/replay/application/replay_player.h"
+#include "features/replay/application/replay_player_controller.h"
+#include "features/replay/application/replay_video_controller.h"
+#include "features/replay/domain/replay_key.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+namespace tolvex::replay {
+
+/// The replay player of one channel's chosen segment, as the replay card and the full-screen
+/// page reach it: the key built from the chosen segment (its start and end read as the service
+/// wrote them) and the global replay node, then the replay addresses and the player of that
+/// key. Both views build the same key and so share one request pair and one player. A new
+/// choice of segment or node is a new key, whose stages start again.
+class ReplayPlayerSourceModel : public tolvex::state::ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString imei READ imei WRITE setImei NOTIFY inputsChanged)
+    Q_PROPERTY(int channelId READ channelId WRITE setChannelId NOTIFY inputsChanged)
+    Q_PROPERTY(KeyStage keyStage READ keyStage NOTIFY keyChanged)
+    /// "Error: ..." for a chosen segment without a readable start or end.
+    Q_PROPERTY(QString keyErrorText READ keyErrorText NOTIFY keyChanged)
+    Q_PROPERTY(Stage addressStage READ addressStage NOTIFY addressChanged)
+    /// The failure view's two lines while the addresses failed.
+    Q_PROPERTY(QString addressErrorTitle READ addressErrorTitle NOTIFY addressChanged)
+    Q_PROPERTY(QString addressErrorMessage READ addressErrorMessage NOTIFY addressChanged)
+    /// Ready with a player, Absent without one (the state holder has none yet).
+    Q_PROPERTY(Stage playerStage READ playerStage NOTIFY playerChanged)
+    /// "Error: ..." while making the player failed.
+    Q_PROPERTY(QString playerErrorText READ playerErrorText NOTIFY playerChanged)
+    Q_PROPERTY(tolvex::replay::ReplayPlayer *player READ player NOTIFY playerChanged)
+    Q_PROPERTY(tolvex::replay::ReplayVideoController *controller READ controller NOTIFY playerChanged)
+
+public:
+    enum class KeyStage {
+        /// No segment chosen, or the replay node not loaded yet.
+        Waiting,
+        /// The chosen segment has no readable start or end.
+        Invalid,
+        Ready,
+    };
+    Q_ENUM(KeyStage)
+    enum class Stage {
+        Loading,
+        Failed,
+        Absent,
+        Ready,
+    };
+    Q_ENUM(Stage)
+
+    explicit ReplayPlayerSourceModel(QObject *parent = nullptr);
+
+    QString imei() const { return m_imei; }
+    void setImei(const QString &imei);
+    int channelId() const { return m_channelId; }
+    void setChannelId(int channelId);
+    KeyStage keyStage() const { return m_keyStage; }
+    QString keyErrorText() const { return m_keyErrorText; }
+    Stage addressStage() const { return m_addressStage; }
+    QString addressErrorTitle() const { return m_addressErrorTitle; }
+    QString addressErrorMessage() const { return m_addressErrorMessage; }
+    Stage playerStage() const { return m_playerStage; }
+    QString playerErrorText() const { return m_playerErrorText; }
+    ReplayPlayer *player() const { return m_data ? m_data->player.get() : nullptr; }
+    ReplayVideoController *controller() const { return m_data ? m_data->controller.get() : nullptr; }
+    const std::optional<ReplayKey> &key() const { return m_key; }
+
+    /// Makes this channel the global device and channel selection, which the full-screen page
+    /// reads to build the same key.
+    Q_INVOKABLE void selectGlobally();
+
+signals:
+    void inputsChanged();
+    void keyChanged();
+    void addressChanged();
+    void playerChanged();
+
+protected:
+    void setUp() override;
+
+private:
+    void bindInputs();
+    void rebuildKey();
+    void setKey(KeyStage stage, std::optional<ReplayKey> key, QString errorText);
+    void setAddress(Stage stage, QString title = {}, QString message = {});
+    void setPlayer(Stage stage, QString errorText = {}, std::optional<ReplayPlayerData> data = std::nullopt);
+
+    QString m_imei;
+    int m_channelId = 0;
+    bool m_setUp = false;
+    std::optional<hub::ApiVideoHistoryVo> m_segment;
+    std::optional<hub::ApiNodesVo> m_node;
+    std::vector<state::Subscription> m_inputWatches;
+    std::vector<state::Subscription> m_keyWatches;
+    KeyStage m_keyStage = KeyStage::Waiting;
+    std::optional<ReplayKey> m_key;
+    QString m_keyErrorText;
+    Stage m_addressStage = Stage::Loading;
+    QString m_addressErrorTitle;
+    QString m_addressErrorMessage;
+    Stage m_playerStage = Stage::Loading;
+    QString m_playerErrorText;
+    std::optional<ReplayPlayerData> m_data;
+};
+
+} // namespace tolvex::replay

@@ -1,0 +1,213 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.PlayerControls
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Replay
+
+/// The page "/replay/fullscreen": the segment that plays in the replay card, alone in the
+/// full-screen window, with the channel's and device's names, controls that hide and the keys
+/// Escape and F (leave), M (mute), Space and K (play and pause). It reaches the card's player
+/// through the global selection and the same key; opened over a paused card it stays paused.
+/// Escape and a double tap leave in every state, also while there is no player.
+FocusScope {
+    id: root
+
+    /// Set by the router: the page is on top, so its keys and pointer count.
+    property bool topmost: true
+
+    focus: true
+    Accessible.role: Accessible.Pane
+    Accessible.name: page.channelName
+
+    ReplayFullscreenModel {
+        id: page
+    }
+    ReplayPlayerSourceModel {
+        id: source
+        imei: page.imei
+        channelId: page.channelId
+    }
+    PlayerHostModel {
+        id: host
+        barAtStart: false
+        fullscreenPage: true
+        playKey: true
+        fullVolume: 100
+        playing: source.player ? source.player.playing : false
+        volume: source.player ? source.player.volume : 0
+        initialized: source.player ? source.player.durationMs > 0 : false
+        onLeaveRequested: priv.leave()
+        onPlayRequested: play => {
+            if (!source.player)
+                return;
+            if (play)
+                source.player.play();
+            else
+                source.player.pause();
+        }
+        onVolumeRequested: volume => {
+            if (source.player)
+                source.player.setVolume(volume);
+        }
+    }
+
+    QtObject {
+        id: priv
+
+        readonly property bool ready: page.hasChannel && source.playerStage === ReplayPlayerSourceModel.Ready
+        onReadyChanged: if (ready) host.start()
+        readonly property string failure: source.keyStage === ReplayPlayerSourceModel.Invalid ? source.keyErrorText
+            : source.playerStage === ReplayPlayerSourceModel.Failed ? source.playerErrorText
+            : ""
+
+        function leave() {
+            // Only this page: a page above it (a dialog) stays as it is.
+            if (root.topmost)
+                AppRouter.pop();
+        }
+    }
+    Component.onCompleted: if (priv.ready) host.start()
+    Component.onDestruction: host.leave()
+
+    Keys.onPressed: event => {
+        if (!root.topmost)
+            return;
+        if (event.key === Qt.Key_Escape) {
+            priv.leave();
+            event.accepted = true;
+        } else if (priv.ready) {
+            event.accepted = host.pressKey(event.key, event.isAutoRepeat);
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surfaceContainerLowest
+    }
+
+    // Without a player: the wait, or what failed; Escape and a double tap still leave.
+    ReplayLoadingView {
+        anchors.fill: parent
+        visible: !priv.ready && priv.failure.length === 0
+        text: S.replayInitializingVideoPlayer
+    }
+    PlainText {
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 48)
+        visible: !priv.ready && priv.failure.length > 0
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        text: priv.failure
+    }
+    TapHandler {
+        enabled: root.topmost && !priv.ready
+        onDoubleTapped: priv.leave()
+    }
+
+    Item {
+        id: stage
+
+        anchors.fill: parent
+        visible: priv.ready
+
+        ReplayLoadingView {
+            anchors.fill: parent
+            visible: source.addressStage === ReplayPlayerSourceModel.Loading
+            text: S.replayFetchingLiveStreamingUrl
+        }
+        LivePlayerErrorSupportingWidget {
+            anchors.fill: parent
+            visible: source.addressStage === ReplayPlayerSourceModel.Failed
+            icon: 0xE042
+            title: source.addressErrorTitle
+            message: source.addressErrorMessage
+        }
+        Loader {
+            anchors.centerIn: parent
+            width: Math.min(parent.width, parent.height * 16 / 9)
+            height: width * 9 / 16
+            active: priv.ready && source.addressStage === ReplayPlayerSourceModel.Ready
+            sourceComponent: ReplayPlayer {
+                objectName: "replay_player_fullscreen_" + page.imei + "_" + page.channelId
+                player: source.player
+                controller: source.controller
+                imei: page.imei
+                channelId: page.channelId
+                keepPlayState: true
+            }
+        }
+
+        Column {
+            x: 24
+            y: 24
+            spacing: 4
+            opacity: host.controlsShown ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+
+            PlainText {
+                text: page.channelName
+                font: CustomStyleExtension.brand(AppTheme.titleLarge)
+                color: "white"
+                style: Text.Raised
+                styleColor: Qt.rgba(0, 0, 0, 0.5)
+            }
+            PlainText {
+                text: page.deviceName
+                font: CustomStyleExtension.brand(AppTheme.titleMedium)
+                color: "white"
+                style: Text.Raised
+                styleColor: Qt.rgba(0, 0, 0, 0.5)
+            }
+        }
+
+        PlayerFeedbackBubble {
+            anchors.centerIn: parent
+            action: host.feedbackAction
+            shown: host.feedbackShown
+            inset: 24
+            color: Qt.rgba(0, 0, 0, 0.45)
+            iconColor: "white"
+            hiddenScale: 0.8
+            easingType: Easing.Linear
+        }
+
+        // Pointer over the whole page: shows the controls; a tap plays or pauses once the
+        // recording has a length, a double tap leaves (so a tap acts only after the double-tap
+        // interval).
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: root.topmost
+            cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
+            onEntered: host.pointerEntered()
+            onPositionChanged: host.pointerMoved()
+        }
+        TapHandler {
+            enabled: root.topmost
+            onSingleTapped: host.tapped()
+            onDoubleTapped: host.doubleTapped()
+        }
+
+        VideoPlayerControls {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            opacity: host.controlsShown ? 1 : 0
+            enabled: host.controlsShown
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            isPlaying: host.playing
+            player: source.player
+            onPlayOrPause: host.togglePlaying()
+            onToggleMute: host.toggleMute()
+            onMosaic: AppRouter.push("/mosaic-settings")
+            onToggleFullscreen: priv.leave()
+            showPlayButton: true
+            showSeekBar: true
+            isMuted: host.muted
+            isFullscreen: true
+        }
+    }
+}

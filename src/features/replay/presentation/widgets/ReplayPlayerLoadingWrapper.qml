@@ -1,0 +1,111 @@
+import QtQuick
+import Tolvex.Core.Localization
+import Tolvex.Core.PlayerControls
+import Tolvex.Core.Routing
+import Tolvex.Core.Widgets
+import Tolvex.Features.Replay
+
+/// The replay card's content for one channel: which stage the start of playback is in, then
+/// the playing card.
+///
+/// Placed by the replay screen's player card as
+/// `ReplayPlayerLoadingWrapper { imei: <string>; channelId: <int> }` only once a segment is
+/// chosen and the global replay node is known. The wrapper builds the replay key itself from
+/// the channel's chosen segment and the global replay node (ReplayPlayerSourceModel, which the
+/// full-screen page uses too, so both reach the same key and player) and starts its views
+/// afresh whenever that key changes. A chosen segment whose start or end cannot be read shows
+/// "Error: ..." instead.
+///
+/// By the replay addresses: loading "Fetching live streaming URL.", failed the failure view,
+/// ready the player's stage: loading or no player yet "Initializing video player." over the
+/// inert bar, failed "Error: ...", ready the playing card.
+Item {
+    id: root
+
+    required property string imei
+    required property int channelId
+
+    ReplayPlayerSourceModel {
+        id: source
+        imei: root.imei
+        channelId: root.channelId
+    }
+
+    QtObject {
+        id: priv
+
+        readonly property bool keyReady: source.keyStage === ReplayPlayerSourceModel.Ready
+        readonly property bool addressesReady: keyReady && source.addressStage === ReplayPlayerSourceModel.Ready
+        readonly property bool initializing: addressesReady
+            && (source.playerStage === ReplayPlayerSourceModel.Loading
+                || source.playerStage === ReplayPlayerSourceModel.Absent)
+
+        function openFullscreen() {
+            source.selectGlobally();
+            AppRouter.push("/replay/fullscreen");
+        }
+    }
+
+    PlainText {
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 32)
+        visible: text.length > 0
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        text: source.keyStage === ReplayPlayerSourceModel.Invalid ? source.keyErrorText
+            : priv.addressesReady && source.playerStage === ReplayPlayerSourceModel.Failed ? source.playerErrorText
+            : ""
+    }
+
+    ReplayLoadingView {
+        anchors.fill: parent
+        visible: priv.keyReady && source.addressStage === ReplayPlayerSourceModel.Loading
+        text: S.replayFetchingLiveStreamingUrl
+    }
+
+    ReplayPlayerErrorSupportingWidget {
+        anchors.fill: parent
+        visible: priv.keyReady && source.addressStage === ReplayPlayerSourceModel.Failed
+        title: source.addressErrorTitle
+        message: source.addressErrorMessage
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: priv.initializing
+
+        ReplayLoadingView {
+            anchors.fill: parent
+            text: S.replayInitializingVideoPlayer
+        }
+        // The bar shows what is to come; its buttons do nothing yet.
+        VideoPlayerControls {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            showPlayButton: true
+        }
+    }
+
+    // A new key passes through the loading stages, so it gets a new card: its hide timer,
+    // bubble and mirrored state start again.
+    Loader {
+        id: card
+        anchors.fill: parent
+        active: priv.addressesReady && source.playerStage === ReplayPlayerSourceModel.Ready
+        focus: true
+        sourceComponent: cardComponent
+    }
+    Component {
+        id: cardComponent
+        ReplayVideoPlayer {
+            focus: true
+            player: source.player
+            controller: source.controller
+            imei: root.imei
+            channelId: root.channelId
+            onFullscreenRequested: priv.openFullscreen()
+        }
+    }
+}

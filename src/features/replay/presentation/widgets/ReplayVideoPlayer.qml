@@ -1,0 +1,129 @@
+import QtQuick
+import Tolvex.Core.PlayerControls
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Features.Replay
+
+/// The replay card's playing view: the player with controls that hide while it plays, the
+/// action bubble and the keys F (full screen), M (mute), Space and K (play and pause). It
+/// follows the router: the player pauses when the location leaves the replay section's own
+/// pages, and the card takes the keyboard when "/replay" itself is on top again (never from a
+/// text field). The rules are PlayerHostModel's and ReplayRouteFollower's.
+FocusScope {
+    id: root
+
+    required property ReplayPlayer player
+    required property ReplayVideoController controller
+    required property string imei
+    required property int channelId
+
+    /// The full-screen button or F: the host selects the channel and opens the page.
+    signal fullscreenRequested()
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Pane
+
+    PlayerHostModel {
+        id: host
+        barAtStart: true
+        fullscreenPage: false
+        playKey: true
+        fullVolume: 100
+        playing: root.player ? root.player.playing : false
+        volume: root.player ? root.player.volume : 0
+        initialized: root.player ? root.player.durationMs > 0 : false
+        onPlayRequested: play => {
+            if (!root.player)
+                return;
+            if (play)
+                root.player.play();
+            else
+                root.player.pause();
+        }
+        onVolumeRequested: volume => {
+            if (root.player)
+                root.player.setVolume(volume);
+        }
+        onFullscreenRequested: root.fullscreenRequested()
+    }
+    ReplayRouteFollower {
+        id: route
+        player: root.player
+        location: AppRouter.location
+        onFocusWanted: focusLater.restart()
+    }
+    // After the next frame, and only if the card is still there and no text field has the
+    // keyboard (the operator may be typing in a field of the page).
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: {
+            const focused = root.Window.activeFocusItem;
+            const typing = focused && (focused instanceof TextInput || focused instanceof TextEdit);
+            if (root.visible && !typing)
+                root.forceActiveFocus();
+        }
+    }
+    Component.onCompleted: {
+        host.start();
+        focusLater.restart();
+    }
+    Component.onDestruction: host.leave()
+
+    Keys.onPressed: event => {
+        if (event.modifiers & ~Qt.KeypadModifier)
+            return;
+        event.accepted = host.pressKey(event.key, event.isAutoRepeat);
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surfaceContainerLowest
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
+        onEntered: host.pointerEntered()
+        onPositionChanged: host.pointerMoved()
+        onClicked: host.tapped()
+    }
+
+    ReplayPlayer {
+        objectName: "replay_player_" + root.imei + "_" + root.channelId
+        anchors.centerIn: parent
+        width: Math.min(parent.width, parent.height * 16 / 9)
+        height: width * 9 / 16
+        player: root.player
+        controller: root.controller
+        imei: root.imei
+        channelId: root.channelId
+    }
+
+    PlayerFeedbackBubble {
+        anchors.centerIn: parent
+        action: host.feedbackAction
+        shown: host.feedbackShown
+    }
+
+    VideoPlayerControls {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        opacity: host.controlsShown ? 1 : 0
+        enabled: host.controlsShown
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        isPlaying: host.playing
+        player: root.player
+        onPlayOrPause: host.togglePlaying()
+        onToggleMute: host.toggleMute()
+        onMosaic: AppRouter.push("/mosaic-settings")
+        onToggleFullscreen: root.fullscreenRequested()
+        showPlayButton: true
+        showSeekBar: true
+        isMuted: host.muted
+        isFullscreen: false
+    }
+}

@@ -1,0 +1,104 @@
+// The seek bar's fractions, drags and the time text, against a player the test drives.
+#include "core/player_controls/player_time.h"
+#include "core/player_controls/seek_bar_model.h"
+#include "fake_seekable_player.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvex::controls {
+namespace {
+
+using testing::FakeSeekablePlayer;
+
+class SeekBarModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { bar.setPlayer(&player); }
+
+    FakeSeekablePlayer player;
+    SeekBarModel bar;
+};
+
+TEST_F(SeekBarModelTest, fractions_byPositionBufferAndDuration)
+{
+    struct Case
+    {
+        qint64 duration, position, buffer;
+        double shown, buffered;
+    };
+    const Case cases[] = {
+        {0, 5000, 5000, 0, 0},          // length unknown
+        {60000, 0, 0, 0, 0},            // at the start
+        {60000, 15000, 30000, 0.25, 0.5},
+        {60000, 60400, 90000, 1, 1},    // a little past the end; buffer beyond it
+        {60000, -5000, 0, 0, 0},        // a little before the start
+    };
+    for (const Case &c : cases) {
+        player.reportDuration(c.duration);
+        player.reportPosition(c.position);
+        player.reportBuffer(c.buffer);
+        EXPECT_DOUBLE_EQ(bar.shownFraction(), c.shown) << c.duration << " " << c.position;
+        EXPECT_DOUBLE_EQ(bar.bufferFraction(), c.buffered) << c.duration << " " << c.buffer;
+    }
+}
+
+TEST_F(SeekBarModelTest, drag_oneSeekOnItsWayLatestWins_releaseHoldsTheThumbUntilTheRestart)
+{
+    player.reportDuration(100000);
+    player.reportPosition(10000);
+    bar.hover(0.9); // the bar faded in under a pointer that then pressed elsewhere
+    bar.press(0.2);
+    EXPECT_EQ(player.seeks, QList<qint64>{20000});
+    for (double f : {0.3, 0.4, 0.5})
+        bar.move(f);
+    EXPECT_EQ(player.seeks.size(), 1) << "moves queued seeks behind the one on its way";
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.5);
+    player.reportPosition(11000); // still playing at the old place
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.5);
+    player.restart();
+    EXPECT_EQ(player.seeks, (QList<qint64>{20000, 50000})) << "only the latest move went out";
+
+    bar.release(0.7);
+    EXPECT_FALSE(bar.dragging());
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.7);
+    player.reportPosition(50100); // reported before the release's seek restarted
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.7);
+    player.restart();
+    player.restart();
+    EXPECT_EQ(player.seeks, (QList<qint64>{20000, 50000, 70000}));
+    player.reportPosition(71000);
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.71);
+}
+
+TEST_F(SeekBarModelTest, zeroDuration_pressAndReleaseSeekNothing)
+{
+    bar.press(0.5);
+    bar.move(0.6);
+    bar.release(0.6);
+    EXPECT_TRUE(player.seeks.isEmpty());
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0);
+    player.reportPosition(3000);
+    EXPECT_EQ(bar.positionMs(), 3000) << "positions still flow: no seek is waited for";
+}
+
+TEST_F(SeekBarModelTest, completed_resetsThePositionToZero)
+{
+    player.reportDuration(60000);
+    player.reportPosition(60000);
+    player.reportCompleted(true);
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0);
+    EXPECT_EQ(bar.timeText(), QStringLiteral("00:00 / 01:00"));
+}
+
+TEST(PlayerTimeTest, playerTimeText_table)
+{
+    const std::pair<qint64, const char *> cases[] = {
+        {0, "00:00"},       {75000, "01:15"},      {75999, "01:15"},
+        {3723000, "01:02:03"}, {360000000, "100:00:00"}, {-5000, "00:00"},
+    };
+    for (const auto &[ms, text] : cases)
+        EXPECT_EQ(playerTimeText(ms), QString::fromLatin1(text)) << ms;
+}
+
+} // namespace
+} // namespace tolvex::controls
