@@ -430,8 +430,8 @@ class Road:
         screen = self.ui.find(self.t("featureReplay"), pyatspi.ROLE_PANEL)
         first = self.first_segment()
         self.screen.click_at(*centre(first))
-        # The replay card's picture, named like the live cell's.
-        card = self.ui.find(self.live_cell_name(), within=screen, timeout=60)
+        # The replay card's picture, a graphic named after the section.
+        card = self.ui.find(self.t("featureReplay"), pyatspi.ROLE_IMAGE, within=screen, timeout=60)
         video = fitted_16_9(extents(card))
         wait_for("a picture in the replay card", lambda: detail(self.screen.grab(*video)) > 2.0, timeout=60)
         picture = self.screen.grab(*video)
