@@ -3,6 +3,7 @@
 #include "testhub/large_fleet.h"
 #include "testhub/test_authority.h"
 #include "testhub/test_hub.h"
+#include "testhub/upload_clip.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -104,6 +105,11 @@ int main(int argc, char **argv)
     } else if (auto media = testhub::ReplayMedia::load(replayFolder)) {
         hub.setReplayMedia(std::move(*media));
     }
+    const QString clipPath = workFolder.filePath(QStringLiteral("upload.mp4"));
+    if (const QString failure = testhub::makeUploadClip(clipPath); !failure.isEmpty())
+        std::fprintf(stderr, "testhub: uploaded tasks have no file: %s\n", qPrintable(failure));
+    else
+        hub.setClip(clipPath);
     if (!hub.listen(quint16(portNumber))) {
         std::fprintf(stderr, "testhub: cannot listen on 127.0.0.1:%u\n", portNumber);
         return 1;

@@ -125,6 +125,8 @@ Rectangle {
                 }
                 MosaicCanvas {
                     anchors.fill: parent
+                    Accessible.role: Accessible.Canvas
+                    Accessible.name: S.of.mosaicDragOnGridHint(editor.erasing ? S.mosaicActionErase : S.mosaicActionPaint)
                     cells: editor.cells
                     erasing: editor.erasing
                     lineColor: AppTheme.outlineVariant
