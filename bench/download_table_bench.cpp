@@ -4,13 +4,12 @@
 // times from 500 to 5,000 tasks.
 #include "core/constant/localization/generated/l10n.h"
 #include "core/state/container.h"
-#include "features/downloader/domain/download_meta_data.h"
 #include "features/downloader/presentation/download_task_table_view_model.h"
+#include "support/download_task_samples.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTimer>
 
 using namespace tolvex;
 using namespace tolvex::downloader;
@@ -19,58 +18,16 @@ namespace {
 
 constexpr int kRunning = 50;
 
-class BenchSource final : public DownloadTaskSource
-{
-public:
-    QList<TaskRecord> records;
-    std::function<void(const TaskRecord &)> onRecord;
-    state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo, QString, QString) override { co_return true; }
-    state::Task<bool> pauseDownload(DownloadTask) override { co_return true; }
-    state::Task<bool> resumeDownload(DownloadTask) override { co_return true; }
-    state::Task<bool> cancelDownload(QString) override { co_return true; }
-    state::Task<bool> deleteTask(QString) override { co_return true; }
-    state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override
-    {
-        struct NextTurn
-        {
-            bool await_ready() const { return false; }
-            void await_suspend(std::coroutine_handle<> h) { QTimer::singleShot(0, [h] { h.resume(); }); }
-            void await_resume() const {}
-        };
-        co_await NextTurn{};
-        co_return records;
-    }
-    QMetaObject::Connection subscribeRecords(QObject *, std::function<void(const TaskRecord &)> callback) override
-    {
-        onRecord = std::move(callback);
-        return {};
-    }
-};
-
-TaskRecord task(int i)
-{
-    TaskRecord record;
-    record.task.taskId = QStringLiteral("T%1").arg(i);
-    record.task.url = QUrl(QStringLiteral("http://127.0.0.1/files/T%1.mp4").arg(i));
-    record.task.creationTime = QDateTime(QDate(2026, 3, 7), QTime(12, 0)).addSecs(-i);
-    hub::ApiVideoHistoryFileVo file;
-    file.deviceId = QString::number(862030000000000LL + i);
-    file.channelId = 1 + i % 4;
-    file.fileStartTime = QStringLiteral("2026-03-07 10:00:00");
-    file.fileEndTime = QStringLiteral("2026-03-07 10:15:00");
-    file.fileSize = 10 + i % 90;
-    record.task.metaData = DownloadMetaData{file, QStringLiteral("Truck %1").arg(i), QStringLiteral("CH1")}.toJsonText();
-    record.status = i < kRunning ? DownloadStatus::Running : DownloadStatus::Complete;
-    record.progress = i < kRunning ? 0.01 : 1;
-    return record;
-}
-
 void BM_DownloadTableProgress(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    auto source = std::make_shared<BenchSource>();
-    for (int i = 0; i < count; ++i)
-        source->records.append(task(i));
+    auto source = std::make_shared<testing::ListedTaskSource>();
+    for (int i = 0; i < count; ++i) {
+        const bool running = i < kRunning;
+        source->records.append(testing::sampleDownloadTask(i, running ? DownloadStatus::Running : DownloadStatus::Complete,
+                                                           running ? 0.01 : 1, QStringLiteral("Truck %1").arg(i),
+                                                           1 + i % 4));
+    }
     state::Container container;
     container.overrideWithValue(downloadTaskSourceProvider, std::shared_ptr<DownloadTaskSource>(source));
     DownloadTaskTableViewModel view;
@@ -83,8 +40,9 @@ void BM_DownloadTableProgress(benchmark::State &state)
     int step = 0;
     for (auto _ : state) {
         TaskRecord &record = running[step % kRunning];
-        record.progress = std::min(0.99, record.progress + 0.001);
-        source->onRecord(record);
+        // Always a new value below 1 (the tasks start at 0.01), so that every event changes its row.
+        record.progress = 0.02 + double(step % 9000) / 10000.0;
+        source->write(record);
         ++step;
     }
     if (changes != step)

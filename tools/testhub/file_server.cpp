@@ -73,6 +73,8 @@ QString hostileFilePath(const QString &kind, const QString &taskId)
         return QStringLiteral("/files/%1%2.mp4").arg(taskId, QString(300, QLatin1Char('a')));
     if (kind == QLatin1String("leadingDots"))
         return QStringLiteral("/files/...%1.mp4").arg(taskId);
+    if (kind == QLatin1String("nonVideo"))
+        return QStringLiteral("/files/%1.sh").arg(taskId);
     return {};
 }
 

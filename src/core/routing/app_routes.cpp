@@ -40,7 +40,7 @@ const QList<Route> &appRoutes()
         page("/live-player-timer-settings", Dialog, view("Features/Live", "presentation/pages/LivePlayerTimerSettingsScreen")),
         page("/replay-settings", Dialog, view("Features/Replay", "presentation/pages/ReplaySettingsScreen")),
         page("/settings", Dialog, view("Features/Settings", "presentation/pages/SettingsScreen")),
-        page("/mosaic-settings", Dialog, view("Features/Mosaic", "presentation/MediaMosaicSettingsScreen")),
+        page("/mosaic-settings", Dialog, view("Features/MosaicEditor", "MediaMosaicSettingsScreen")),
         page("/upload-task-list", Dialog, view("Features/Replay", "presentation/pages/UploadTaskListScreen")),
         page("/live/fullscreen", Fade, view("Features/Live", "presentation/pages/LiveFullscreenPlayerScreen")),
         page("/replay/fullscreen", Fade, view("Features/Replay", "presentation/pages/ReplayFullscreenPlayerScreen")),

@@ -60,6 +60,13 @@ public:
             throw ProgrammingError("asynchronous value read before it has one");
         return *m_value;
     }
+    /// The current or previous value, for the holder that owns it to change in place.
+    T &valueToChange()
+    {
+        if (!m_value)
+            throw ProgrammingError("asynchronous value changed before it has one");
+        return *m_value;
+    }
     /// Current or previous error (null when none).
     std::exception_ptr error() const { return m_error; }
     QString errorText() const { return state::errorText(m_error); }

@@ -3,6 +3,7 @@
 #include "core/state/container.h"
 
 #include <QLoggingCategory>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ void ElementBase::reportFailure(const char *what, std::exception_ptr error) cons
 quint64 ElementBase::addWatch(std::function<void()> onChange, ElementBase *dependent)
 {
     const quint64 id = ++m_lastWatchId;
-    m_watches.emplace(id, Watch{std::move(onChange), dependent, false});
+    m_watches.emplace(id, Watch{std::make_shared<const std::function<void()>>(std::move(onChange)), dependent, false});
     return id;
 }
 
@@ -69,8 +70,8 @@ bool ElementBase::isActive() const
 
 void ElementBase::notify()
 {
-    std::vector<quint64> ids;
-    ids.reserve(m_watches.size());
+    QVarLengthArray<quint64, 8> ids;
+    ids.reserve(qsizetype(m_watches.size()));
     for (const auto &entry : m_watches)
         ids.push_back(entry.first);
     ++m_notifying;
@@ -79,11 +80,11 @@ void ElementBase::notify()
         if (it == m_watches.end())
             continue;
         // A watcher may remove itself (or others) while it runs.
-        const auto onChange = it->second.onChange;
+        const std::shared_ptr<const std::function<void()>> onChange = it->second.onChange;
         // A watcher's fault is its own: the value stays as it is and the other watchers still
         // hear. Nothing may leave here: notify runs inside computations and their completions.
         try {
-            onChange();
+            (*onChange)();
         } catch (...) {
             reportFailure("a watcher", std::current_exception());
         }

@@ -74,7 +74,8 @@ protected:
 private:
     struct Watch
     {
-        std::function<void()> onChange;
+        /// Shared, so that a notification holds it through the call without copying the callback.
+        std::shared_ptr<const std::function<void()>> onChange;
         ElementBase *dependent;
         bool paused;
     };
@@ -132,6 +133,15 @@ public:
         m_value = std::move(value);
         if (changed)
             notify();
+    }
+    /// Changes the present value in place and notifies.
+    template<class F>
+    void updateValue(F &&change)
+    {
+        if (m_error || !m_value)
+            throw ProgrammingError("state holder changed before it has a value");
+        std::forward<F>(change)(*m_value);
+        notify();
     }
 
 protected:

@@ -43,6 +43,14 @@ public:
 
 protected:
     void setState(T value) { element().setValue(std::move(value), true); }
+    /// Changes the value where it lies, then notifies as setState() does. A value that shares
+    /// its data implicitly (Qt containers) is then copied only while a watcher holds a copy, so a
+    /// small change to a large value costs what the change costs.
+    template<class F>
+    void updateState(F &&change)
+    {
+        element().updateValue(std::forward<F>(change));
+    }
     Ref &ref() const { return element().ref(); }
     /// False once the holder is discarded. The controller goes with its holder, so after an
     /// await in code not run by launch() test a liveness() taken before the await instead:

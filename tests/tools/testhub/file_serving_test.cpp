@@ -151,6 +151,11 @@ TEST_F(FileServingTest, newUploadTasks_passToUploadingThenSuccess_withAFileAddre
         200);
     EXPECT_EQ(task()["fileUrl"],
         hub.origin().toString().toStdString() + "/files/" + id + ".mp4?token=secret&expires=1");
+    const Json script {{"taskId", id}, {"kind", "nonVideo"}};
+    ASSERT_EQ(
+        client->post(QStringLiteral("/__control/file-address"), QByteArray::fromStdString(script.dump())).status,
+        200);
+    EXPECT_EQ(task()["fileUrl"], hub.origin().toString().toStdString() + "/files/" + id + ".sh");
     EXPECT_EQ(
         client->post(
                   QStringLiteral("/__control/file-address"), QByteArray(R"({"taskId": "U1", "kind": "x"})"))

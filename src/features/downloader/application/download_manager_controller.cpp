@@ -46,9 +46,9 @@ state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSo
     }
     DownloadTaskMap tasks;
     for (const TaskRecord &record : *records)
-        tasks.insert(record.task.taskId, stateOf(record));
-    for (auto early = m_early.cbegin(); early != m_early.cend(); ++early)
-        tasks.insert(early.key(), early.value());
+        tasks.insert(stateOf(record));
+    for (const DownloadTaskState &early : std::as_const(m_early))
+        tasks.insert(early);
     m_early.clear();
     setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
 }
@@ -92,18 +92,14 @@ void DownloadManagerController::handleDatabaseUpdate(const TaskRecord &record)
         m_early.insert(record.task.taskId, stateOf(record));
         return;
     }
-    DownloadTaskMap tasks = state().value();
-    tasks.insert(record.task.taskId, stateOf(record));
-    setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
+    updateState([&](state::AsyncValue<DownloadTaskMap> &tasks) { tasks.valueToChange().insert(stateOf(record)); });
 }
 
 void DownloadManagerController::removeTaskFromState(const QString &taskId)
 {
     if (!state().isData() || !state().value().contains(taskId))
         return;
-    DownloadTaskMap tasks = state().value();
-    tasks.remove(taskId);
-    setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
+    updateState([&](state::AsyncValue<DownloadTaskMap> &tasks) { tasks.valueToChange().remove(taskId); });
 }
 
 std::shared_ptr<DownloadTaskSource> DownloadManagerController::source()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/state/notifier.h"
+#include "features/downloader/application/download_task_map.h"
 #include "features/downloader/application/download_task_source.h"
-
-#include <QMap>
 
 #include <functional>
 
@@ -11,21 +10,11 @@
 
 namespace tolvex::downloader {
 
-/// One task as the download list shows it: its record and the progress taken with it.
-struct DownloadTaskState
-{
-    TaskRecord record;
-    double progress = 0.0;
-    bool operator==(const DownloadTaskState &) const = default;
-};
-
-/// Every task the download manager knows, by task id.
-using DownloadTaskMap = QMap<QString, DownloadTaskState>;
-
 /// The download list's tasks, read from the task database and kept current from its record
 /// stream, and the actions on them. It subscribes before the first read and lays what arrives
 /// meanwhile over the snapshot, so no record written around the read is lost. Loading until the
-/// read answers; a failed read is an error, not an empty list.
+/// read answers; a failed read is an error, not an empty list. Records change the map where it
+/// lies (see DownloadTaskMap), so a record costs the same with 50 tasks as with 5,000.
 class DownloadManagerController : public state::Notifier<state::AsyncValue<DownloadTaskMap>>
 {
 public:
@@ -49,7 +38,7 @@ private:
 
     std::unique_ptr<QObject> m_context;
     /// Records that arrived before the first read answered.
-    DownloadTaskMap m_early;
+    QHash<QString, DownloadTaskState> m_early;
 };
 
 /// The download source the list works on: the video download service.

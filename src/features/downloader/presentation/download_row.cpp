@@ -4,6 +4,7 @@
 #include "core/state/errors.h"
 #include "core/utils/format.h"
 #include "features/downloader/domain/download_meta_data.h"
+#include "features/downloader/presentation/file_launcher.h"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@ namespace tolvex::downloader {
 namespace {
 
 const QString kNone = QStringLiteral("-");
+const QString kEmDash = QStringLiteral("\u2014");
 
 const S &texts()
 {
@@ -33,6 +35,72 @@ QString segmentText(const hub::ApiVideoHistoryFileVo &file)
         return kNone;
     return Format::dateOnly(start) + texts().commonSplitSymbol() + Format::timeOnly(start) + QStringLiteral(" - ")
         + Format::timeOnly(end);
+}
+
+/// Where a task stands, as its row tells it.
+struct Phase
+{
+    bool complete;
+    /// Complete, but the burn-in still runs or is queued (or was cut off by the end of a run):
+    /// the file is unmasked for now.
+    bool burning;
+    bool burnFailed;
+    bool running;
+    bool paused;
+    bool failed;
+};
+
+Phase phaseOf(const TaskRecord &record, bool transcoding)
+{
+    Phase phase{};
+    phase.complete = record.status == DownloadStatus::Complete;
+    phase.burning = phase.complete && (transcoding || record.mosaic == MosaicState::Pending);
+    phase.burnFailed = phase.complete && !phase.burning && record.mosaic == MosaicState::Failed;
+    phase.running = record.status == DownloadStatus::Running || record.status == DownloadStatus::Enqueued;
+    phase.paused = record.status == DownloadStatus::Paused;
+    phase.failed = record.status == DownloadStatus::Failed || record.status == DownloadStatus::NotFound
+        || record.status == DownloadStatus::Canceled;
+    return phase;
+}
+
+long percentOf(double progress)
+{
+    return std::lround(std::max(progress, 0.0) * 100);
+}
+
+/// The bar and the progress text of a row at progress. A step keeps the text when its whole
+/// percentage stays (most steps of a running download), so that only the bar's value is new.
+void fillBar(DownloadRow &row, const Phase &phase, double progress, bool fresh)
+{
+    const bool samePercent = !fresh && percentOf(row.progress) == percentOf(progress);
+    row.progress = progress;
+    if (phase.burning) {
+        row.bar = BarState::Moving;
+        row.barColor = QStringLiteral("primary");
+        row.progressLabel = QStringLiteral("...");
+    } else if (phase.burnFailed) {
+        row.bar = BarState::Failed;
+        row.barValue = 1;
+        row.barColor = QStringLiteral("error");
+        row.progressLabel = kEmDash;
+    } else if (phase.complete) {
+        row.bar = BarState::Full;
+        row.barValue = 1;
+        row.barColor = QStringLiteral("primary");
+        row.progressLabel = QStringLiteral("100%");
+    } else if (phase.failed) {
+        row.bar = BarState::Failed;
+        row.barValue = std::clamp(progress, 0.0, 1.0);
+        row.barColor = QStringLiteral("error");
+        row.progressLabel = kEmDash;
+    } else {
+        row.bar = progress > 0 ? BarState::Value : BarState::Moving;
+        row.barValue = std::max(progress, 0.0);
+        if (fresh)
+            row.barColor = phase.paused ? QStringLiteral("outline") : QStringLiteral("primary");
+        if (!samePercent)
+            row.progressLabel = QString::number(percentOf(progress)) + QLatin1Char('%');
+    }
 }
 
 } // namespace
@@ -66,7 +134,6 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     row.creationTime = record.task.creationTime;
     row.url = record.task.url.toString();
     row.filePath = record.task.filePath();
-    row.progress = task.progress;
 
     std::optional<DownloadMetaData> meta;
     try {
@@ -88,28 +155,20 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
         row.deviceName = row.deviceId = row.channelName = row.segment = row.size = kNone;
     }
 
-    const bool complete = record.status == DownloadStatus::Complete;
-    // A burn-in still queued (or cut off by the end of a run) leaves the file unmasked for now.
-    const bool burning = complete && (transcoding || record.mosaic == MosaicState::Pending);
-    const bool burnFailed = complete && !burning && record.mosaic == MosaicState::Failed;
-    const bool running = record.status == DownloadStatus::Running || record.status == DownloadStatus::Enqueued;
-    const bool paused = record.status == DownloadStatus::Paused;
-    const bool failed = record.status == DownloadStatus::Failed || record.status == DownloadStatus::NotFound
-        || record.status == DownloadStatus::Canceled;
-
-    if (burning) {
+    const Phase phase = phaseOf(record, transcoding);
+    if (phase.burning) {
         row.statusLabel = s.downloadStatusTranscoding();
         row.chipColor = QStringLiteral("secondary");
-    } else if (burnFailed) {
+    } else if (phase.burnFailed) {
         row.statusLabel = s.downloadStatusMosaicFailed();
         row.chipColor = QStringLiteral("error");
-    } else if (complete) {
+    } else if (phase.complete) {
         row.statusLabel = s.downloadStatusComplete();
         row.chipColor = QStringLiteral("primary");
-    } else if (running) {
+    } else if (phase.running) {
         row.statusLabel = s.downloadStatusRunning();
         row.chipColor = QStringLiteral("tertiary");
-    } else if (paused) {
+    } else if (phase.paused) {
         row.statusLabel = s.downloadStatusPaused();
         row.chipColor = QStringLiteral("outline");
     } else if (record.status == DownloadStatus::Failed || record.status == DownloadStatus::NotFound) {
@@ -122,42 +181,26 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
         row.statusLabel = s.downloadStatusRetrying();
         row.chipColor = QStringLiteral("tertiary");
     }
+    fillBar(row, phase, task.progress, true);
 
-    const QString emDash = QStringLiteral("\u2014");
-    if (burning) {
-        row.bar = BarState::Moving;
-        row.barColor = QStringLiteral("primary");
-        row.progressLabel = QStringLiteral("...");
-    } else if (burnFailed) {
-        row.bar = BarState::Failed;
-        row.barValue = 1;
-        row.barColor = QStringLiteral("error");
-        row.progressLabel = emDash;
-    } else if (complete) {
-        row.bar = BarState::Full;
-        row.barValue = 1;
-        row.barColor = QStringLiteral("primary");
-        row.progressLabel = QStringLiteral("100%");
-    } else if (failed) {
-        row.bar = BarState::Failed;
-        row.barValue = std::clamp(task.progress, 0.0, 1.0);
-        row.barColor = QStringLiteral("error");
-        row.progressLabel = emDash;
-    } else {
-        row.bar = task.progress > 0 ? BarState::Value : BarState::Moving;
-        row.barValue = std::max(task.progress, 0.0);
-        row.barColor = paused ? QStringLiteral("outline") : QStringLiteral("primary");
-        row.progressLabel = QString::number(std::lround(std::max(task.progress, 0.0) * 100)) + QLatin1Char('%');
-    }
-
-    const bool openable = complete && !burning && !burnFailed;
-    row.canOpen = openable;
-    row.canShowInFolder = complete && !burning;
-    row.canPause = running && record.task.allowPause;
-    row.canResume = paused;
-    row.canCancel = !complete && record.status != DownloadStatus::Canceled;
-    row.canRemove = complete || record.status == DownloadStatus::Failed || record.status == DownloadStatus::Canceled;
+    // Any other file could run as a program when opened: only Show in File Manager is offered.
+    row.canOpen = phase.complete && !phase.burning && !phase.burnFailed && hasVideoExtension(row.filePath);
+    row.canShowInFolder = phase.complete && !phase.burning;
+    row.canPause = phase.running && record.task.allowPause;
+    row.canResume = phase.paused;
+    row.canCancel = !phase.complete && record.status != DownloadStatus::Canceled;
+    row.canRemove = phase.complete || record.status == DownloadStatus::Failed
+        || record.status == DownloadStatus::Canceled;
     return row;
+}
+
+ProgressChange moveProgress(DownloadRow &row, const DownloadTaskState &task, bool transcoding)
+{
+    const BarState bar = row.bar;
+    const double value = row.barValue;
+    const QString label = row.progressLabel;
+    fillBar(row, phaseOf(task.record, transcoding), task.progress, false);
+    return {row.bar != bar, row.barValue != value, row.progressLabel != label};
 }
 
 } // namespace tolvex::downloader

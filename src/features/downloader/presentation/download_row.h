@@ -57,4 +57,16 @@ struct DownloadRow
 /// shows "-" where it would be, the rest as usual.
 DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding);
 
+/// What a progress step changed of a row.
+struct ProgressChange
+{
+    bool bar = false;
+    bool value = false;
+    bool label = false;
+};
+
+/// Moves row, built for task's status, mosaic and transcoding, to task's progress; those three
+/// must be the same as when the row was built.
+ProgressChange moveProgress(DownloadRow &row, const DownloadTaskState &task, bool transcoding);
+
 } // namespace tolvex::downloader

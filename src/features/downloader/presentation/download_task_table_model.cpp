@@ -122,8 +122,59 @@ int DownloadTaskTableModel::columnAlignment(int column) const
 
 void DownloadTaskTableModel::setRows(QList<RowPtr> rows)
 {
-    m_given = std::move(rows);
-    sortRows();
+    std::sort(rows.begin(), rows.end(), [this](const RowPtr &a, const RowPtr &b) { return before(*a, *b); });
+    show(std::move(rows));
+}
+
+void DownloadTaskTableModel::insertRow(RowPtr row)
+{
+    const auto at = std::lower_bound(m_rows.cbegin(), m_rows.cend(), row,
+                                     [this](const RowPtr &a, const RowPtr &b) { return before(*a, *b); });
+    const int position = int(at - m_rows.cbegin());
+    beginInsertRows({}, position, position);
+    m_rows.insert(position, std::move(row));
+    reindex(position);
+    endInsertRows();
+}
+
+void DownloadTaskTableModel::removeRow(const QString &taskId)
+{
+    const auto found = m_index.constFind(taskId);
+    if (found == m_index.cend())
+        return;
+    const int position = *found;
+    beginRemoveRows({}, position, position);
+    m_rows.removeAt(position);
+    m_index.remove(taskId);
+    reindex(position);
+    endRemoveRows();
+}
+
+void DownloadTaskTableModel::rowChanged(const QString &taskId, const QList<int> &roles)
+{
+    const auto found = m_index.constFind(taskId);
+    if (found == m_index.cend())
+        return;
+    const int position = *found;
+    if (!roles.isEmpty())
+        emit dataChanged(index(position, 0), index(position, kColumns - 1), roles);
+    // Only a changed sort key can move the row, and then only past rows it now orders after.
+    const DownloadRow &row = *m_rows.at(position);
+    const auto less = [this](const RowPtr &a, const RowPtr &b) { return before(*a, *b); };
+    int target = position;
+    if (position > 0 && before(row, *m_rows.at(position - 1)))
+        target = int(std::upper_bound(m_rows.cbegin(), m_rows.cbegin() + position, m_rows.at(position), less)
+                     - m_rows.cbegin());
+    else if (position + 1 < m_rows.size() && before(*m_rows.at(position + 1), row))
+        target = int(std::lower_bound(m_rows.cbegin() + position + 1, m_rows.cend(), m_rows.at(position), less)
+                     - m_rows.cbegin());
+    if (target == position)
+        return;
+    beginMoveRows({}, position, position, {}, target);
+    const int to = target > position ? target - 1 : target;
+    m_rows.move(position, to);
+    reindex(std::min(position, to));
+    endMoveRows();
 }
 
 DownloadTaskTableModel::RowPtr DownloadTaskTableModel::rowAt(int row) const
@@ -131,42 +182,42 @@ DownloadTaskTableModel::RowPtr DownloadTaskTableModel::rowAt(int row) const
     return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
 }
 
+QList<int> DownloadTaskTableModel::changedRoles(const DownloadRow &before, const DownloadRow &after)
+{
+    QList<int> changed;
+    for (int role = StatusLabelRole; role <= TaskIdRole; ++role) {
+        if (roleOf(before, role) != roleOf(after, role))
+            changed.append(role);
+    }
+    return changed;
+}
+
+bool DownloadTaskTableModel::before(const DownloadRow &a, const DownloadRow &b) const
+{
+    return lessBy(sortColumn(), sortAscending(), a, b);
+}
+
 void DownloadTaskTableModel::sortRows()
 {
-    QList<RowPtr> ordered = m_given;
-    if (sortColumn() >= 0) {
-        const int column = sortColumn();
-        const bool ascending = sortAscending();
-        std::stable_sort(ordered.begin(), ordered.end(), [&](const RowPtr &a, const RowPtr &b) {
-            return lessBy(column, ascending, *a, *b);
-        });
-    }
-    show(std::move(ordered));
+    setRows(m_rows);
 }
 
 void DownloadTaskTableModel::show(QList<RowPtr> ordered)
 {
-    bool sameOrder = ordered.size() == m_rows.size();
-    for (qsizetype i = 0; sameOrder && i < ordered.size(); ++i)
-        sameOrder = ordered[i] == m_rows[i] || ordered[i]->taskId == m_rows[i]->taskId;
-    if (!sameOrder) {
-        replaceRows(m_rows, std::move(ordered), [](const RowPtr &row) { return row->taskId; });
+    bool same = ordered.size() == m_rows.size();
+    for (qsizetype i = 0; same && i < ordered.size(); ++i)
+        same = ordered[i] == m_rows[i];
+    if (same)
         return;
-    }
-    // The usual case of a progress step: the same rows in the same places, one of them new.
-    const QList<int> roles = roleNames().keys();
-    for (qsizetype i = 0; i < ordered.size(); ++i) {
-        if (ordered[i] == m_rows[i])
-            continue;
-        QList<int> changed;
-        for (int role : roles) {
-            if (roleOf(*ordered[i], role) != roleOf(*m_rows[i], role))
-                changed.append(role);
-        }
-        m_rows[i] = std::move(ordered[i]);
-        if (!changed.isEmpty())
-            emit dataChanged(index(int(i), 0), index(int(i), kColumns - 1), changed);
-    }
+    replaceRows(m_rows, std::move(ordered), [](const RowPtr &row) { return row->taskId; });
+    m_index.clear();
+    reindex(0);
+}
+
+void DownloadTaskTableModel::reindex(qsizetype from)
+{
+    for (qsizetype i = from; i < m_rows.size(); ++i)
+        m_index.insert(m_rows.at(i)->taskId, int(i));
 }
 
 } // namespace tolvex::downloader

@@ -8,9 +8,10 @@
 namespace tolvex::downloader {
 
 /// The rows of the download table: one per task of the chosen filter, in the order of creation
-/// (newest first) or sorted by a column, stably, equal keys ordered by creation time and then
-/// task id, so that progress never reorders rows. Rows are shared and never changed: a task's
-/// row is found changed by identity, and a progress step reports only the roles that differ.
+/// (newest first) or sorted by a column, equal keys ordered by creation time and then task id,
+/// so that progress never reorders rows of equal key. The rows belong to the view model, which
+/// changes a row where it lies and says which roles changed; the row is found by its task id,
+/// and moved once when its place in the order changed.
 class DownloadTaskTableModel : public tolvex::SortableTableModel
 {
     Q_OBJECT
@@ -51,19 +52,31 @@ public:
     bool isSortable(int column) const override;
     int columnAlignment(int column) const override;
 
-    /// Rows in creation order, newest first.
+    /// Shows rows, in any order given; the delegates of rows that stay are kept.
     void setRows(QList<RowPtr> rows);
+    /// Shows one more row, in its place.
+    void insertRow(RowPtr row);
+    void removeRow(const QString &taskId);
+    /// The row of taskId changed in roles (empty: in nothing shown; it may still sort elsewhere).
+    void rowChanged(const QString &taskId, const QList<int> &roles);
     const QList<RowPtr> &rows() const { return m_rows; }
     /// The row shown at index, or null.
     RowPtr rowAt(int row) const;
+
+    /// The roles in which two rows of one task differ.
+    static QList<int> changedRoles(const DownloadRow &before, const DownloadRow &after);
 
 protected:
     void sortRows() override;
 
 private:
+    bool before(const DownloadRow &a, const DownloadRow &b) const;
     void show(QList<RowPtr> ordered);
-    QList<RowPtr> m_given;
+    void reindex(qsizetype from);
+
     QList<RowPtr> m_rows;
+    /// Task id -> index in m_rows.
+    QHash<QString, int> m_index;
 };
 
 } // namespace tolvex::downloader

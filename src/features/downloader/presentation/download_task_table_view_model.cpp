@@ -20,54 +20,133 @@ DownloadTaskTableViewModel::DownloadTaskTableViewModel(QObject *parent)
 void DownloadTaskTableViewModel::setUp()
 {
     watch(transcodingTaskIdsProvider, [this](const QSet<QString> &ids) {
-        m_transcoding = ids;
-        rebuild();
+        const QSet<QString> before = std::exchange(m_transcoding, ids);
+        const QSet<QString> turned = (before - ids) | (ids - before);
+        if (turned.isEmpty() || m_rows.isEmpty())
+            return;
+        const state::AsyncValue<DownloadTaskMap> tasks = read(downloadManagerControllerProvider);
+        if (!tasks.hasValue())
+            return;
+        const bool wasEmpty = empty();
+        for (const QString &id : turned) {
+            const auto row = m_rows.constFind(id);
+            const DownloadTaskState *task = tasks.value().find(id);
+            if (row != m_rows.cend() && task)
+                restyle(*row, *task);
+        }
+        if (wasEmpty != empty())
+            emit rowsChanged();
     });
-    watch(downloadManagerControllerProvider, [this](const state::AsyncValue<DownloadTaskMap> &tasks) {
-        m_tasks = tasks.hasValue() ? tasks.value() : DownloadTaskMap{};
-        rebuild();
-    });
+    watch(downloadManagerControllerProvider,
+          [this](const state::AsyncValue<DownloadTaskMap> &tasks) { follow(tasks); });
 }
 
-void DownloadTaskTableViewModel::rebuild()
+void DownloadTaskTableViewModel::follow(const state::AsyncValue<DownloadTaskMap> &value)
 {
-    QHash<QString, Cached> next;
-    next.reserve(m_tasks.size());
-    QList<DownloadTaskTableModel::RowPtr> base;
-    base.reserve(m_tasks.size());
+    if (!value.hasValue()) {
+        m_seen.reset();
+        showAll(DownloadTaskMap{});
+        return;
+    }
+    const DownloadTaskMap &tasks = value.value();
+    if (m_seen == tasks.revision())
+        return;
+    if (m_seen == tasks.previousRevision() && !tasks.changedTask().isEmpty())
+        showTask(tasks);
+    else
+        showAll(tasks);
+    m_seen = tasks.revision();
+}
+
+void DownloadTaskTableViewModel::showAll(const DownloadTaskMap &tasks)
+{
+    m_rows.clear();
+    m_rows.reserve(tasks.size());
     QList<int> counts(kDownloadFilterCount, 0);
-    for (auto it = m_tasks.cbegin(); it != m_tasks.cend(); ++it) {
-        const bool transcoding = m_transcoding.contains(it.key());
-        const auto cached = m_cache.constFind(it.key());
-        Cached entry;
-        if (cached != m_cache.cend() && cached->transcoding == transcoding && cached->state == it.value()) {
-            entry = *cached;
-        } else {
-            entry = Cached{it.value(), transcoding,
-                           std::make_shared<const DownloadRow>(buildDownloadRow(it.value(), transcoding))};
-        }
-        base.append(entry.row);
+    for (auto it = tasks.entries().cbegin(); it != tasks.entries().cend(); ++it) {
+        auto row = std::make_shared<DownloadRow>(buildDownloadRow(it.value(), m_transcoding.contains(it.key())));
         for (int f = 0; f < kDownloadFilterCount; ++f)
-            counts[f] += filterCovers(DownloadFilter(f), entry.row->status) ? 1 : 0;
-        next.insert(it.key(), std::move(entry));
+            counts[f] += filterCovers(DownloadFilter(f), row->status) ? 1 : 0;
+        m_rows.insert(it.key(), std::move(row));
     }
-    std::sort(base.begin(), base.end(), [](const auto &a, const auto &b) {
-        return a->creationTime != b->creationTime ? a->creationTime > b->creationTime : a->taskId < b->taskId;
-    });
-    m_cache = std::move(next);
-    m_base = std::move(base);
-    if (counts != m_counts) {
-        m_counts = counts;
-        emit countsChanged();
-    }
+    setCounts(counts);
     showRows();
+}
+
+void DownloadTaskTableViewModel::showTask(const DownloadTaskMap &tasks)
+{
+    const QString &id = tasks.changedTask();
+    const DownloadTaskState *task = tasks.find(id);
+    const auto found = m_rows.constFind(id);
+    const bool wasEmpty = empty();
+    if (!task) {
+        if (found == m_rows.cend())
+            return;
+        const Row row = *found;
+        m_rows.erase(found);
+        count(row->status, -1);
+        m_table.removeRow(id);
+    } else if (found == m_rows.cend()) {
+        auto row = std::make_shared<DownloadRow>(buildDownloadRow(*task, m_transcoding.contains(id)));
+        m_rows.insert(id, row);
+        count(row->status, 1);
+        if (filterCovers(m_filter, row->status))
+            m_table.insertRow(std::move(row));
+    } else if (tasks.progressOnly()) {
+        const ProgressChange change = moveProgress(**found, *task, m_transcoding.contains(id));
+        QList<int> roles;
+        if (change.bar)
+            roles.append(DownloadTaskTableModel::BarStateRole);
+        if (change.value)
+            roles.append(DownloadTaskTableModel::BarValueRole);
+        if (change.label)
+            roles.append(DownloadTaskTableModel::ProgressLabelRole);
+        m_table.rowChanged(id, roles);
+    } else {
+        restyle(*found, *task);
+    }
+    if (wasEmpty != empty())
+        emit rowsChanged();
+}
+
+void DownloadTaskTableViewModel::restyle(const Row &row, const DownloadTaskState &task)
+{
+    DownloadRow next = buildDownloadRow(task, m_transcoding.contains(task.record.task.taskId));
+    const QList<int> roles = DownloadTaskTableModel::changedRoles(*row, next);
+    const bool wasShown = filterCovers(m_filter, row->status);
+    count(row->status, -1);
+    *row = std::move(next);
+    count(row->status, 1);
+    const bool shown = filterCovers(m_filter, row->status);
+    if (wasShown && shown)
+        m_table.rowChanged(row->taskId, roles);
+    else if (wasShown)
+        m_table.removeRow(row->taskId);
+    else if (shown)
+        m_table.insertRow(row);
+}
+
+void DownloadTaskTableViewModel::count(DownloadStatus status, int delta)
+{
+    QList<int> counts = m_counts;
+    for (int f = 0; f < kDownloadFilterCount; ++f)
+        counts[f] += filterCovers(DownloadFilter(f), status) ? delta : 0;
+    setCounts(counts);
+}
+
+void DownloadTaskTableViewModel::setCounts(const QList<int> &counts)
+{
+    if (counts == m_counts)
+        return;
+    m_counts = counts;
+    emit countsChanged();
 }
 
 void DownloadTaskTableViewModel::showRows()
 {
     const bool wasEmpty = empty();
     QList<DownloadTaskTableModel::RowPtr> shown;
-    for (const auto &row : m_base) {
+    for (const Row &row : std::as_const(m_rows)) {
         if (filterCovers(m_filter, row->status))
             shown.append(row);
     }
@@ -105,12 +184,16 @@ QString DownloadTaskTableViewModel::emptySubtitle() const
     return m_filter == DownloadFilter::All ? s.downloadEmptyHint() : s.downloadSwitchFilter();
 }
 
-std::optional<DownloadTask> DownloadTaskTableViewModel::taskOf(int row) const
+std::optional<DownloadTask> DownloadTaskTableViewModel::taskOf(int row)
 {
     const auto shown = m_table.rowAt(row);
-    if (!shown || !m_tasks.contains(shown->taskId))
+    if (!shown)
         return std::nullopt;
-    return m_tasks.value(shown->taskId).record.task;
+    const state::AsyncValue<DownloadTaskMap> tasks = read(downloadManagerControllerProvider);
+    const DownloadTaskState *task = tasks.hasValue() ? tasks.value().find(shown->taskId) : nullptr;
+    if (!task)
+        return std::nullopt;
+    return task->record.task;
 }
 
 QString DownloadTaskTableViewModel::downloadsFolder()

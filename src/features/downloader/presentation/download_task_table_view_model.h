@@ -12,6 +12,10 @@ namespace tolvex::downloader {
 /// filter with the count of each filter, and the actions of the rows' menus. Open and a row
 /// click launch only a finished video inside Downloads; Cancel of a task that failed or was not
 /// found removes its record, since no later record would take it away.
+///
+/// A change of one task changes its row alone: a progress step moves the bar and, when the
+/// percentage changes, its text; a new status rebuilds that row. The whole list is built again
+/// only on the first read and when a change of the map was missed (a paused watch).
 class DownloadTaskTableViewModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
@@ -56,24 +60,25 @@ protected:
     void setUp() override;
 
 private:
-    struct Cached
-    {
-        DownloadTaskState state;
-        bool transcoding = false;
-        DownloadTaskTableModel::RowPtr row;
-    };
-    void rebuild();
+    using Row = std::shared_ptr<DownloadRow>;
+    void follow(const state::AsyncValue<DownloadTaskMap> &tasks);
+    void showAll(const DownloadTaskMap &tasks);
+    void showTask(const DownloadTaskMap &tasks);
+    /// Builds the row of task again, after a change of more than its progress.
+    void restyle(const Row &row, const DownloadTaskState &task);
     void showRows();
-    std::optional<DownloadTask> taskOf(int row) const;
+    void count(DownloadStatus status, int delta);
+    void setCounts(const QList<int> &counts);
+    std::optional<DownloadTask> taskOf(int row);
     QString downloadsFolder();
 
     DownloadTaskTableModel m_table;
     DownloadFilter m_filter = DownloadFilter::All;
-    DownloadTaskMap m_tasks;
     QSet<QString> m_transcoding;
-    QHash<QString, Cached> m_cache;
-    /// Every row, newest first.
-    QList<DownloadTaskTableModel::RowPtr> m_base;
+    /// Every task's row, by task id; the table shows those of the filter.
+    QHash<QString, Row> m_rows;
+    /// The revision of the task map the rows show.
+    std::optional<quint64> m_seen;
     QList<int> m_counts = QList<int>(kDownloadFilterCount, 0);
 };
 

@@ -18,13 +18,16 @@ public:
 
 } // namespace
 
-bool isLaunchableVideo(const QString &path, const QString &downloadsFolder)
+bool hasVideoExtension(const QString &path)
 {
     static const QStringList videoSuffixes{"mp4", "mov", "m4v", "mkv", "avi", "ts", "flv", "3gp"};
+    return videoSuffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool isLaunchableVideo(const QString &path, const QString &downloadsFolder)
+{
     const QFileInfo file(path);
-    if (path.isEmpty() || file.isSymLink() || !file.isFile())
-        return false;
-    if (!videoSuffixes.contains(file.suffix().toLower()))
+    if (path.isEmpty() || file.isSymLink() || !file.isFile() || !hasVideoExtension(path))
         return false;
     const QString folder = QFileInfo(downloadsFolder).canonicalFilePath();
     const QString canonical = file.canonicalFilePath();

@@ -94,9 +94,9 @@ TEST_F(ControllerTest, recordWrittenBeforeTheReadAnswers_isLaidOverTheSnapshot)
     ASSERT_TRUE(value.isData());
     const auto &tasks = value.value();
     ASSERT_EQ(tasks.size(), 3);
-    EXPECT_EQ(tasks[QStringLiteral("A")].record.status, DownloadStatus::Complete);
-    EXPECT_EQ(tasks[QStringLiteral("B")].progress, 0.5);
-    EXPECT_EQ(tasks[QStringLiteral("C")].record.status, DownloadStatus::Paused);
+    EXPECT_EQ(tasks.value(QStringLiteral("A")).record.status, DownloadStatus::Complete);
+    EXPECT_EQ(tasks.value(QStringLiteral("B")).progress, 0.5);
+    EXPECT_EQ(tasks.value(QStringLiteral("C")).record.status, DownloadStatus::Paused);
 }
 
 TEST_F(ControllerTest, failedRead_isAnError_notAnEmptyList)
@@ -111,18 +111,39 @@ TEST_F(ControllerTest, recordsAfterTheRead_replaceTheirEntry_andCancelRemovesIt)
     source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
         recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
     source->write(recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.6));
-    EXPECT_EQ(value.value()[QStringLiteral("A")].progress, 0.6);
-    EXPECT_EQ(value.value()[QStringLiteral("B")].progress, 0.1);
+    EXPECT_EQ(value.value().value(QStringLiteral("A")).progress, 0.6);
+    EXPECT_EQ(value.value().value(QStringLiteral("B")).progress, 0.1);
 
     container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("A"));
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !value.value().contains(QStringLiteral("A")); }));
     EXPECT_EQ(source->canceled, QList<QString> {QStringLiteral("A")});
     // The canceled status written afterwards brings the task back with it.
     source->write(recordOf(QStringLiteral("A"), DownloadStatus::Canceled, -2));
-    EXPECT_EQ(value.value()[QStringLiteral("A")].record.status, DownloadStatus::Canceled);
+    EXPECT_EQ(value.value().value(QStringLiteral("A")).record.status, DownloadStatus::Canceled);
 
     container.notifier(downloader::downloadManagerControllerProvider)
         .cancelDownload(QStringLiteral("unknown"));
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return source->canceled.size() == 2; }));
     EXPECT_EQ(value.value().size(), 2);
+}
+
+TEST_F(ControllerTest, aRecord_namesTheOneTaskItChanged_andLeavesEarlierCopiesAsTheyWere)
+{
+    source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
+        recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
+    const downloader::DownloadTaskMap before = value.value();
+
+    source->write(recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.6));
+    const downloader::DownloadTaskMap &after = value.value();
+    EXPECT_EQ(before.value(QStringLiteral("A")).progress, 0.1) << "a copy taken before keeps its value";
+    EXPECT_EQ(after.value(QStringLiteral("A")).progress, 0.6);
+    EXPECT_EQ(after.changedTask(), QStringLiteral("A"));
+    EXPECT_TRUE(after.progressOnly());
+    EXPECT_EQ(after.previousRevision(), before.revision());
+
+    const quint64 stepped = after.revision();
+    source->write(recordOf(QStringLiteral("A"), DownloadStatus::Complete, 1));
+    EXPECT_FALSE(value.value().progressOnly()) << "a new status is more than progress";
+    EXPECT_EQ(value.value().previousRevision(), stepped);
+    EXPECT_EQ(value.value().value(QStringLiteral("A")).record.status, DownloadStatus::Complete);
 }

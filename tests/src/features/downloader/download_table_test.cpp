@@ -9,6 +9,7 @@
 #include "features/downloader/presentation/download_row.h"
 #include "features/downloader/presentation/download_task_table_view_model.h"
 #include "features/downloader/presentation/file_launcher.h"
+#include "support/download_task_samples.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -27,49 +28,7 @@ namespace {
 
 using Model = DownloadTaskTableModel;
 
-/// Resumes on the next turn of the event loop, as the download manager's worker answers.
-struct NextTurn
-{
-    bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> handle) { QTimer::singleShot(0, [handle] { handle.resume(); }); }
-    void await_resume() const {}
-};
-
-/// Answers every record read on the next turn with the records given; remembers the actions.
-class ListedSource final : public DownloadTaskSource
-{
-public:
-    QList<TaskRecord> records;
-    QStringList canceled;
-    QStringList deleted;
-    std::function<void(const TaskRecord &)> onRecord;
-
-    void write(const TaskRecord &record) { onRecord(record); }
-
-    state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo, QString, QString) override { co_return true; }
-    state::Task<bool> pauseDownload(DownloadTask) override { co_return true; }
-    state::Task<bool> resumeDownload(DownloadTask) override { co_return true; }
-    state::Task<bool> cancelDownload(QString taskId) override
-    {
-        canceled.append(taskId);
-        co_return true;
-    }
-    state::Task<bool> deleteTask(QString taskId) override
-    {
-        deleted.append(taskId);
-        co_return true;
-    }
-    state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override
-    {
-        co_await NextTurn{};
-        co_return records;
-    }
-    QMetaObject::Connection subscribeRecords(QObject *, std::function<void(const TaskRecord &)> callback) override
-    {
-        onRecord = std::move(callback);
-        return {};
-    }
-};
+using ListedSource = tolvex::testing::ListedTaskSource;
 
 class RecordingLauncher final : public FileLauncher
 {
@@ -274,6 +233,32 @@ TEST_F(DownloadTable, sort_isStableUnderProgress_andAProgressStepChangesOneRowsP
     // Progress sorting moves only by the progress itself.
     view->table()->sortBy(4);
     EXPECT_EQ(shownIds(), QStringList({"B", "C", "A", "D"}));
+}
+
+TEST_F(DownloadTable, changeOfOneTask_movesItsRowOnce_orTakesItOutOfTheFilter)
+{
+    openList();
+    source->write(recordOf("A", DownloadStatus::Running, 0.2, 1));
+    source->write(recordOf("B", DownloadStatus::Running, 0.5, 2));
+    source->write(recordOf("C", DownloadStatus::Running, 0.8, 3));
+    view->table()->sortBy(4);
+    ASSERT_EQ(shownIds(), QStringList({"A", "B", "C"}));
+
+    QSignalSpy moved(view->table(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy relaid(view->table(), &QAbstractItemModel::layoutChanged);
+    source->write(recordOf("A", DownloadStatus::Running, 0.9, 1));
+    EXPECT_EQ(shownIds(), QStringList({"B", "C", "A"}));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(relaid.count(), 0);
+    source->write(recordOf("A", DownloadStatus::Running, 0.1, 1));
+    EXPECT_EQ(shownIds(), QStringList({"A", "B", "C"}));
+
+    view->setFilter(int(DownloadFilter::Running));
+    source->write(recordOf("B", DownloadStatus::Complete, 1, 2));
+    EXPECT_EQ(shownIds(), QStringList({"A", "C"}));
+    EXPECT_EQ(view->counts(), QList<int>({3, 2, 0, 1, 0}));
+    source->write(recordOf("B", DownloadStatus::Running, 0.6, 2));
+    EXPECT_EQ(shownIds(), QStringList({"A", "B", "C"}));
 }
 
 TEST_F(DownloadTable, transcodingSet_turnsACompleteRowIntoTranscoding)

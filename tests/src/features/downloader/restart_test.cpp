@@ -4,8 +4,11 @@
 #include "fake_kit.h"
 #include "features/downloader/application/transcoding_task_ids.h"
 #include "features/downloader/application/video_download_service.h"
+#include "features/downloader/application/video_download_service_provider.h"
 #include "features/downloader/domain/download_meta_data.h"
 #include "features/downloader/platform/process_transcoding_kit.h"
+#include "features/downloader/presentation/download_task_table_view_model.h"
+#include "features/downloader/presentation/file_launcher.h"
 #include "features/mosaic/domain/device_mosaic_config.h"
 #include "manager_harness.h"
 #include "process_tree.h"
@@ -306,4 +309,106 @@ TEST(VideoDownloadService, failedMosaicFetch_endsFailed_withTheFailedNotificatio
     EXPECT_TRUE(kit->encodes.isEmpty());
     EXPECT_EQ(h.contents(h.dir.filePath(QStringLiteral("Downloads/DEV_CH1_77_T1.mp4"))), h.served);
     EXPECT_TRUE(service.container.read(downloader::transcodingTaskIdsProvider).isEmpty());
+}
+
+namespace {
+
+class OpenedFiles final : public downloader::FileLauncher
+{
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+} // namespace
+
+// The download list's rows against the real service, manager and hub: what Cancel, Remove, Open
+// and Show in File Manager leave on disk and in the task database.
+TEST(VideoDownloadService, listRows_cancelRemoveAndOpen_leaveOnDiskWhatTheyShould)
+{
+    ManagerHarness h;
+    auto kit = std::make_shared<tolvex::testing::FakeKit>();
+    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(std::nullopt));
+    auto launcher = std::make_shared<OpenedFiles>();
+    state::Container &container = service.container;
+    container.overrideWithValue(downloader::downloadTaskSourceProvider,
+        std::shared_ptr<downloader::DownloadTaskSource>(service.service.get(), [](downloader::DownloadTaskSource *) {}));
+    container.overrideWithValue(downloader::fileLauncherProvider, std::shared_ptr<downloader::FileLauncher>(launcher));
+    container.overrideWithValue(downloader::applicationDocumentsFolderProvider, h.dir.path());
+    downloader::DownloadTaskTableViewModel list;
+    list.attach(container);
+    const QString folder = h.dir.filePath(QStringLiteral("Downloads"));
+    const auto pathOf = [&](const QString &segment) { return folder + QStringLiteral("/DEV_CH1_77_") + segment; };
+    const auto rowOf = [&](const QString &segment) {
+        for (int row = 0; row < list.table()->rowCount(); ++row) {
+            if (list.table()->rowAt(row)->filePath == pathOf(segment))
+                return row;
+        }
+        return -1;
+    };
+    const auto recordOf = [&](const QString &segment) -> std::optional<downloader::TaskRecord> {
+        for (const auto &record : runTask(service.manager->allRecords()).value_or(
+                 QList<downloader::TaskRecord>())) {
+            if (record.task.filePath() == pathOf(segment))
+                return record;
+        }
+        return std::nullopt;
+    };
+    const auto start = [&](const QString &segment) {
+        return runTask(service.service->startDownload(
+            fileVo(h.hub.origin().toString() + QStringLiteral("/files/") + segment), QStringLiteral("Truck"),
+            QStringLiteral("Front")));
+    };
+    const auto statusOf = [&](const QString &segment) {
+        const int row = rowOf(segment);
+        return row < 0 ? QString() : list.table()->index(row, 0).data(downloader::DownloadTaskTableModel::StatusLabelRole).toString();
+    };
+
+    // Cancel of a running download: no partial file stays.
+    h.hub.setFileServing({.bytesPerSecond = 128 << 10});
+    ASSERT_TRUE(start(QStringLiteral("T1.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(pathOf(QStringLiteral("T1.mp4.part"))).size() > 0; }));
+    ASSERT_EQ(statusOf(QStringLiteral("T1.mp4")), QStringLiteral("Running"));
+    list.cancel(rowOf(QStringLiteral("T1.mp4")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto record = recordOf(QStringLiteral("T1.mp4"));
+        return record && record->status == DownloadStatus::Canceled;
+    }));
+    EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("T1.mp4.part"))));
+    EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("T1.mp4"))));
+
+    // Open, then Remove of a complete video: the record goes, the file stays.
+    h.hub.setFileServing({});
+    ASSERT_TRUE(start(QStringLiteral("T2.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(QStringLiteral("T2.mp4")) == QStringLiteral("Complete"); }));
+    list.activate(rowOf(QStringLiteral("T2.mp4")));
+    ASSERT_EQ(launcher->opened, QList<QUrl>({QUrl::fromLocalFile(pathOf(QStringLiteral("T2.mp4")))}));
+    list.remove(rowOf(QStringLiteral("T2.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("T2.mp4")) < 0; }));
+    EXPECT_FALSE(recordOf(QStringLiteral("T2.mp4")));
+    EXPECT_EQ(h.contents(pathOf(QStringLiteral("T2.mp4"))), h.served);
+
+    // A complete file that is no video is never opened, only shown in its folder.
+    ASSERT_TRUE(start(QStringLiteral("T3.sh")));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(QStringLiteral("T3.sh")) == QStringLiteral("Complete"); }));
+    const int script = rowOf(QStringLiteral("T3.sh"));
+    EXPECT_FALSE(list.table()->index(script, 0).data(downloader::DownloadTaskTableModel::CanOpenRole).toBool());
+    list.activate(script);
+    list.open(script);
+    list.showInFolder(script);
+    EXPECT_EQ(launcher->opened.size(), 2);
+    EXPECT_EQ(launcher->opened.last(), QUrl::fromLocalFile(folder));
+
+    // Cancel of a failed download takes its record away.
+    h.hub.setFileServing({.notFound = true});
+    ASSERT_TRUE(start(QStringLiteral("T4.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(QStringLiteral("T4.mp4")) == QStringLiteral("Failed"); }));
+    list.cancel(rowOf(QStringLiteral("T4.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("T4.mp4")) < 0; }));
+    EXPECT_FALSE(recordOf(QStringLiteral("T4.mp4")));
+    EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("T4.mp4"))));
 }

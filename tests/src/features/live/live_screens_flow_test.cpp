@@ -12,6 +12,8 @@
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 #include "features/devices/application/device_selection.h"
+#include "features/mosaic/application/mosaic_settings_screen_controller.h"
+#include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
 #include "src/features/authentication/session_fixture.h"
 #include "support/run_task.h"
@@ -92,6 +94,21 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 1; }, 15'000));
     screenshot("live-2x2-en-US");
 
+    // A mosaic stored for the channel covers its cells in the cell's picture, without a reopen.
+    mosaic::MosaicGrid grid = mosaic::MosaicGrid::empty(1).copy();
+    for (int x = 8; x < 24; ++x)
+        grid.setCell(x, 6, true);
+    grid.setCell(40, 20, true);
+    const auto keepSaving = container().listen(mosaic::mosaicSettingsScreenControllerProvider, [](const auto &) {});
+    container().notifier(mosaic::mosaicSettingsScreenControllerProvider).save(mosaic::DeviceMosaicConfig(kImei, {grid}));
+    const auto overlay = [&] {
+        return qobject_cast<mosaic::MosaicOverlay *>(byName("live-mosaic-" + kImei + "-1"));
+    };
+    const QList<mosaic::CellRun> stored{{6, 8, 23}, {20, 40, 40}};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay() && overlay()->isVisible() && overlay()->runs() == stored; }, 10'000));
+    EXPECT_EQ(hub.liveStreams().connectionCount(), 1);
+    screenshot("live-mosaic-en-US");
+
     for (qint64 channel = 2; channel <= 4; ++channel)
         add(channel);
     setLayout(4, 3);
@@ -140,6 +157,29 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_3") == nullptr; }, 5000));
     EXPECT_EQ(container().read(live::livePlayerControllerProvider(key)).value(), shared.value());
+
+    // Under a dialog the page's keys are dead: M and F do nothing, Escape closes the dialog alone.
+    live::LivePlayer *player = shared.value().get();
+    const auto fullscreen = [&] { return byName("live_player_fullscreen_" + kImei + "_3"); };
+    router()->push(QStringLiteral("/live/fullscreen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fullscreen() != nullptr; }, 5000));
+    router()->push(QStringLiteral("/live-player-timer-settings"));
+    ASSERT_TRUE(waitForText("10 minutes"));
+    QTest::keyClick(&window, Qt::Key_M);
+    QTest::keyClick(&window, Qt::Key_F);
+    QTest::qWait(300);
+    EXPECT_EQ(player->value().volume, 0.0);
+    EXPECT_TRUE(fullscreen());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "10 minutes"); }, 5000));
+    QTest::qWait(300);
+    ASSERT_TRUE(fullscreen()) << "Escape closed the dialog only";
+    // Back on top, the page's keys work again.
+    QTest::keyClick(&window, Qt::Key_M);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->value().volume == 1.0; }, 5000));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fullscreen() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->value().volume == 0.0; }, 5000)) << "leaving mutes again";
 }
 
 TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)

@@ -148,6 +148,29 @@ TEST_F(LiveViewsTest, expiry_pausesAndNeitherReopensNorLetsALaterViewPlay)
     EXPECT_EQ(latest().pauseCount, 2);
 }
 
+TEST_F(LiveViewsTest, refreshAndRemove_aHundredTimes_leaveEveryPlayerReleasedAndUntouched)
+{
+    // Run under AddressSanitizer, this also shows that no view, holder or queued reopen reaches
+    // into a player, view or holder that is gone.
+    for (int round = 0; round < 100; ++round) {
+        select(kKey);
+        auto cell = std::make_unique<ChannelView>(container);
+        ASSERT_TRUE(waitUntil([&] { return ready(*cell); })) << round;
+        container.notifier(livePlayerScreenControllerProvider(kKey)).refreshVideoPlayer();
+        if (round % 2)
+            latest().report(failedWith(QStringLiteral("dropped")));
+        else
+            ASSERT_TRUE(waitUntil([&] { return ready(*cell) && !latest().released(); })) << round;
+        container.notifier(deviceChannelSelectedControllerProvider).remove(kKey.imei, {kKey.channelId, QString()});
+        cell.reset();
+    }
+    QTest::qWait(100);
+    for (const auto &made : m_factory->made) {
+        EXPECT_TRUE(made->released());
+        EXPECT_EQ(made->callsAfterRelease, 0);
+    }
+}
+
 TEST(WatchingTimeTextTest, watchingTimeText_minutesUnwrapped)
 {
     const std::pair<int, const char *> cases[] = {{600, "10:00"}, {3600, "60:00"}, {59, "00:59"}, {0, "00:00"}, {6001, "100:01"}};

@@ -3,8 +3,8 @@
 #include "features/devices/application/device_selection.h"
 #include "features/initialization/iot_hub_provider.h"
 #include "features/mosaic/application/mosaic_config.h"
-#include "features/mosaic/presentation/mosaic_canvas.h"
-#include "features/mosaic/presentation/mosaic_editor_model.h"
+#include "features/mosaic/editor/mosaic_canvas.h"
+#include "features/mosaic/editor/mosaic_editor_model.h"
 #include "src/features/devices/fleet_fixture.h"
 #include "support/failure_rules.h"
 

@@ -1,6 +1,8 @@
 #include "live_screen_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/intl.h"
+#include "core/state/errors.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
@@ -17,6 +19,8 @@ LiveScreenModel::LiveScreenModel(QObject *parent)
         if (active() && container())
             refreshFailedMediaServerNodes(*container());
     });
+    connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
+            &LiveScreenModel::wordTitle);
 }
 
 LiveScreenModel::~LiveScreenModel() = default;
@@ -51,23 +55,25 @@ void LiveScreenModel::setUp()
 void LiveScreenModel::watchDevice()
 {
     m_deviceWatch.reset();
-    if (!m_imei) {
-        setTitle(S::current()->featureLive());
+    m_deviceName.clear();
+    wordTitle();
+    if (!m_imei)
         return;
-    }
     m_deviceWatch = requireContainer().listen(
         devices::deviceInfoByImeiProvider({m_customerId, *m_imei}),
         std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
             [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
-                const QString name = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
-                setTitle(name.isEmpty() ? S::current()->commonUnknown() : name);
+                m_deviceName = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
+                wordTitle();
             }),
         true);
     m_deviceWatch.setPaused(!active());
 }
 
-void LiveScreenModel::setTitle(QString title)
+void LiveScreenModel::wordTitle()
 {
+    const S &s = *state::requireNonNull(S::current(), "the localization object");
+    QString title = !m_imei ? s.featureLive() : m_deviceName.isEmpty() ? s.commonUnknown() : m_deviceName;
     if (m_title == title)
         return;
     m_title = std::move(title);

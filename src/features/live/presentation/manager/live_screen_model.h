@@ -8,7 +8,7 @@
 namespace tolvex::live {
 
 /// The live screen: the state of the media-server node lists, which gate the whole body, and
-/// the title, which names the globally selected device.
+/// the title, which names the globally selected device and follows a language switch.
 class LiveScreenModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
@@ -35,13 +35,16 @@ protected:
 
 private:
     void watchDevice();
-    void setTitle(QString title);
+    /// Words the title in the current language: "Live", the device's name or "Unknown".
+    void wordTitle();
 
     bool m_loading = true;
     QString m_errorText;
     QString m_title;
     QString m_customerId;
     std::optional<QString> m_imei;
+    /// The selected device's name, empty while its record is loading, failed or has none.
+    QString m_deviceName;
     state::Subscription m_deviceWatch;
 };
 

@@ -3,9 +3,11 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Media
 import Tolvex.Core.Widgets
 import Tolvex.Features.Live
+import Tolvex.Features.Mosaic
 
-/// A channel's player: its picture once it shows one (with a buffering cover while it waits for
-/// data), its connecting view before, and its failure once the reopenings are used up.
+/// A channel's player: its picture once it shows one, with the channel's privacy mosaic over it
+/// (and a buffering cover while it waits for data), its connecting view before, and its failure
+/// once the reopenings are used up.
 Item {
     id: root
 
@@ -27,6 +29,15 @@ Item {
         anchors.fill: parent
         visible: model.state === LivePlayerViewModel.Picture
         source: model.videoSource
+    }
+    // Over the 16:9 picture the view draws; clicks and hovering pass through to the cell.
+    MosaicOverlay {
+        objectName: "live-mosaic-" + root.imei + "-" + root.channelId
+        anchors.fill: parent
+        visible: picture.visible
+        imei: root.imei
+        channelId: root.channelId
+        video: picture
     }
     Rectangle {
         anchors.fill: parent

@@ -8,8 +8,8 @@
 #include "features/devices/application/device_selection.h"
 #include "features/downloader/application/download_manager_controller.h"
 #include "features/downloader/application/transcoding_task_ids.h"
-#include "features/downloader/domain/download_meta_data.h"
 #include "features/mosaic/domain/device_mosaic_config.h"
+#include "support/download_task_samples.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -22,49 +22,6 @@ using namespace tolvex;
 using namespace tolvex::downloader;
 
 namespace {
-
-class ShownSource final : public DownloadTaskSource
-{
-public:
-    QList<TaskRecord> records;
-    state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo, QString, QString) override { co_return true; }
-    state::Task<bool> pauseDownload(DownloadTask) override { co_return true; }
-    state::Task<bool> resumeDownload(DownloadTask) override { co_return true; }
-    state::Task<bool> cancelDownload(QString) override { co_return true; }
-    state::Task<bool> deleteTask(QString) override { co_return true; }
-    state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override
-    {
-        struct NextTurn
-        {
-            bool await_ready() const { return false; }
-            void await_suspend(std::coroutine_handle<> h) { QTimer::singleShot(0, [h] { h.resume(); }); }
-            void await_resume() const {}
-        };
-        co_await NextTurn{};
-        co_return records;
-    }
-    QMetaObject::Connection subscribeRecords(QObject *, std::function<void(const TaskRecord &)>) override { return {}; }
-};
-
-TaskRecord task(const QString &id, DownloadStatus status, double progress, const QString &device, int channel,
-                MosaicState mosaic = MosaicState::NotNeeded)
-{
-    TaskRecord record;
-    record.task.taskId = id;
-    record.task.url = QUrl(QStringLiteral("http://127.0.0.1:18080/files/%1.mp4").arg(id));
-    record.task.creationTime = QDateTime(QDate(2026, 3, 7), QTime(12, 0)).addSecs(-60 * id.mid(1).toInt());
-    hub::ApiVideoHistoryFileVo file;
-    file.deviceId = QStringLiteral("86203000004%1").arg(1000 + id.mid(1).toInt());
-    file.channelId = channel;
-    file.fileStartTime = QStringLiteral("2026-03-07 10:%1:00").arg(10 + id.mid(1).toInt(), 2, 10, QLatin1Char('0'));
-    file.fileEndTime = QStringLiteral("2026-03-07 10:%1:00").arg(25 + id.mid(1).toInt(), 2, 10, QLatin1Char('0'));
-    file.fileSize = 20.5 + id.mid(1).toInt() * 7;
-    record.task.metaData = DownloadMetaData{file, device, QStringLiteral("CH%1").arg(channel)}.toJsonText();
-    record.status = status;
-    record.progress = progress;
-    record.mosaic = mosaic;
-    return record;
-}
 
 bool shoot(QQuickView &view, const QString &file)
 {
@@ -86,18 +43,19 @@ int main(int argc, char **argv)
     const QString locale = QString::fromLocal8Bit(argv[2]);
     S::load(QLocale(locale));
 
-    auto source = std::make_shared<ShownSource>();
+    using testing::sampleDownloadTask;
+    auto source = std::make_shared<testing::ListedTaskSource>();
     source->records = {
-        task("T1", DownloadStatus::Running, 0.63, QStringLiteral("Truck 34 ABC 101"), 1),
-        task("T2", DownloadStatus::Enqueued, 0, QStringLiteral("Van <img src=x>"), 2),
-        task("T3", DownloadStatus::Paused, 0.424, QStringLiteral("Bus 16"), 3),
-        task("T4", DownloadStatus::Complete, 1, QStringLiteral("Truck 34 ABC 101"), 1, MosaicState::Done),
-        task("T5", DownloadStatus::Complete, 1, QStringLiteral("Tanker 41"), 2, MosaicState::Pending),
-        task("T6", DownloadStatus::Complete, 1, QStringLiteral("Tanker 41"), 4, MosaicState::Failed),
-        task("T7", DownloadStatus::Failed, -1, QStringLiteral("Bus 16"), 1),
-        task("T8", DownloadStatus::NotFound, -3, QStringLiteral("Van 7"), 2),
-        task("T9", DownloadStatus::Canceled, -2, QStringLiteral("Van 7"), 3),
-        task("T10", DownloadStatus::WaitingToRetry, -4, QStringLiteral("Minibus 3"), 1),
+        sampleDownloadTask(1, DownloadStatus::Running, 0.63, QStringLiteral("Truck 34 ABC 101"), 1),
+        sampleDownloadTask(2, DownloadStatus::Enqueued, 0, QStringLiteral("Van <img src=x>"), 2),
+        sampleDownloadTask(3, DownloadStatus::Paused, 0.424, QStringLiteral("Bus 16"), 3),
+        sampleDownloadTask(4, DownloadStatus::Complete, 1, QStringLiteral("Truck 34 ABC 101"), 1, MosaicState::Done),
+        sampleDownloadTask(5, DownloadStatus::Complete, 1, QStringLiteral("Tanker 41"), 2, MosaicState::Pending),
+        sampleDownloadTask(6, DownloadStatus::Complete, 1, QStringLiteral("Tanker 41"), 4, MosaicState::Failed),
+        sampleDownloadTask(7, DownloadStatus::Failed, -1, QStringLiteral("Bus 16"), 1),
+        sampleDownloadTask(8, DownloadStatus::NotFound, -3, QStringLiteral("Van 7"), 2),
+        sampleDownloadTask(9, DownloadStatus::Canceled, -2, QStringLiteral("Van 7"), 3),
+        sampleDownloadTask(10, DownloadStatus::WaitingToRetry, -4, QStringLiteral("Minibus 3"), 1),
     };
     auto container = std::make_shared<state::Container>();
     container->overrideWithValue(downloadTaskSourceProvider, std::shared_ptr<DownloadTaskSource>(source));
@@ -161,7 +119,7 @@ int main(int argc, char **argv)
     failures += !shoot(view, folder.filePath(locale + QStringLiteral("-download-confirm.png")));
 
     view.resize(720, 560);
-    show("qrc:/qt/qml/Tolvex/Features/Mosaic/presentation/MediaMosaicSettingsScreen.qml", {});
+    show("qrc:/qt/qml/Tolvex/Features/MosaicEditor/MediaMosaicSettingsScreen.qml", {});
     failures += !shoot(view, folder.filePath(locale + QStringLiteral("-mosaic-editor.png")));
     return failures;
 }

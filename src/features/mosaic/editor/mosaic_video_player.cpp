@@ -1,4 +1,4 @@
-#include "features/mosaic/application/mosaic_video_player.h"
+#include "features/mosaic/editor/mosaic_video_player.h"
 
 #include "core/state/container.h"
 #include "features/devices/application/device_selection.h"

@@ -1,4 +1,4 @@
-#include "features/mosaic/presentation/mosaic_canvas.h"
+#include "features/mosaic/editor/mosaic_canvas.h"
 
 #include "features/mosaic/domain/cell_runs.h"
 

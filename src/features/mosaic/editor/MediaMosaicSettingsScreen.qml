@@ -5,7 +5,7 @@ import Tolvex.Core.Media
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
-import Tolvex.Features.Mosaic
+import Tolvex.Features.MosaicEditor
 
 /// The mosaic editor of the selected channel (route "/mosaic-settings"): the grid over the live
 /// picture, the brush and eraser, Fill and Clear, and saving or duplicating to the same models.

@@ -1,10 +1,10 @@
-#include "features/mosaic/presentation/mosaic_editor_model.h"
+#include "features/mosaic/editor/mosaic_editor_model.h"
 
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
 #include "features/mosaic/application/mosaic_config.h"
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
-#include "features/mosaic/application/mosaic_video_player.h"
+#include "features/mosaic/editor/mosaic_video_player.h"
 
 namespace tolvex::mosaic {
 
