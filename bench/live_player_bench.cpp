@@ -10,6 +10,8 @@
 // process's CPU. Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24"), where the
 // OpenGL of the X server is the software one.
 // Usage: live_player_bench <testhub program> [--grid]
+#include "live_bench_support.h"
+
 #include "core/media/release_queue.h"
 #include "core/media/video_view.h"
 #include "core/startup/replay_library.h"
@@ -39,40 +41,23 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using tolvex::bench::cpuSeconds;
+using tolvex::bench::median;
+using tolvex::bench::waitFor;
+using tolvex::bench::waitMs;
 using tolvex::live::MpvLivePlayer;
 
 namespace {
 
 constexpr int kTrials = 7;
 constexpr int kLoadSeconds = 15;
-int g_nextChannel = 1;
+int g_nextPath = 1;
 
-// Runs the event loop (idle between events, so that the measured CPU is the players') until
-// done holds or ms passed.
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || elapsed.elapsed() >= ms)
-            loop.quit();
-    });
-    poll.start(5);
-    if (!done())
-        loop.exec();
-    return done();
-}
-
-void waitMs(int ms)
-{
-    waitFor([] { return false; }, ms);
-}
-
+// A stream of its own (a timeline that starts with it) that shows channel 1's substream picture,
+// which the hub makes once.
 QString freshStream(const QString &origin)
 {
-    return QStringLiteral("%1/live/bench/862030000041024_%2_1.flv").arg(origin).arg(g_nextChannel++);
+    return QStringLiteral("%1/live/bench%2/862030000041024_1_1.flv").arg(origin).arg(g_nextPath++);
 }
 
 std::shared_ptr<MpvLivePlayer> openPlayer(const QString &address, std::shared_ptr<tolvex::media::ReleaseQueue> queue)
@@ -84,12 +69,6 @@ std::shared_ptr<MpvLivePlayer> openPlayer(const QString &address, std::shared_pt
     player->initialize();
     player->play();
     return player;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double ownFirstFrameMs(const QString &origin, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
@@ -127,27 +106,9 @@ struct Usage
     double memoryMiB = 0;
 };
 
-double cpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double residentMiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
-    const auto match = rss.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toDouble() / 1024 : 0;
-}
-
 Usage ownPlayers(const QString &origin, int count, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
 {
-    const double memoryBefore = residentMiB(getpid());
+    const double memoryBefore = tolvex::bench::residentMiB(getpid());
     std::vector<std::shared_ptr<MpvLivePlayer>> players;
     for (int i = 0; i < count; ++i)
         players.push_back(openPlayer(freshStream(origin), queue));
@@ -156,7 +117,7 @@ Usage ownPlayers(const QString &origin, int count, const std::shared_ptr<tolvex:
     waitMs(2000);
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     waitMs(kLoadSeconds * 1000);
-    Usage usage{cpuSeconds(RUSAGE_SELF) - cpuBefore, residentMiB(getpid()) - memoryBefore};
+    Usage usage{cpuSeconds(RUSAGE_SELF) - cpuBefore, tolvex::bench::residentMiB(getpid()) - memoryBefore};
     for (auto &player : players) {
         if (player->value().hasError())
             std::printf("  player error: %s\n", qPrintable(player->value().errorDescription));
@@ -169,25 +130,12 @@ Usage ownPlayers(const QString &origin, int count, const std::shared_ptr<tolvex:
 
 Usage ffmpegDecodes(const QString &origin, int count)
 {
-    std::vector<std::unique_ptr<QProcess>> decoders;
-    for (int i = 0; i < count; ++i) {
-        auto ffmpeg = std::make_unique<QProcess>();
-        ffmpeg->start(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
-                QStringLiteral("-i"), freshStream(origin), QStringLiteral("-an"), QStringLiteral("-t"),
-                QString::number(kLoadSeconds + 4), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-        decoders.push_back(std::move(ffmpeg));
-    }
-    waitMs(3000);
-    double memory = 0;
-    for (auto &ffmpeg : decoders)
-        memory += residentMiB(ffmpeg->processId());
-    const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
-    for (auto &ffmpeg : decoders)
-        ffmpeg->waitForFinished(60000);
-    // Children's time is only counted once they have ended: scale the whole run to the window.
-    const double total = cpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
-    return {total * kLoadSeconds / (kLoadSeconds + 4), memory};
+    QStringList addresses;
+    for (int i = 0; i < count; ++i)
+        addresses.append(freshStream(origin));
+    // The players are muted and decode no audio.
+    const tolvex::bench::DecodeUsage usage = tolvex::bench::bareDecodes(addresses, kLoadSeconds, {QStringLiteral("-an")});
+    return {usage.cpuSeconds, usage.memoryMiB};
 }
 
 /// 16 players in a 4 x 4 grid of views, as the live grid shows them: per stream, the frames
@@ -294,6 +242,8 @@ int main(int argc, char **argv)
     }
     const QString origin = QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
+    // The hub makes the stream's picture on its first request: not part of any measure.
+    ownFirstFrameMs(origin, queue);
     if (grid) {
         gridOfSixteen(origin, queue);
         hub.kill();

@@ -15,21 +15,38 @@ constexpr int kTickMs = 10;
 
 } // namespace
 
+std::optional<LiveStreamSettings> LiveStreamSettings::fromJson(const nlohmann::ordered_json &json, QString *error)
+{
+    if (!json.is_object()) {
+        *error = QStringLiteral("the live settings must be an object");
+        return std::nullopt;
+    }
+    LiveStreamSettings settings;
+    for (const auto &[key, field] : {std::pair{"closeAfterMs", &LiveStreamSettings::closeAfterMs},
+             std::pair{"answerDelayMs", &LiveStreamSettings::answerDelayMs},
+             std::pair{"backlogMs", &LiveStreamSettings::backlogMs}, std::pair{"failOpens", &LiveStreamSettings::failOpens}}) {
+        if (!json.contains(key))
+            continue;
+        if (!json[key].is_number_integer() || json[key].get<int>() < 0) {
+            *error = QStringLiteral("\"%1\" must be a whole number from 0").arg(QLatin1String(key));
+            return std::nullopt;
+        }
+        settings.*field = json[key].get<int>();
+    }
+    if (json.contains("stall")) {
+        if (!json["stall"].is_boolean()) {
+            *error = QStringLiteral("\"stall\" must be true or false");
+            return std::nullopt;
+        }
+        settings.stall = json["stall"].get<bool>();
+    }
+    return settings;
+}
+
 QString makeLiveMedia(const QString &path)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-            QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=640x360:rate=25:duration=4"),
-            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("sine=frequency=440:sample_rate=16000:duration=4"), QStringLiteral("-c:v"),
-            QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-profile:v"),
-            QStringLiteral("baseline"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-g"),
-            QStringLiteral("25"), QStringLiteral("-keyint_min"), QStringLiteral("25"), QStringLiteral("-sc_threshold"),
-            QStringLiteral("0"), QStringLiteral("-b:v"), QStringLiteral("400k"), QStringLiteral("-c:a"),
-            QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("32k"), QStringLiteral("-flvflags"),
-            QStringLiteral("no_duration_filesize"), QStringLiteral("-f"),
-            QStringLiteral("flv"), path});
+    ffmpeg.start(QStringLiteral("ffmpeg"), pictureArguments({1, 1}, 4) << path);
     if (!ffmpeg.waitForStarted())
         return QStringLiteral("ffmpeg cannot be started: %1").arg(ffmpeg.errorString());
     if (!ffmpeg.waitForFinished(60000))
@@ -63,16 +80,37 @@ bool LiveStreams::isStreamPath(const QString &path)
     return kStreamPath.match(path).hasMatch();
 }
 
+void LiveStreams::setSettings(LiveStreamSettings settings)
+{
+    m_settings = settings;
+    m_refusalsLeft = settings.failOpens;
+}
+
+void LiveStreams::reset()
+{
+    setSettings({});
+    m_opened.clear();
+}
+
+QMap<QString, StreamConnections> LiveStreams::connections() const
+{
+    QMap<QString, StreamConnections> counts;
+    for (auto it = m_opened.cbegin(); it != m_opened.cend(); ++it)
+        counts[it.key()].opened = it.value();
+    for (const Client &client : m_clients)
+        ++counts[client.path].open;
+    return counts;
+}
+
 void LiveStreams::serve(const QString &path, std::shared_ptr<QHttpServerResponder> responder)
 {
-    if (!m_media) {
-        responder->write(QByteArrayLiteral("no live media"), QByteArrayLiteral("text/plain"),
-            QHttpServerResponder::StatusCode::NotFound);
+    if (m_refusalsLeft > 0) {
+        --m_refusalsLeft;
+        responder->write(QByteArrayLiteral("stream unavailable"), QByteArrayLiteral("text/plain"),
+            QHttpServerResponder::StatusCode::ServiceUnavailable);
         return;
     }
     const qint64 now = m_clock.elapsed();
-    if (!m_streamStartMs.contains(path))
-        m_streamStartMs.insert(path, now);
     Client client;
     client.path = path;
     client.socket = responder->socket();
@@ -102,10 +140,36 @@ void LiveStreams::tick()
             client.socket->disconnectFromHost();
             keep = false;
         }
-        if (keep && !client.answered && now - client.openedAtMs >= m_settings.answerDelayMs)
-            start(client, now - m_streamStartMs.value(client.path));
-        if (keep && client.answered)
-            keep = sendUpTo(client, now - m_streamStartMs.value(client.path));
+        if (keep && !client.answered && !client.media) {
+            const PictureKey key = PictureKey::ofPath(client.path);
+            client.media = m_media ? &*m_media : m_pictures.media(key);
+            if (!client.media && m_pictures.failed(key)) {
+                client.responder->write(QByteArrayLiteral("no live media"), QByteArrayLiteral("text/plain"),
+                    QHttpServerResponder::StatusCode::NotFound);
+                keep = false;
+            }
+        }
+        if (keep && m_settings.stall) {
+            client.stalled = client.answered;
+        } else if (keep && client.media) {
+            // The timeline starts with the first client that can be answered.
+            if (!m_streamStartMs.contains(client.path))
+                m_streamStartMs.insert(client.path, now);
+            const qint64 streamStart = m_streamStartMs.value(client.path);
+            if (!client.answered && now - client.openedAtMs >= m_settings.answerDelayMs)
+                start(client, now - streamStart);
+            // After a stall the stream goes on from now: what was due meanwhile is dropped.
+            if (client.answered && std::exchange(client.stalled, false)) {
+                const auto [loop, index] = std::pair{client.loop, client.index};
+                const qint64 due = tagTime(client);
+                seek(client, now - streamStart);
+                // Times only rise: a short stall goes on where it stopped.
+                if (tagTime(client) < due)
+                    std::tie(client.loop, client.index) = std::pair{loop, index};
+            }
+            if (client.answered)
+                keep = sendUpTo(client, now - streamStart);
+        }
         it = keep ? std::next(it) : m_clients.erase(it);
     }
     if (m_clients.empty())
@@ -115,24 +179,27 @@ void LiveStreams::tick()
 void LiveStreams::start(Client &client, qint64 streamTime)
 {
     client.answered = true;
+    ++m_opened[client.path];
     client.responder->writeStatusLine(QHttpServerResponder::StatusCode::Ok);
     client.responder->writeHeaders({{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("video/x-flv")},
         {QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache")},
         {QByteArrayLiteral("Connection"), QByteArrayLiteral("close")}});
     // The responder writes header lines only; the blank line that ends them is the body's part.
-    QByteArray opening = QByteArrayLiteral("\r\n") + m_media->fileHeader;
-    for (const FlvTag &tag : std::as_const(m_media->headers))
+    QByteArray opening = QByteArrayLiteral("\r\n") + client.media->fileHeader;
+    for (const FlvTag &tag : std::as_const(client.media->headers))
         opening.append(tag.encode(0));
     client.socket->write(opening);
+    seek(client, std::max<qint64>(0, streamTime - m_settings.backlogMs));
+}
 
-    // From the last key frame at or before the backlog's start.
-    const qint64 from = std::max<qint64>(0, streamTime - m_settings.backlogMs);
-    const qint64 loopMs = m_media->loopMs;
-    client.loop = from / loopMs;
-    const qint64 within = from % loopMs;
+void LiveStreams::seek(Client &client, qint64 from)
+{
+    const FlvFile &media = *client.media;
+    client.loop = from / media.loopMs;
+    const qint64 within = from % media.loopMs;
     client.index = 0;
-    for (qsizetype i = 0; i < m_media->media.size(); ++i) {
-        const FlvTag &tag = m_media->media[i];
+    for (qsizetype i = 0; i < media.media.size(); ++i) {
+        const FlvTag &tag = media.media[i];
         if (qint64(tag.timestampMs) > within)
             break;
         if (tag.isKeyFrame())
@@ -140,17 +207,17 @@ void LiveStreams::start(Client &client, qint64 streamTime)
     }
 }
 
-qint64 LiveStreams::tagTime(const Client &client) const
+qint64 LiveStreams::tagTime(const Client &client)
 {
-    return client.loop * qint64(m_media->loopMs) + qint64(m_media->media[client.index].timestampMs);
+    return client.loop * qint64(client.media->loopMs) + qint64(client.media->media[client.index].timestampMs);
 }
 
 bool LiveStreams::sendUpTo(Client &client, qint64 streamTime)
 {
     QByteArray chunk;
     while (tagTime(client) <= streamTime) {
-        chunk.append(m_media->media[client.index].encode(quint32(tagTime(client))));
-        if (++client.index == m_media->media.size()) {
+        chunk.append(client.media->media[client.index].encode(quint32(tagTime(client))));
+        if (++client.index == client.media->media.size()) {
             client.index = 0;
             ++client.loop;
         }

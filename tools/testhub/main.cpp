@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -34,7 +33,8 @@ int main(int argc, char **argv)
                        "authority made at start."),
         QStringLiteral("N"));
     const QCommandLineOption liveMedia(QStringLiteral("live-media"),
-        QStringLiteral("FLV file that the live streams loop; default: one made with ffmpeg at start."),
+        QStringLiteral("FLV file that every live stream loops; default: each channel's own picture, made with "
+                       "ffmpeg when first asked for."),
         QStringLiteral("FILE"));
     const QCommandLineOption largeFleet(QStringLiteral("large-fleet"),
         QStringLiteral("Add a dealer with one customer of N devices and 300 customers of 20 to 60 devices."),
@@ -85,14 +85,7 @@ int main(int argc, char **argv)
         }
         hub.setRecordingsDate(day);
     }
-    QTemporaryDir mediaFolder;
-    QString mediaPath = parser.value(liveMedia);
-    if (mediaPath.isEmpty()) {
-        mediaPath = mediaFolder.filePath(QStringLiteral("live.flv"));
-        if (const QString failure = testhub::makeLiveMedia(mediaPath); !failure.isEmpty())
-            std::fprintf(stderr, "testhub: no live streams: %s\n", qPrintable(failure));
-    }
-    if (QFile::exists(mediaPath) && !hub.setLiveMedia(mediaPath)) {
+    if (const QString mediaPath = parser.value(liveMedia); !mediaPath.isEmpty() && !hub.setLiveMedia(mediaPath)) {
         std::fprintf(stderr, "testhub: %s is not an FLV file\n", qPrintable(mediaPath));
         return 2;
     }

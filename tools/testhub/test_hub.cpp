@@ -166,7 +166,7 @@ void TestHub::addFailure(FailureRule rule)
 
 void TestHub::reset()
 {
-    m_streams.setSettings({});
+    m_streams.reset();
     m_replay.setSettings({});
     m_failures.clear();
     m_requests.clear();
@@ -355,21 +355,19 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
             refuse(error);
         }
     } else if (command == QLatin1String("/live") && request.method == "POST") {
-        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
-        if (!body.is_object())
-            return refuse(QStringLiteral("the live settings must be an object"));
-        LiveStreamSettings settings;
-        for (const auto &[key, field] : {std::pair{"closeAfterMs", &LiveStreamSettings::closeAfterMs},
-                 std::pair{"answerDelayMs", &LiveStreamSettings::answerDelayMs},
-                 std::pair{"backlogMs", &LiveStreamSettings::backlogMs}}) {
-            if (!body.contains(key))
-                continue;
-            if (!body[key].is_number_integer() || body[key].get<int>() < 0)
-                return refuse(QStringLiteral("\"%1\" must be a whole number of milliseconds").arg(QLatin1String(key)));
-            settings.*field = body[key].get<int>();
+        QString error;
+        if (const auto settings = LiveStreamSettings::fromJson(Json::parse(request.body.toStdString(), nullptr, false), &error)) {
+            m_streams.setSettings(*settings);
+            done();
+        } else {
+            refuse(error);
         }
-        m_streams.setSettings(settings);
-        done();
+    } else if (command == QLatin1String("/live/connections") && request.method == "GET") {
+        Json counts = Json::object();
+        const QMap<QString, StreamConnections> connections = m_streams.connections();
+        for (auto it = connections.cbegin(); it != connections.cend(); ++it)
+            counts[it.key().toStdString()] = Json {{"opened", it->opened}, {"open", it->open}};
+        writeJson(responder, 200, counts);
     } else if (command == QLatin1String("/replay") && request.method == "POST") {
         QString error;
         if (auto settings

@@ -24,6 +24,14 @@ QImage alignedImage(QSize size)
 
 } // namespace
 
+QSize frameSize(QSize videoSize, QSize bound)
+{
+    if (videoSize.isEmpty() || bound.isEmpty() || (videoSize.width() <= bound.width() && videoSize.height() <= bound.height()))
+        return videoSize;
+    const QSize fitted = videoSize.scaled(bound, Qt::KeepAspectRatio);
+    return fitted.expandedTo(QSize(1, 1));
+}
+
 std::unique_ptr<FrameRenderer> FrameRenderer::create(mpv_handle *handle, std::shared_ptr<VideoFrames> frames)
 {
     char apiType[] = MPV_RENDER_API_TYPE_SW;
@@ -87,13 +95,14 @@ void FrameRenderer::run()
         if (m_stopping)
             return;
         const bool update = std::exchange(m_updatePending, false);
-        const QSize size = m_size;
+        const QSize videoSize = m_size;
         lock.unlock();
         if (update && (mpv().renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME))
             m_framePending = true;
         // No mpv call but the render API's here: the core may be waiting for this very frame.
-        if (m_framePending && !size.isEmpty()) {
+        if (m_framePending && !videoSize.isEmpty()) {
             m_framePending = false;
+            const QSize size = frameSize(videoSize, m_frames->sizeBound());
             QImage image = targetImage(size);
             if (!image.isNull()) {
                 int surface[2] = {size.width(), size.height()};

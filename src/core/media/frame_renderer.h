@@ -19,6 +19,10 @@ namespace tolvex::media {
 /// and scene-graph threads, and publishes each finished picture once to its VideoFrames.
 /// Destroying it blocks until the thread ends and frees the render context: do that off the UI
 /// thread (ReleaseQueue), before the core it was made for is destroyed.
+/// The size a frame of a video of videoSize is drawn at for views that need at most bound: the
+/// video fitted into bound, never larger than the video itself (empty bound: the video's size).
+QSize frameSize(QSize videoSize, QSize bound);
+
 class FrameRenderer
 {
 public:
@@ -28,8 +32,8 @@ public:
     FrameRenderer(const FrameRenderer &) = delete;
     FrameRenderer &operator=(const FrameRenderer &) = delete;
 
-    /// Any thread: the display size of the video, which frames are drawn at. Until it is known
-    /// (0 x 0), a frame waits.
+    /// Any thread: the display size of the video; frames are drawn at it or smaller (the views'
+    /// bound in VideoFrames). Until it is known (0 x 0), a frame waits.
     void setVideoSize(QSize size);
 
 private:

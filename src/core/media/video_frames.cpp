@@ -23,4 +23,16 @@ void VideoFrames::setListener(std::function<void()> listener)
     m_listener = std::move(listener);
 }
 
+void VideoFrames::setSizeBound(QSize bound)
+{
+    std::lock_guard lock(m_mutex);
+    m_sizeBound = bound;
+}
+
+QSize VideoFrames::sizeBound() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sizeBound;
+}
+
 } // namespace tolvex::media

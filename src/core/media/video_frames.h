@@ -26,9 +26,15 @@ public:
     /// so that once setListener({}) returns no call is running or will come.
     void setListener(std::function<void()> listener);
 
+    /// Any thread: the size the views showing these frames need at most, in pixels (empty: no
+    /// view has said, draw at the video's size). The renderer reads it for each frame.
+    void setSizeBound(QSize bound);
+    QSize sizeBound() const;
+
 private:
     mutable std::mutex m_mutex;
     Frame m_frame;
+    QSize m_sizeBound;
     std::function<void()> m_listener;
 };
 

@@ -24,4 +24,17 @@ VideoSource::~VideoSource()
     m_frames->setListener({});
 }
 
+void VideoSource::setViewSize(const QObject *view, QSize pixels)
+{
+    if (pixels.isEmpty())
+        m_viewSizes.remove(view);
+    else
+        m_viewSizes.insert(view, pixels);
+    // Each side's largest: the video fitted into that covers its fit into every view.
+    QSize bound;
+    for (const QSize size : std::as_const(m_viewSizes))
+        bound = bound.expandedTo(size);
+    m_frames->setSizeBound(bound);
+}
+
 } // namespace tolvex::media

@@ -54,6 +54,8 @@ VideoView::VideoView(QQuickItem *parent)
 // The base's destructor no longer reaches this class's releaseResources().
 VideoView::~VideoView()
 {
+    if (m_source)
+        m_source->setViewSize(this, {});
     releaseResources();
 }
 
@@ -62,7 +64,10 @@ void VideoView::setSource(VideoSource *source)
     if (m_source == source)
         return;
     disconnect(m_connection);
+    if (m_source)
+        m_source->setViewSize(this, {});
     m_source = source;
+    reportSize();
     if (source) {
         m_frames = source->frames();
         m_shownSerial = 0;
@@ -97,6 +102,29 @@ void VideoView::releaseResources()
     if (m_provider && window())
         window()->scheduleRenderJob(new ProviderCleanup(m_provider), QQuickWindow::AfterSynchronizingStage);
     m_provider = nullptr;
+}
+
+void VideoView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        reportSize();
+}
+
+void VideoView::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change == ItemVisibleHasChanged || change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        reportSize();
+}
+
+void VideoView::reportSize()
+{
+    if (!m_source)
+        return;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = isVisible() ? QSizeF(width() * ratio, height() * ratio).toSize() : QSize();
+    m_source->setViewSize(this, pixels);
 }
 
 void VideoView::onFrameArrived()

@@ -50,9 +50,13 @@ signals:
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void releaseResources() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
     void onFrameArrived();
+    /// Tells the source the pixels this view shows its frames in (none while hidden).
+    void reportSize();
 
     QPointer<VideoSource> m_source;
     // Kept apart from the source so that a released player's last frame stays on screen.

@@ -68,6 +68,23 @@ TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
         << "frames stopped at " << frames->latest().serial;
 }
 
+TEST_F(MpvLivePlayerTest, frames_drawnForTheLargestViewNeverAboveTheStream)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
+    media::VideoSource *source = player.videoSource();
+    QObject cell;
+    QObject fullScreen;
+    source->setViewSize(&cell, QSize(320, 180));
+    const auto drawnAt = [&](QSize size) {
+        return QTest::qWaitFor([&] { return source->frames()->latest().image.size() == size; }, kFirstFrameBoundMs);
+    };
+    EXPECT_TRUE(drawnAt(QSize(320, 180)));
+    source->setViewSize(&fullScreen, QSize(1920, 1080));
+    EXPECT_TRUE(drawnAt(QSize(640, 360)));
+    source->setViewSize(&fullScreen, {});
+    EXPECT_TRUE(drawnAt(QSize(320, 180)));
+}
+
 TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
 {
     m_hub->liveStreams().setSettings({.backlogMs = 3000});

@@ -1,0 +1,105 @@
+#pragma once
+
+// What the live benchmarks share: waiting on the event loop, CPU time and medians.
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tolvex::bench {
+
+/// Runs the event loop (idle between events, so that the measured CPU is the players') until
+/// done holds or ms passed.
+inline bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || elapsed.elapsed() >= ms)
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+inline void waitMs(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// User and system CPU seconds of RUSAGE_SELF or RUSAGE_CHILDREN (children once they have ended).
+inline double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+inline double residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    const auto match = rss.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() / 1024 : 0;
+}
+
+struct DecodeUsage
+{
+    double cpuSeconds = 0; ///< over a window of the given seconds
+    double memoryMiB = 0; ///< resident, summed
+};
+
+/// One bare `ffmpeg -threads 1 -i <address> [extra] -f null -` per address at once, for seconds
+/// after a start-up of a few seconds: their summed CPU over that window and their memory.
+inline DecodeUsage bareDecodes(const QStringList &addresses, int seconds, const QStringList &extra = {})
+{
+    constexpr int kStartSeconds = 4;
+    std::vector<std::unique_ptr<QProcess>> decoders;
+    for (const QString &address : addresses) {
+        auto ffmpeg = std::make_unique<QProcess>();
+        ffmpeg->start(QStringLiteral("ffmpeg"),
+            QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
+                QStringLiteral("-i"), address}
+                + extra
+                + QStringList{QStringLiteral("-t"), QString::number(seconds + kStartSeconds), QStringLiteral("-f"),
+                    QStringLiteral("null"), QStringLiteral("-")});
+        decoders.push_back(std::move(ffmpeg));
+    }
+    waitMs(3000);
+    double memory = 0;
+    for (auto &ffmpeg : decoders)
+        memory += residentMiB(ffmpeg->processId());
+    const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
+    for (auto &ffmpeg : decoders)
+        ffmpeg->waitForFinished(120000);
+    // Children's time is only counted once they have ended: scale the whole run to the window.
+    const double total = cpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
+    return {total * seconds / (seconds + kStartSeconds), memory};
+}
+
+} // namespace tolvex::bench

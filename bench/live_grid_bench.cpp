@@ -1,0 +1,416 @@
+// The application's live screen at 1920 x 1080 on the local hub's substreams (a testhub program
+// on loopback, so that the hub's work counts for neither side), signed in as the fleet with 250
+// channels:
+//  1. 16 cells (4 x 4) and 144 cells (16 x 9): the frames each cell presents per second (goal:
+//     every cell at least 24 of 25) and the process's CPU against as many bare
+//     `ffmpeg -threads 1 -i <address> -f null -` decodes of the same addresses in the same run
+//     (goal: at most 1.3 times their sum);
+//  2. switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing: the players of cells
+//     that stay on screen that the hub saw open again (goal: none), and the longest time such a
+//     cell showed no new frame (goal: at most 100 ms).
+// Run it on a display, where the OpenGL of the X server is the software one:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub
+#include "live_bench_support.h"
+
+#include "core/media/video_view.h"
+#include "core/routing/router.h"
+#include "core/startup/replay_library.h"
+#include "core/state/container.h"
+#include "core/state/view_model.h"
+#include "core/theme/bundled_fonts.h"
+#include "features/authentication/application/auth_controller.h"
+#include "features/authentication/application/token_store.h"
+#include "features/initialization/iot_hub_provider.h"
+#include "features/live/application/grid_layout_controller.h"
+#include "features/live/application/live_channel_selection.h"
+#include "features/settings/application/preference_store.h"
+#include "testhub/hub_service.h"
+
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+using namespace std::chrono_literals;
+using tolvex::bench::cpuSeconds;
+using tolvex::bench::median;
+using tolvex::bench::waitFor;
+using tolvex::bench::waitMs;
+using tolvex::media::VideoView;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kLoadSeconds = 15;
+constexpr int kSettleMs = 4000;
+
+struct Channel
+{
+    QString imei;
+    qint64 number = 0;
+};
+
+/// The channels of the fleet of C0003, in the order the grid places them once added in it.
+std::vector<Channel> fleetChannels()
+{
+    std::vector<Channel> channels;
+    for (const auto &device : testhub::HubService::builtInFixture()["devices"]) {
+        if (device["customerId"] != "C0003")
+            continue;
+        const QString imei = QString::fromStdString(device["info"]["id"].get<std::string>());
+        for (int number = 1; number <= device["info"]["camCount"].get<int>(); ++number)
+            channels.push_back({imei, number});
+    }
+    return channels;
+}
+
+/// The hub path of a view's stream: the view is named after its player's address.
+QString streamPath(const VideoView *view)
+{
+    static const QString prefix = QStringLiteral("live-preview-player-");
+    return QUrl(view->objectName().mid(prefix.size())).path();
+}
+
+/// Per stream path, the frames its view presented and the longest wait between two, read at
+/// each scene synchronisation (the UI thread waits then, so the views may be read).
+class PresentedFrames
+{
+public:
+    explicit PresentedFrames(QQuickWindow &window)
+    {
+        QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [this] { sample(); },
+            Qt::DirectConnection);
+    }
+
+    /// The views on screen now (UI thread).
+    void setViews(const std::vector<VideoView *> &views)
+    {
+        std::lock_guard lock(m_mutex);
+        m_views.assign(views.begin(), views.end());
+    }
+    /// Starts counting afresh.
+    void restart()
+    {
+        std::lock_guard lock(m_mutex);
+        m_counts.clear();
+        m_started = Clock::now();
+    }
+    struct Count
+    {
+        int frames = 0;
+        Clock::duration longestGap{};
+    };
+    std::map<QString, Count> counts() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::map<QString, Count> result;
+        for (const auto &[path, entry] : m_counts)
+            result[path] = {entry.frames, entry.longestGap};
+        return result;
+    }
+
+private:
+    struct Entry
+    {
+        quint64 serial = 0;
+        Clock::time_point last;
+        int frames = 0;
+        Clock::duration longestGap{};
+    };
+    void sample()
+    {
+        std::lock_guard lock(m_mutex);
+        const Clock::time_point now = Clock::now();
+        for (const QPointer<VideoView> &view : m_views) {
+            // Cells that left the grid are gone; none goes while the UI thread waits here.
+            if (!view)
+                continue;
+            const quint64 shown = view->shownSerial();
+            Entry &entry = m_counts[streamPath(view)];
+            if (entry.last == Clock::time_point{})
+                entry.last = m_started;
+            if (shown != 0 && shown != entry.serial) {
+                ++entry.frames;
+                entry.longestGap = std::max(entry.longestGap, now - entry.last);
+                entry.last = now;
+            }
+            entry.serial = shown;
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<QPointer<VideoView>> m_views;
+    std::map<QString, Entry> m_counts;
+    Clock::time_point m_started = Clock::now();
+};
+
+class Bench
+{
+public:
+    Bench(QString origin)
+        : m_origin(std::move(origin))
+    {
+        tolvex::registerBundledFonts();
+        m_container->overrideWithValue(tolvex::settings::preferenceStoreProvider,
+            std::shared_ptr<tolvex::settings::PreferenceStore>(std::make_shared<tolvex::settings::SettingsPreferenceStore>(
+                m_preferences.filePath(QStringLiteral("preferences.ini")))));
+        m_container->overrideWithValue(tolvex::initialization::hubEndpointProvider,
+            tolvex::initialization::HubEndpoint{.baseUrl = QUrl(m_origin + QStringLiteral("/gps")),
+                .timeouts = {.connect = 5s, .answer = 10s}});
+        m_container->overrideWithValue(tolvex::auth::tokenStoreProvider,
+            std::shared_ptr<tolvex::auth::TokenStore>(std::make_shared<tolvex::auth::MemoryTokenStore>()));
+    }
+
+    bool start()
+    {
+        m_window.setResizeMode(QQuickView::SizeRootObjectToView);
+        m_window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        tolvex::state::installContainer(*m_window.engine(), m_container);
+        m_window.setSource(QUrl::fromLocalFile(QStringLiteral(TOLVEX_ROOT_VIEW)));
+        if (m_window.status() != QQuickView::Ready) {
+            std::fprintf(stderr, "%s\n", qPrintable(m_window.errors().value(0).toString()));
+            return false;
+        }
+        m_window.resize(1920, 1080);
+        m_window.show();
+        auto &auth = m_container->notifier(tolvex::auth::authControllerProvider);
+        if (!waitFor([&] { return !m_container->read(tolvex::auth::authControllerProvider).isLoading(); }, 20000))
+            return false;
+        auth.login(QStringLiteral("operator"), QStringLiteral("Güvenli-Şifre1"));
+        if (!waitFor([&] {
+                const auto session = m_container->read(tolvex::auth::authControllerProvider);
+                return session.isData() && session.value();
+            }, 20000)) {
+            std::fprintf(stderr, "no session\n");
+            return false;
+        }
+        m_window.engine()
+            ->singletonInstance<tolvex::routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"))
+            ->go(QStringLiteral("/live"));
+        return true;
+    }
+
+    void setLayout(int columns, int rows)
+    {
+        m_container->notifier(tolvex::live::gridLayoutControllerProvider).setLayout(columns, rows);
+    }
+    void add(const std::vector<Channel> &channels)
+    {
+        for (const Channel &channel : channels)
+            m_container->notifier(tolvex::live::deviceChannelSelectedControllerProvider).add(channel.imei, {channel.number, QString()});
+    }
+    void remove(const std::vector<Channel> &channels)
+    {
+        for (const Channel &channel : channels)
+            m_container->notifier(tolvex::live::deviceChannelSelectedControllerProvider).remove(channel.imei, {channel.number, QString()});
+    }
+
+    /// The live views on screen now, with a picture.
+    std::vector<VideoView *> shownViews()
+    {
+        std::vector<VideoView *> views;
+        collect(m_window.contentItem(), views);
+        return views;
+    }
+    /// Waits until count views show a picture, then counts the views' frames from there.
+    bool waitForViews(std::size_t count, int ms)
+    {
+        const bool shown = waitFor([&] {
+            const auto views = shownViews();
+            return views.size() == count && std::all_of(views.begin(), views.end(), [](VideoView *view) {
+                return view->shownSerial() != 0;
+            });
+        }, ms);
+        m_frames.setViews(shownViews());
+        return shown;
+    }
+    PresentedFrames &frames() { return m_frames; }
+
+    /// The hub's opened and open connections per stream path.
+    std::map<QString, std::pair<int, int>> connections()
+    {
+        QNetworkReply *reply = m_network.get(QNetworkRequest(QUrl(m_origin + QStringLiteral("/__control/live/connections"))));
+        waitFor([&] { return reply->isFinished(); }, 10000);
+        const auto json = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+        std::map<QString, std::pair<int, int>> counts;
+        if (json.is_object()) {
+            for (auto it = json.begin(); it != json.end(); ++it)
+                counts[QString::fromStdString(it.key())] = {it.value()["opened"].get<int>(), it.value()["open"].get<int>()};
+        }
+        return counts;
+    }
+
+private:
+    static void collect(QQuickItem *item, std::vector<VideoView *> &views)
+    {
+        if (!item->isVisible())
+            return;
+        if (auto *view = qobject_cast<VideoView *>(item)) {
+            if (view->objectName().startsWith(QLatin1String("live-preview-player-")))
+                views.push_back(view);
+        }
+        for (QQuickItem *child : item->childItems())
+            collect(child, views);
+    }
+
+    QString m_origin;
+    QTemporaryDir m_preferences;
+    std::shared_ptr<tolvex::state::Container> m_container = std::make_shared<tolvex::state::Container>();
+    QQuickView m_window;
+    PresentedFrames m_frames{m_window};
+    QNetworkAccessManager m_network;
+};
+
+/// The grid with count cells playing: per cell the frames presented per second, the process's
+/// CPU against as many bare decodes of the same addresses.
+struct GridFigures
+{
+    std::vector<double> rates;
+    double cpu = 0;
+    QStringList paths;
+};
+
+GridFigures measureGrid(Bench &bench, std::size_t count)
+{
+    GridFigures figures;
+    if (!bench.waitForViews(count, 180000)) {
+        std::printf("  only %zu of %zu cells show a picture\n", bench.shownViews().size(), count);
+        return figures;
+    }
+    waitMs(3000);
+    bench.frames().restart();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    waitMs(kLoadSeconds * 1000);
+    figures.cpu = (cpuSeconds(RUSAGE_SELF) - cpuBefore) * kLoadSeconds * 1000 / double(elapsed.elapsed());
+    const double seconds = double(elapsed.elapsed()) / 1000;
+    for (const auto &[path, count] : bench.frames().counts()) {
+        figures.rates.push_back(count.frames / seconds);
+        figures.paths.append(path);
+    }
+    return figures;
+}
+
+void report(const char *name, const GridFigures &grid, double decodeCpu)
+{
+    if (grid.rates.empty())
+        return;
+    const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
+    const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
+    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24); "
+                "CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
+        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.cpu, kLoadSeconds, decodeCpu,
+        grid.cpu / decodeCpu);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The players draw in software; the scene graph uses OpenGL, as the application's does.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program>\n");
+        return 2;
+    }
+    if (const QString failure = tolvex::startup::initializeReplayPlayerLibrary(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+    QProcess hub;
+    hub.start(QString::fromLocal8Bit(argv[1]), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!waitFor([&] { return hub.canReadLine(); }, 60000)) {
+        std::fprintf(stderr, "the test hub did not start\n");
+        return 1;
+    }
+    const QString origin = QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
+    const std::vector<Channel> channels = fleetChannels();
+    if (channels.size() < 144) {
+        std::fprintf(stderr, "the fleet has %zu channels, fewer than 144\n", channels.size());
+        return 1;
+    }
+    const auto first = [&](std::size_t count) { return std::vector<Channel>(channels.begin(), channels.begin() + long(count)); };
+
+    Bench bench(origin);
+    if (!bench.start())
+        return 1;
+    bench.setLayout(4, 4);
+    bench.add(first(16));
+    const GridFigures small = measureGrid(bench, 16);
+    bench.setLayout(16, 9);
+    bench.add(first(144));
+    const GridFigures large = measureGrid(bench, 144);
+
+    // Switching while playing: the cells on screen before and after each change keep their
+    // players, so the hub sees no new connection of theirs and their pictures go on.
+    std::printf("layout changes while playing:\n");
+    bool sequenceOk = true;
+    bench.setLayout(4, 4);
+    bench.waitForViews(16, 60000);
+    waitMs(kSettleMs);
+    int previousCapacity = 16;
+    for (const auto &[columns, rows] : {std::pair{8, 6}, std::pair{16, 9}, std::pair{4, 3}, std::pair{4, 4}}) {
+        const int capacity = columns * rows;
+        const std::size_t stays = std::size_t(std::min(previousCapacity, capacity));
+        const auto before = bench.connections();
+        bench.frames().restart();
+        bench.setLayout(columns, rows);
+        bench.waitForViews(std::size_t(capacity), 120000);
+        waitMs(kSettleMs);
+        const auto after = bench.connections();
+        const auto frames = bench.frames().counts();
+        int reopened = 0;
+        Clock::duration longestGap{};
+        for (const auto &[path, count] : frames) {
+            const auto was = before.find(path);
+            const auto now = after.find(path);
+            // Cells that were on screen before the change and are still.
+            if (was == before.end() || was->second.second == 0 || now == after.end() || now->second.second == 0)
+                continue;
+            if (now->second.first != was->second.first)
+                ++reopened;
+            longestGap = std::max(longestGap, count.longestGap);
+        }
+        const auto gapMs = std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count();
+        std::printf("  -> %d x %d: %zu cells stay, %d re-opened; longest wait for a frame in them %lld ms\n", columns,
+            rows, stays, reopened, static_cast<long long>(gapMs));
+        sequenceOk = sequenceOk && reopened == 0 && gapMs <= 100;
+        previousCapacity = capacity;
+    }
+
+    // The references, once the grid has let its players go.
+    bench.remove(first(144));
+    waitFor([&] {
+        const auto counts = bench.connections();
+        return std::all_of(counts.begin(), counts.end(), [](const auto &entry) { return entry.second.second == 0; });
+    }, 30000);
+    QStringList smallAddresses;
+    for (const QString &path : small.paths)
+        smallAddresses.append(origin + path);
+    QStringList largeAddresses;
+    for (const QString &path : large.paths)
+        largeAddresses.append(origin + path);
+    const double smallDecodes = tolvex::bench::bareDecodes(smallAddresses, kLoadSeconds).cpuSeconds;
+    const double largeDecodes = tolvex::bench::bareDecodes(largeAddresses, kLoadSeconds).cpuSeconds;
+    report("4 x 4", small, smallDecodes);
+    report("16 x 9", large, largeDecodes);
+    std::printf("layout changes: %s\n", sequenceOk ? "no re-opening, no gap over 100 ms" : "goal missed");
+    hub.kill();
+    hub.waitForFinished();
+    return 0;
+}

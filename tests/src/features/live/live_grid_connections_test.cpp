@@ -1,0 +1,90 @@
+// The live grid of the root view against a local hub serving real streams: a layout change
+// keeps the connection of every cell that stays on screen, counted per stream address by the hub.
+#include "live_media.h"
+#include "root_view_harness.h"
+
+#include "core/routing/router.h"
+#include "core/startup/replay_library.h"
+#include "features/authentication/application/auth_controller.h"
+#include "features/live/application/grid_layout_controller.h"
+#include "features/live/application/live_channel_selection.h"
+#include "src/features/authentication/session_fixture.h"
+
+using namespace tolvex;
+
+namespace {
+
+// Six channels: four of one device, two of another.
+const std::pair<QString, int> kChannels[] = {{QStringLiteral("862030000041024"), 1}, {QStringLiteral("862030000041024"), 2},
+    {QStringLiteral("862030000041024"), 3}, {QStringLiteral("862030000041024"), 4}, {QStringLiteral("862030000041032"), 1},
+    {QStringLiteral("862030000041032"), 2}};
+
+class LiveGridConnectionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(startup::initializeReplayPlayerLibrary(), QString());
+        ASSERT_FALSE(live::testing::liveMediaPath().isEmpty());
+        ASSERT_TRUE(hub.setLiveMedia(live::testing::liveMediaPath()));
+        ASSERT_TRUE(hub.listen(0));
+        tolvex::testing::useLocalHub(*root.container, hub, store);
+        ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 720)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness::showsText(window.rootObject(), "Sign in"); }, 10'000));
+        container().notifier(auth::authControllerProvider).login(QStringLiteral("demo"), QStringLiteral("demo1234"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness::showsText(window.rootObject(), "Monitor"); }, 10'000));
+    }
+
+    state::Container &container() { return *root.container; }
+    void setLayout(int columns, int rows) { container().notifier(live::gridLayoutControllerProvider).setLayout(columns, rows); }
+    /// The hub's counts for the stream of the index-th channel: opened and open connections.
+    std::pair<int, int> counts(int index)
+    {
+        const auto &[imei, channel] = kChannels[index];
+        const QString suffix = QStringLiteral("/%1_%2_1.flv").arg(imei).arg(channel);
+        const auto connections = hub.liveStreams().connections();
+        for (auto it = connections.cbegin(); it != connections.cend(); ++it) {
+            if (it.key().endsWith(suffix))
+                return {it->opened, it->open};
+        }
+        return {0, 0};
+    }
+    /// After a change, time for any reopening to reach the hub.
+    static void settle() { QTest::qWait(1500); }
+
+    testhub::TestHub hub;
+    std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
+    harness::RootViewContainer root;
+    QQuickView window;
+};
+
+TEST_F(LiveGridConnectionsTest, layoutChanges_keepEachVisibleCellsConnection)
+{
+    window.engine()->singletonInstance<routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"))
+        ->go(QStringLiteral("/live"));
+    setLayout(3, 2);
+    for (const auto &[imei, channel] : kChannels)
+        container().notifier(live::deviceChannelSelectedControllerProvider).add(imei, {channel, QString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 6; }, 20'000));
+
+    const std::pair<int, int> kept{1, 1};
+    for (const auto &[columns, rows] : {std::pair{4, 3}, std::pair{16, 9}, std::pair{3, 3}, std::pair{3, 2}}) {
+        setLayout(columns, rows);
+        settle();
+        for (int index = 0; index < 6; ++index)
+            EXPECT_EQ(counts(index), kept) << "channel " << index << " in " << columns << " x " << rows;
+    }
+
+    // Cells that leave the screen close their streams; coming back opens new ones, and the cells
+    // that stayed keep their own.
+    setLayout(2, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 4; }, 10'000));
+    EXPECT_EQ(counts(4), (std::pair{1, 0}));
+    setLayout(3, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 6; }, 20'000));
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(counts(index), kept) << "channel " << index;
+    EXPECT_EQ(counts(4), (std::pair{2, 1}));
+}
+
+} // namespace
