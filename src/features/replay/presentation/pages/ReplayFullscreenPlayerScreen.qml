@@ -37,7 +37,7 @@ FocusScope {
         fullVolume: 100
         playing: source.player ? source.player.playing : false
         volume: source.player ? source.player.volume : 0
-        initialized: source.player ? source.player.durationMs > 0 : false
+        initialized: source.player ? source.player.hasDuration : false
         onLeaveRequested: priv.leave()
         onPlayRequested: play => {
             if (!source.player)
