@@ -1,5 +1,7 @@
 #include "testhub/hub_service.h"
 
+#include "testhub/dense_day.h"
+
 #include <QFile>
 #include <QUuid>
 
@@ -64,8 +66,11 @@ std::optional<QDateTime> timeOf(const Json &body, const char *key)
     const auto text = textOf(body, key);
     if (!text)
         return std::nullopt;
-    const QDateTime time = QDateTime::fromString(*text, kTimeFormat);
-    return time.isValid() ? std::optional(time) : std::nullopt;
+    // The service's times are wall-clock values: read as UTC, a time that a local clock skips at a
+    // daylight-saving change still exists.
+    const QDateTime time(QDate::fromString(text->left(10), QStringLiteral("yyyy-MM-dd")),
+                     QTime::fromString(text->mid(11), QStringLiteral("HH:mm:ss")), Qt::UTC);
+    return time.isValid() && text->size() == 19 ? std::optional(time) : std::nullopt;
 }
 
 Json timeJson(const QDateTime &time)
@@ -80,7 +85,7 @@ QString str(const Json &value)
 
 QDateTime onDay(QDate day, qint64 daysAgo, const Json &clock)
 {
-    return QDateTime(day.addDays(-daysAgo), QTime::fromString(str(clock), QStringLiteral("HH:mm:ss")));
+    return QDateTime(day.addDays(-daysAgo), QTime::fromString(str(clock), QStringLiteral("HH:mm:ss")), Qt::UTC);
 }
 
 } // namespace
@@ -164,6 +169,10 @@ void HubService::setRecordingsDate(QDate day)
         m_segments.push_back({str(segment.at("deviceId")), segment.at("deviceName"),
             segment.at("channelId").get<qint64>(), onDay(day, daysAgo, segment.at("startTime")),
             onDay(day, daysAgo, segment.at("endTime")), segment.at("fileSize").get<double>()});
+    }
+    for (const DenseDaySegment &segment : denseDay(day)) {
+        m_segments.push_back({kDenseDayDevice, Json("Taxi 34 11-RR-506"), kDenseDayChannel, segment.start, segment.end,
+            segment.fileSize});
     }
     m_tasks.clear();
     for (const Json &task : m_fixtureTasks) {
@@ -433,10 +442,12 @@ OperationAnswer HubService::historyList(const Json &body, const User &user)
     const QString deviceId = str(device->info.at("id"));
     Json segments = Json::array();
     for (const Segment &segment : m_segments) {
-        if (segment.deviceId == deviceId && segment.channelId == *channelId && segment.start >= *start
-            && segment.start <= *end) {
+        // A segment without a start is on the day its end is.
+        const QDateTime at = segment.start.value_or(segment.end);
+        if (segment.deviceId == deviceId && segment.channelId == *channelId && at >= *start && at <= *end) {
             segments.push_back(Json {{"deviceName", segment.deviceName}, {"channelId", segment.channelId},
-                {"fileSize", segment.fileSize}, {"startTime", timeJson(segment.start)},
+                {"fileSize", segment.fileSize ? Json(*segment.fileSize) : Json(nullptr)},
+                {"startTime", segment.start ? timeJson(*segment.start) : Json(nullptr)},
                 {"endTime", timeJson(segment.end)}, {"fileUrl", nullptr}});
         }
     }

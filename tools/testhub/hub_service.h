@@ -74,9 +74,9 @@ private:
         QString deviceId;
         Json deviceName;
         qint64 channelId = 0;
-        QDateTime start;
+        std::optional<QDateTime> start;
         QDateTime end;
-        double fileSize = 0;
+        std::optional<double> fileSize;
     };
     struct UploadTask
     {

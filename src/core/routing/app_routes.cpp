@@ -4,12 +4,6 @@ namespace tolvex::routing {
 
 namespace {
 
-/// A view of this module's stand-ins for screens that their own features have not built yet.
-QUrl placeholder(const char *name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/Core/Routing/placeholders/%1.qml").arg(QLatin1String(name)));
-}
-
 QUrl view(const char *module, const char *file)
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Tolvex/%1/%2.qml").arg(QLatin1String(module), QLatin1String(file)));
@@ -35,7 +29,7 @@ const QList<Route> &appRoutes()
                   {&dashboardNavigatorKey(), QStringLiteral("/dashboard"),
                    view("Features/Dashboard", "presentation/pages/DashboardScreen")},
                   {&liveNavigatorKey(), QStringLiteral("/live"), view("Features/Live", "presentation/pages/LiveScreen")},
-                  {&replayNavigatorKey(), QStringLiteral("/replay"), placeholder("ReplayScreen")},
+                  {&replayNavigatorKey(), QStringLiteral("/replay"), view("Features/Replay", "presentation/pages/ReplayScreen")},
                   {&downloadsNavigatorKey(), QStringLiteral("/download-task-list"),
                    view("Features/Downloader", "presentation/DownloadTaskListScreen")},
               }},
@@ -44,7 +38,7 @@ const QList<Route> &appRoutes()
         page("/live-settings", Dialog, view("Features/Live", "presentation/pages/LiveSettingsScreen")),
         page("/live-grid-layout-settings", Dialog, view("Features/Live", "presentation/pages/LiveGridLayoutSettingsScreen")),
         page("/live-player-timer-settings", Dialog, view("Features/Live", "presentation/pages/LivePlayerTimerSettingsScreen")),
-        page("/replay-settings", Dialog, placeholder("ReplaySettingsScreen")),
+        page("/replay-settings", Dialog, view("Features/Replay", "presentation/pages/ReplaySettingsScreen")),
         page("/settings", Dialog, view("Features/Settings", "presentation/pages/SettingsScreen")),
         page("/mosaic-settings", Dialog, view("Features/Mosaic", "presentation/MediaMosaicSettingsScreen")),
         page("/upload-task-list", Dialog, view("Features/Replay", "presentation/pages/UploadTaskListScreen")),

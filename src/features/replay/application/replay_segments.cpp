@@ -1,9 +1,9 @@
 #include "features/replay/application/replay_segments.h"
 
 #include "core/state/container.h"
-#include "core/utils/format.h"
 #include "features/devices/application/wall_clock.h"
 #include "features/initialization/iot_hub_provider.h"
+#include "features/replay/domain/wall_clock.h"
 
 #include <algorithm>
 
@@ -14,16 +14,19 @@ QDateTime ReplayDateController::build(state::Ref &ref)
     return QDateTime::fromMSecsSinceEpoch(ref.read(devices::wallClockProvider)->epochMilliseconds());
 }
 
-state::Task<ReplaySegments> replays(state::Ref &ref, ReplayListKey key)
+hub::ApiVideoHistoryQuery replaysQuery(const ReplayListKey &key, QDate day)
 {
-    const QDate day = ref.watch(replayDateControllerProvider).date();
-    // The whole local day, its last second included, not midnight of the next day.
-    const hub::ApiVideoHistoryQuery query{
+    return hub::ApiVideoHistoryQuery{
         .deviceId = key.imei,
         .channelId = key.channelId,
-        .startTime = Format::apiStandard(QDateTime(day, QTime(0, 0, 0))),
-        .endTime = Format::apiStandard(QDateTime(day, QTime(23, 59, 59))),
+        .startTime = wallClockText(day, QTime(0, 0, 0)),
+        .endTime = wallClockText(day, QTime(23, 59, 59)),
     };
+}
+
+state::Task<ReplaySegments> replays(state::Ref &ref, ReplayListKey key)
+{
+    const hub::ApiVideoHistoryQuery query = replaysQuery(key, ref.watch(replayDateControllerProvider).date());
     const auto answer = co_await ref.read(initialization::iotHubProvider)->v2OpenapiVideoHistoryListPost(query);
     if (!answer.succeeded())
         co_return ReplaySegments();

@@ -3,6 +3,7 @@
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 #include "features/devices/domain/live_key.h"
+#include "tolvex/hub/request_records.h"
 #include "tolvex/hub/video_records.h"
 
 #include <QDateTime>
@@ -24,6 +25,11 @@ public:
     QDateTime build(state::Ref &ref) override;
     void set(const QDateTime &day) { setState(day); }
 };
+
+/// The list query of one channel's day: from 00:00:00 to 23:59:59 of the date, its last second
+/// included, written from the date itself so that a day whose midnight the local clock skips
+/// still has both bounds.
+hub::ApiVideoHistoryQuery replaysQuery(const ReplayListKey &key, QDate day);
 
 /// The selected day's segments of one channel, newest first. A refused answer is an empty list;
 /// a failed request (no connection, an undecodable body) fails.

@@ -5,6 +5,7 @@
 #include "core/state/container.h"
 #include "core/utils/format.h"
 #include "features/replay/application/replay_upload_service.h"
+#include "features/replay/domain/wall_clock.h"
 
 namespace tolvex::replay {
 
@@ -13,13 +14,6 @@ namespace {
 using Outcome = state::AsyncValue<std::monostate>;
 
 constexpr qint64 kPageSize = 65535;
-
-/// The service text of a wall-clock time on day: a UTC date-time has no daylight-saving gaps,
-/// and apiStandard writes its calendar fields as they are.
-QString wallClockText(QDate day, QTime time)
-{
-    return Format::apiStandard(QDateTime(day, time, Qt::UTC));
-}
 
 state::Task<UploadTasks> uploadTasks(state::Ref &ref, UploadTaskListKey key)
 {

@@ -89,6 +89,20 @@ protected:
         return false;
     }
 
+    /// The same where other timers of the clock are pending too, as in a whole view: virtual time
+    /// flows, 100 ms a turn of the event loop, until failed holds; the network runs in real time
+    /// meanwhile, so every attempt gets its answer.
+    bool retriesSpentWhileTimersRun(const std::function<bool()> &failed)
+    {
+        using namespace std::chrono_literals;
+        return waitUntil([&] {
+            if (failed())
+                return true;
+            clock->advance(100ms);
+            return false;
+        }, 30'000);
+    }
+
     void signIn(const QString &user, const QString &password)
     {
         m_session = container.listen(auth::authControllerProvider, [](const auth::AuthController::Session &) {});

@@ -2,6 +2,7 @@
 #include "features/devices/application/device_selection.h"
 #include "features/downloader/application/download_manager_controller.h"
 #include "features/replay/application/replay_segments.h"
+#include "features/replay/application/replay_upload_tasks.h"
 #include "features/settings/application/preference_store.h"
 #include "core/theme/bundled_fonts.h"
 #include "root_view_harness.h"
@@ -94,6 +95,13 @@ protected:
         return findItem(root(), [&](QQuickItem *item) {
             return QString::fromLatin1(item->metaObject()->className()).startsWith(u"UploadTaskCell")
                 && item->property("taskId").toString() == taskId && item->property("column").toInt() == column;
+        });
+    }
+    /// The visible item showing text (hidden menus hold the same words).
+    QQuickItem *shownText(const QString &text)
+    {
+        return findItem(root(), [&](QQuickItem *item) {
+            return item->isVisible() && item->property("text").toString() == text;
         });
     }
     bool rightClick(QQuickItem *item)
@@ -225,6 +233,22 @@ TEST_F(UploadScreensTest, taskList_loadingEveryStatusMenuAndEmpty_inEveryLanguag
         shoot("task_list_empty_" + name);
         router->pop();
 
+        // A refused list is a failure, shown once the retries are spent, not an empty day.
+        hub.addFailure(failure(kList, FailureMode::BodyCode, [](auto &r) {
+            r.message = QStringLiteral("refused");
+            r.persistent = true;
+        }));
+        container.notifier(replayDateControllerProvider).set(QDateTime(kToday.addDays(-40), QTime(9, 0)));
+        openList();
+        const auto failedShown = [&] {
+            QQuickItem *error = findItem(root(), [](QQuickItem *item) { return item->objectName() == u"errorText"; });
+            return error && error->isVisible() && error->property("text").toString().endsWith(u"refused");
+        };
+        ASSERT_TRUE(retriesSpentWhileTimersRun(failedShown));
+        EXPECT_FALSE(showsText(root(), S::current()->replayNoUploadTasks()));
+        shoot("task_list_failed_" + name);
+        router->pop();
+
         hub.reset();
         container.notifier(replayDateControllerProvider).set(QDateTime(day, QTime(9, 30)));
     }
@@ -274,6 +298,28 @@ TEST_F(UploadScreensTest, confirmDialog_textsAndItsResults)
     }
     EXPECT_FALSE(results[0].isValid()) << "the close leaves without a value";
     EXPECT_EQ(results[1].toString(), "false");
+
+    // The dialog's own buttons, clicked: close gives no value, Cancel false, OK true.
+    S::load(LocaleId{"en", std::nullopt, "US"});
+    results.clear();
+    const std::function<QQuickItem *()> buttons[] = {
+        [&] { return findItem(root(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"DialogCloseButton") && item->isVisible();
+        }); },
+        [&] { return shownText(S::current()->commonCancel()); },
+        [&] { return shownText(S::current()->commonOk()); },
+    };
+    for (const auto &button : buttons) {
+        open("?imei=" + imei, segment());
+        ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
+        ASSERT_TRUE(settle([&] { return button() && button()->isEnabled(); }));
+        QTest::qWait(450); // the dialog's entrance animation moves its buttons until then
+        ASSERT_TRUE(harness::click(button()));
+        ASSERT_TRUE(settle([&] { return results.size() == &button - buttons + 1; }));
+    }
+    EXPECT_FALSE(results[0].isValid());
+    EXPECT_EQ(results[1].toString(), "false");
+    EXPECT_EQ(results[2].toString(), "true");
 
     EXPECT_EQ(requests(QStringLiteral("/gps/v2/openapi/video/history/upload")), 0) << "the dialog itself sends nothing";
 }

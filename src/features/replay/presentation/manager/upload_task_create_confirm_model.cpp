@@ -4,6 +4,7 @@
 #include "core/constant/localization/intl.h"
 #include "core/state/errors.h"
 #include "core/utils/format.h"
+#include "features/replay/domain/wall_clock.h"
 #include "features/live/application/device_channels.h"
 #include "tolvex/hub/records.h"
 
@@ -29,15 +30,6 @@ std::optional<hub::ApiVideoHistoryVo> decodeSegment(QVariant extra)
     try {
         const QByteArray text = QJsonDocument::fromVariant(extra).toJson(QJsonDocument::Compact);
         return hub::ApiVideoHistoryVo::fromJson(hub::Json::parse(text.toStdString()));
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
-std::optional<QDateTime> wallClock(const std::optional<QString> &text)
-{
-    try {
-        return Format::parseApiStandard(text, true);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -79,8 +71,8 @@ void UploadTaskCreateConfirmModel::update()
         return;
     const S &s = texts();
     const auto segment = decodeSegment(m_segment);
-    const auto start = segment ? wallClock(segment->startTime) : std::nullopt;
-    const auto end = segment ? wallClock(segment->endTime) : std::nullopt;
+    const auto start = segment ? wallClockTime(segment->startTime) : std::nullopt;
+    const auto end = segment ? wallClockTime(segment->endTime) : std::nullopt;
     m_valid = !m_imei.isEmpty() && segment && !segment->deviceName.value_or(QString()).isEmpty()
         && segment->channelId && start && end;
     if (!m_valid) {

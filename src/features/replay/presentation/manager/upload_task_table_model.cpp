@@ -3,6 +3,7 @@
 #include "core/constant/localization/generated/l10n.h"
 #include "core/state/errors.h"
 #include "core/utils/format.h"
+#include "features/replay/domain/wall_clock.h"
 #include "features/devices/domain/device_channel.h"
 
 #include <algorithm>
@@ -16,19 +17,6 @@ namespace {
 const S &texts()
 {
     return *state::requireNonNull(S::current(), "the localization object");
-}
-
-/// A wall-clock time of the service: read with the UTC flag, so that a local daylight-saving gap
-/// cannot make it invalid.
-std::optional<QDateTime> wallClock(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    try {
-        return Format::parseApiStandard(text, true);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
 }
 
 QString groupName(UploadTaskGroup group)
@@ -228,8 +216,8 @@ void UploadTaskTableModel::sortRows()
 
 UploadTaskRow UploadTaskTableModel::makeRow(const hub::ApiVideoHistoryFileVo &task) const
 {
-    UploadTaskRow row{task, uploadTaskStatusFromCode(task.status), wallClock(task.fileStartTime),
-                      wallClock(task.fileEndTime), QStringLiteral("-"), {}};
+    UploadTaskRow row{task, uploadTaskStatusFromCode(task.status), wallClockTime(task.fileStartTime),
+                      wallClockTime(task.fileEndTime), QStringLiteral("-"), {}};
     if (task.channelId)
         row.channelName = m_channelNames.value(*task.channelId, devices::displayChannelName(*task.channelId));
     return row;

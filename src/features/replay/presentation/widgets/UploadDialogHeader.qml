@@ -2,12 +2,13 @@ import QtQuick
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 
-/// The 48-high head of the upload dialogs: the upload glyph and the title, centred, and the
-/// close button at the top right.
+/// The 48-high head of the replay dialogs: a glyph (the upload one unless told) and the title,
+/// centred, and the close button at the top right.
 Item {
     id: root
 
     required property string title
+    property int icon: 0xF09B
 
     signal closeRequested()
 
@@ -19,7 +20,7 @@ Item {
 
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
-            codePoint: 0xF09B
+            codePoint: root.icon
             size: 20
             color: AppTheme.onSurfaceVariant
         }

@@ -1,5 +1,0 @@
-import Tolvex.Core.Localization
-
-Placeholder {
-    title: S.featureReplay
-}

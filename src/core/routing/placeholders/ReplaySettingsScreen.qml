@@ -1,6 +1,0 @@
-import Tolvex.Core.Localization
-
-Placeholder {
-    title: S.replayPreferences
-    dialog: true
-}

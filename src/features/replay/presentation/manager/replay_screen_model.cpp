@@ -1,0 +1,165 @@
+#include "replay_screen_model.h"
+
+#include "core/constant/localization/generated/l10n.h"
+#include "core/state/errors.h"
+#include "features/customers/application/selected_customer.h"
+#include "features/devices/application/device_records.h"
+#include "features/devices/application/device_selection.h"
+#include "features/devices/domain/device_status.h"
+#include "features/live/application/device_channels.h"
+#include "features/replay/application/replay_segments.h"
+#include "features/replay/application/replay_upload_tasks.h"
+#include "features/replay/presentation/manager/replay_screen_state.h"
+
+namespace tolvex::replay {
+
+namespace {
+
+const S &texts()
+{
+    return *state::requireNonNull(S::current(), "the localization object");
+}
+
+template<class P, class F>
+state::Subscription follow(state::Container &container, const P &provider, bool paused, F onValue)
+{
+    state::Subscription subscription
+        = container.listen(provider, std::function<void(const typename P::Value &)>(std::move(onValue)), true);
+    subscription.setPaused(paused);
+    return subscription;
+}
+
+} // namespace
+
+ReplayScreenModel::ReplayScreenModel(QObject *parent)
+    : state::ViewModel(parent)
+{
+    connect(this, &ViewModel::activeChanged, this, [this] {
+        for (state::Subscription &subscription : m_device)
+            subscription.setPaused(!active());
+        for (state::Subscription &subscription : m_channel)
+            subscription.setPaused(!active());
+    });
+}
+
+ReplayScreenModel::~ReplayScreenModel() = default;
+
+QColor ReplayScreenModel::statusColor() const
+{
+    using devices::DeviceStatus;
+    return devices::deviceStatusColor(m_online ? DeviceStatus::online : DeviceStatus::offline).value_or(QColor());
+}
+
+QString ReplayScreenModel::statusLabel() const
+{
+    using devices::DeviceStatus;
+    return devices::deviceStatusLabel(m_online ? DeviceStatus::online : DeviceStatus::offline);
+}
+
+void ReplayScreenModel::setUp()
+{
+    // Kept alive while the screen shows, so that the upload dialogs over it reach the same one.
+    watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
+    connect(notifier(replayUploadScreenControllerProvider).failures(), &ReplayUploadFailures::actionFailed, this,
+            [this](const QString &text) {
+                m_uploadFailure = texts().commonErrorLabel(text);
+                emit uploadFailureChanged();
+            });
+    watch(replayDateControllerProvider, [this](const QDateTime &day) {
+        m_day = day;
+        updateHeader();
+    });
+    watch(globalReplayMediaServerNodeProvider, [this](const state::AsyncValue<MediaServerNode> &node) {
+        m_node = node;
+        updateCard();
+    });
+    watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
+        if (customer.customerId == m_customerId)
+            return;
+        m_customerId = customer.customerId;
+        followDevice();
+    });
+    watch(devices::globalDeviceSelectedControllerProvider, [this](const devices::DeviceSelectedState &selection) {
+        const std::optional<qint64> channel = selection.imei ? selection.channelId : std::nullopt;
+        if (selection.imei == m_imei && channel == m_channelId && !m_title.isEmpty())
+            return;
+        const bool newDevice = selection.imei != m_imei || m_title.isEmpty();
+        m_imei = selection.imei;
+        m_channelId = channel;
+        emit selectionChanged();
+        if (newDevice)
+            followDevice();
+        followChannel();
+    });
+}
+
+void ReplayScreenModel::followDevice()
+{
+    m_device.clear();
+    m_deviceName.reset();
+    m_online = false;
+    if (m_imei) {
+        state::Container &container = requireContainer();
+        const devices::CustomerDeviceKey key{m_customerId, *m_imei};
+        m_device.push_back(follow(container, devices::deviceInfoByImeiProvider(key), !active(),
+                                  [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
+                                      m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
+                                      updateHeader();
+                                  }));
+        m_device.push_back(follow(container, devices::deviceShadowByImeiProvider(key), !active(),
+                                  [this](const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &shadow) {
+                                      const auto *value = shadow.hasValue() && shadow.value() ? &*shadow.value() : nullptr;
+                                      m_online = value && value->expand && value->expand->status.value_or(false);
+                                      updateHeader();
+                                  }));
+    }
+    updateHeader();
+}
+
+void ReplayScreenModel::followChannel()
+{
+    m_channel.clear();
+    m_channelName.reset();
+    m_segment.reset();
+    if (channelSelected()) {
+        state::Container &container = requireContainer();
+        const ReplayListKey key{*m_channelId, *m_imei};
+        m_channel.push_back(follow(container, live::deviceChannelByIdProvider(key), !active(),
+                                   [this](const state::AsyncValue<std::optional<devices::DeviceChannel>> &channel) {
+                                       m_channelName = channel.hasValue() && channel.value()
+                                           ? std::optional(channel.value()->name)
+                                           : std::nullopt;
+                                       updateHeader();
+                                   }));
+        m_channel.push_back(follow(container, replaySelectedItemProvider(key), !active(),
+                                   [this](const std::optional<hub::ApiVideoHistoryVo> &segment) {
+                                       m_segment = segment;
+                                       updateCard();
+                                   }));
+    }
+    updateHeader();
+    updateCard();
+}
+
+void ReplayScreenModel::updateHeader()
+{
+    const ReplayHeader header = replayHeader(
+        {m_imei.has_value(), channelSelected(), m_deviceName, m_channelName, m_day});
+    if (header.avatar == m_avatar && header.title == m_title && !m_title.isEmpty())
+        return;
+    m_avatar = header.avatar;
+    m_title = header.title;
+    emit headerChanged();
+}
+
+void ReplayScreenModel::updateCard()
+{
+    const ReplayCard card = replayCard(channelSelected(), m_segment, m_node);
+    m_card = replayCardName(card);
+    m_cardError = card == ReplayCard::nodeFailed ? texts().commonErrorLabel(m_node.errorText())
+        : card == ReplayCard::unplayable        ? texts().commonErrorLabel(texts().commonSomethingWentWrong())
+                                                : QString();
+    emit cardChanged();
+}
+
+} // namespace tolvex::replay

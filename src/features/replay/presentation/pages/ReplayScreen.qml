@@ -1,0 +1,232 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.DeviceViews
+import Tolvex.Features.Replay
+
+/// The replay section: a header naming the selected channel's day, the 16:9 player card and,
+/// with a channel selected, the day chip, the upload tasks button and the day's segments.
+FocusScope {
+    id: root
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: S.featureReplay
+
+    ReplayScreenModel {
+        id: screen
+        active: root.visible
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surfaceContainerLow
+    }
+
+    ScreenHeader {
+        id: header
+
+        width: parent.width
+        title: screen.title
+        leading: leadingView
+
+        TonalButton {
+            objectName: "preferencesButton"
+            iconCodePoint: 0xE8B8
+            text: S.replayPreferences
+            enabled: !screen.nodeLoading
+            onClicked: AppRouter.push("/replay-settings")
+        }
+    }
+    Item {
+        id: leadingView
+
+        implicitWidth: screen.avatar ? avatar.implicitWidth : replayIcon.implicitWidth
+        implicitHeight: screen.avatar ? avatar.implicitHeight : replayIcon.implicitHeight
+        width: implicitWidth
+        height: implicitHeight
+
+        SymbolIcon {
+            id: replayIcon
+            anchors.centerIn: parent
+            visible: !screen.avatar
+            codePoint: 0xE8B3
+            size: 20
+            filled: true
+            color: AppTheme.onSurface
+        }
+        DeviceAvatar {
+            id: avatar
+            anchors.centerIn: parent
+            visible: screen.avatar
+            size: 16
+            highlighted: true
+            status: screen.online ? 2 : 1
+            statusColor: screen.statusColor
+            statusLabel: screen.statusLabel
+        }
+    }
+    Rectangle {
+        id: divider
+        anchors.top: header.bottom
+        width: parent.width
+        height: 1
+        color: AppTheme.outlineVariant
+    }
+
+    Item {
+        id: cardArea
+
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: column.visible ? column.left : parent.right
+
+        Rectangle {
+            id: card
+
+            objectName: "playerCard"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 16
+            width: Math.min(parent.width - 32, (parent.height - 32) * 16 / 9)
+            height: width * 9 / 16
+            radius: 16
+            color: AppTheme.surfaceContainer
+            clip: true
+
+            FadeBox {
+                anchors.fill: parent
+                sourceComponent: screen.card === "noChannel" ? selectChannel
+                               : screen.card === "noSegment" ? selectSegment
+                               : screen.card === "nodeLoading" ? fetchingNodes
+                               : screen.card === "player" ? player : failed
+            }
+        }
+    }
+
+    Column {
+        id: column
+
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        width: 368
+        visible: screen.channelSelected
+
+        Row {
+            id: tools
+
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 12
+            bottomPadding: 12
+            spacing: 8
+
+            DatePicker {
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            TonalButton {
+                anchors.verticalCenter: parent.verticalCenter
+                iconCodePoint: 0xF09B
+                text: S.replayUploadTasks
+                onClicked: AppRouter.push("/upload-task-list")
+            }
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: AppTheme.outlineVariant
+        }
+        PlainText {
+            objectName: "uploadFailure"
+            x: 16
+            width: parent.width - 32
+            topPadding: 8
+            visible: text.length > 0
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            text: screen.uploadFailure
+            color: AppTheme.error
+        }
+        Loader {
+            width: parent.width
+            height: column.height - y
+            // Made once while the column shows, so the chosen order survives new days and channels.
+            active: column.visible
+            sourceComponent: ReplayList {
+                imei: screen.imei
+                channelId: screen.channelId
+            }
+        }
+    }
+
+    Component {
+        id: selectChannel
+        CardMessage {
+            subtitle: S.replaySelectDeviceChannel
+        }
+    }
+    Component {
+        id: selectSegment
+        CardMessage {
+            subtitle: S.replaySelectVideoSegment
+        }
+    }
+    Component {
+        id: fetchingNodes
+        Item {
+            LoadingView {
+                anchors.centerIn: parent
+                scale: Math.min(1, parent.height / Math.max(1, implicitHeight), parent.width / Math.max(1, implicitWidth))
+                subtitle: S.replayFetchingNodes
+            }
+            InertControlsSpot {}
+        }
+    }
+    Component {
+        id: failed
+        Item {
+            PlainText {
+                objectName: "cardError"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: screen.cardError
+            }
+        }
+    }
+    Component {
+        id: player
+        ReplayPlayerLoadingWrapper {
+            imei: screen.imei
+            channelId: screen.channelId
+        }
+    }
+
+    /// An empty-state card: the stored-video title over subtitle, scaled down to fit.
+    component CardMessage: Item {
+        property string subtitle
+
+        EmptyView {
+            anchors.centerIn: parent
+            scale: Math.min(1, parent.height / Math.max(1, implicitHeight), parent.width / Math.max(1, implicitWidth))
+            icon: 0xE8B3
+            title: S.replayWatchStoredVideo
+            subtitle: parent.subtitle
+        }
+        InertControlsSpot {}
+    }
+    /// Where the player controls bar lies, inert, under a card that plays nothing.
+    component InertControlsSpot: Item {
+        objectName: "inertControlsSpot"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        height: 48
+    }
+}
