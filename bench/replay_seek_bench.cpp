@@ -1,8 +1,9 @@
 // Seeking in a replay recording on the local hub's HLS (24 s, 640x360), against the mpv program
 // making the same seeks over its IPC socket:
-//  1. one seek: from the seek call to the first frame at the new place (this player: the first
-//     picture after the seek's restart; mpv: its "playback-restart" event), median of 20; goal:
-//     this player's median at most 1.2 times mpv's;
+//  1. one seek: from the seek call to the seek's restart (libmpv's and the mpv program's
+//     "playback-restart" event alike: the same stopping event on both sides), median of 20;
+//     goal: this player's median at most 1.2 times mpv's. This player's first picture after the
+//     restart is printed beside it (the program runs without video output, so it has none);
 //  2. a 2 s drag on the seek bar (a move every 1/60 s, each asking for a seek while one is on
 //     its way), then the release: from the release to the first frame there, median of 5; goal:
 //     at most 1.2 times one seek's median.
@@ -66,22 +67,30 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-/// Waits for the first picture after the player's next restart; the time since timer started.
-double firstFrameAfterRestart(MpvReplayPlayer &player, const QElapsedTimer &timer, bool &restarted)
+/// Times since timer started of the player's next restart and of its first picture after it.
+struct SeekTimes
 {
+    double restart = -1;
+    double picture = -1;
+};
+
+SeekTimes timesAfterRestart(MpvReplayPlayer &player, const QElapsedTimer &timer, bool &restarted)
+{
+    SeekTimes times;
     const auto before = player.videoSource()->frames()->latest().serial;
     if (!waitFor([&] { return restarted; }, 10000))
-        return -1;
+        return times;
+    times.restart = msSince(timer);
     const auto atRestart = player.videoSource()->frames()->latest().serial;
     const auto wanted = std::max(before, atRestart);
-    if (!waitFor([&] { return player.videoSource()->frames()->latest().serial > wanted; }, 10000))
-        return -1;
-    return msSince(timer);
+    if (waitFor([&] { return player.videoSource()->frames()->latest().serial > wanted; }, 10000))
+        times.picture = msSince(timer);
+    return times;
 }
 
-std::vector<double> ownSeeks(MpvReplayPlayer &player)
+std::vector<SeekTimes> ownSeeks(MpvReplayPlayer &player)
 {
-    std::vector<double> times;
+    std::vector<SeekTimes> times;
     bool restarted = false;
     QObject::connect(&player, &tolvex::controls::SeekablePlayer::seekRestarted, &player, [&] { restarted = true; });
     for (int i = 0; i < kSeeks; ++i) {
@@ -89,7 +98,7 @@ std::vector<double> ownSeeks(MpvReplayPlayer &player)
         QElapsedTimer timer;
         timer.start();
         player.seek(kTargetsMs[i % std::size(kTargetsMs)]);
-        times.push_back(firstFrameAfterRestart(player, timer, restarted));
+        times.push_back(timesAfterRestart(player, timer, restarted));
     }
     QObject::disconnect(&player, &tolvex::controls::SeekablePlayer::seekRestarted, &player, nullptr);
     return times;
@@ -122,7 +131,7 @@ std::vector<double> ownDrags(MpvReplayPlayer &player)
         QElapsedTimer timer;
         timer.start();
         bar.release(fraction);
-        times.push_back(firstFrameAfterRestart(player, timer, restarted));
+        times.push_back(timesAfterRestart(player, timer, restarted).picture);
         waitFor([] { return false; }, 300);
     }
     return times;
@@ -202,7 +211,7 @@ int main(int argc, char **argv)
     const QString playlist = address.toString();
 
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
-    std::vector<double> own;
+    std::vector<SeekTimes> own;
     std::vector<double> drags;
     {
         MpvReplayPlayer player(queue);
@@ -226,12 +235,21 @@ int main(int argc, char **argv)
     queue->waitIdle();
     const std::vector<double> reference = mpvSeeks(playlist, folder.filePath(QStringLiteral("mpv.sock")));
 
-    const double ownMedian = median(own);
+    std::vector<double> ownRestarts;
+    std::vector<double> ownPictures;
+    for (const SeekTimes &times : own) {
+        ownRestarts.push_back(times.restart);
+        ownPictures.push_back(times.picture);
+    }
+    const double restartMedian = median(ownRestarts);
+    const double pictureMedian = median(ownPictures);
     const double mpvMedian = median(reference);
     const double dragMedian = median(drags);
-    std::printf("seek to first frame, median of %d: this player %.1f ms, mpv %.1f ms, ratio %.2f (goal <= 1.2)\n",
-                kSeeks, ownMedian, mpvMedian, mpvMedian > 0 ? ownMedian / mpvMedian : -1.0);
-    std::printf("release after a 2 s drag at 60 Hz to first frame, median of %d: %.1f ms, %.2f x one seek (goal <= 1.2)\n",
-                kDrags, dragMedian, ownMedian > 0 ? dragMedian / ownMedian : -1.0);
+    std::printf("seek to restart, median of %d: this player %.1f ms, mpv %.1f ms, ratio %.2f (goal <= 1.2)\n",
+                kSeeks, restartMedian, mpvMedian, mpvMedian > 0 ? restartMedian / mpvMedian : -1.0);
+    std::printf("seek to this player's first picture, median of %d: %.1f ms\n", kSeeks, pictureMedian);
+    std::printf("release after a 2 s drag at 60 Hz to first picture, median of %d: %.1f ms, %.2f x one seek's "
+                "first picture (goal <= 1.2)\n",
+                kDrags, dragMedian, pictureMedian > 0 ? dragMedian / pictureMedian : -1.0);
     return 0;
 }
