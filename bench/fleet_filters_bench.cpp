@@ -2,9 +2,7 @@
 // (a filter change, a search, a shadow refresh, each until every watched holder is up to date)
 // against the same results computed bare, with one QHash by IMEI and plain loops. Goal: the
 // holders take at most 1.5 times the bare run.
-#include "core/constant/localization/generated/l10n.h"
-#include "core/state/container.h"
-#include "features/devices/application/device_filters.h"
+#include "sample_fleet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,61 +15,14 @@ using namespace tolvex::devices;
 
 namespace {
 
-constexpr int kDeviceCount = 10000;
-const QString kCustomer = QStringLiteral("C1");
+const bench::ShadowShape kShape {.missingEvery = 7, .statusLessEvery = 10, .speedFollowsRound = true};
+const QString kCustomer = bench::kFleetCustomer;
 
-DeviceInfos makeDevices()
+/// The holders watched as the device tree, the dashboard map and the search screen watch them.
+struct Watched : bench::MemoryFleet
 {
-    DeviceInfos devices;
-    for (int i = 0; i < kDeviceCount; ++i) {
-        hub::ApiDeviceInfoVo device;
-        device.id = QString::number(860000000000000LL + i);
-        device.deviceName = QStringLiteral("Truck 34 AB %1").arg(100 + i % 900);
-        device.deviceType = QStringLiteral("TVX-DC4");
-        device.camCount = 1 + i % 4;
-        devices.append(device);
-    }
-    return devices;
-}
-
-/// Shadows as a fresh answer decodes them: equal content in new lists each time; a device of
-/// seven has none, a third are offline, a tenth report no status.
-DeviceShadows makeShadows(int round)
-{
-    DeviceShadows shadows;
-    for (int i = 0; i < kDeviceCount; ++i) {
-        if (i % 7 == 0)
-            continue;
-        hub::ApiDeviceShadowVo shadow;
-        shadow.deviceData = hub::ApiDeviceDataVo{};
-        shadow.deviceData->deviceId = QString::number(860000000000000LL + i);
-        shadow.deviceData->lat = 41.0 + i * 1e-5;
-        shadow.deviceData->lon = 29.0 + i * 1e-5;
-        shadow.deviceData->speed = double((i + round) % 90);
-        shadow.expand = hub::ApiDeviceExpandVo{};
-        if (i % 10 != 0)
-            shadow.expand->status = i % 3 != 0;
-        shadows.append(shadow);
-    }
-    return shadows;
-}
-
-/// A container whose device records and shadows come from memory, watched as the device tree,
-/// the dashboard map and the search screen watch them.
-struct Watched
-{
-    Watched()
+    Watched() : MemoryFleet(kShape)
     {
-        S::load(LocaleId{"en", std::nullopt, "US"});
-        container.overrideWith(deviceInfosProvider, state::Family<state::StreamProvider<DeviceInfos>, QString>(
-                                                        [this](state::Ref &, state::Sink<DeviceInfos> sink, QString) -> state::Task<void> {
-                                                            sink.add(devices);
-                                                            co_return;
-                                                        }));
-        container.overrideWith(deviceShadowsProvider, state::Family<state::AsyncProvider<DeviceShadows>, QString>(
-                                                          [this](state::Ref &, QString) -> state::Task<DeviceShadows> {
-                                                              co_return nextShadows;
-                                                          }));
         watch(deviceInfosFilteredProvider(kCustomer));
         watch(deviceInfosFilteredCountProvider(kCustomer));
         watch(deviceShadowsFilteredMapProvider(kCustomer));
@@ -85,26 +36,15 @@ struct Watched
     {
         watches.push_back(container.listen(provider, [this](const typename P::Value &) { ++heard; }));
     }
-    /// Runs every turn until nothing is due any more.
-    void settle()
-    {
-        while (clock->pendingCount() > 0)
-            clock->runNextTurn();
-    }
-
-    DeviceInfos devices = makeDevices();
-    DeviceShadows nextShadows = makeShadows(0);
     long heard = 0;
-    std::shared_ptr<state::VirtualClock> clock = std::make_shared<state::VirtualClock>();
-    state::Container container{clock};
     std::vector<state::Subscription> watches;
 };
 
 /// The same results without the holders.
 struct Bare
 {
-    DeviceInfos devices = makeDevices();
-    DeviceShadows shadows = makeShadows(0);
+    DeviceInfos devices = bench::sampleDevices();
+    DeviceShadows shadows = bench::sampleShadows(0, kShape);
     DeviceShadows filteredShadows;
     QHash<QString, hub::ApiDeviceShadowVo> filteredMap;
     DeviceInfos filteredDevices;
@@ -197,7 +137,7 @@ void BM_ShadowRefresh_Holders(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         // Making the answer is the service's and the decoder's part, the same for both runs.
-        watched.nextShadows = makeShadows(++round);
+        watched.nextShadows = bench::sampleShadows(++round, kShape);
         state.ResumeTiming();
         watched.container.invalidate(deviceShadowsProvider(kCustomer));
         watched.settle();
@@ -211,7 +151,7 @@ void BM_ShadowRefresh_Bare(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bare.shadows = makeShadows(++round);
+        bare.shadows = bench::sampleShadows(++round, kShape);
         state.ResumeTiming();
         bare.filter(DeviceStatus::online);
     }

@@ -1,5 +1,7 @@
 #include "host_window_manager.h"
 
+#include "shared_gl_context.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -16,15 +18,20 @@ tolvex::Display displayOf(const QScreen &screen)
 
 } // namespace
 
-HostWindowManager::HostWindowManager(QQuickWindow &window, QObject *parent)
-    : QObject(parent), m_window(&window)
+HostWindowManager::HostWindowManager(QQuickWindow &window, SharedGlContext *sharedContext, QObject *parent)
+    : QObject(parent), m_window(&window), m_sharedContext(sharedContext)
 { }
 
 void HostWindowManager::waitUntilReadyToShow(QObject *context, std::function<void()> ready)
 {
     // The window and its scene exist from the start; a later turn lets the root view that the
     // entry loads meanwhile build its first frame before the window appears.
-    QTimer::singleShot(0, context, std::move(ready));
+    QTimer::singleShot(0, context, [this, context, ready = std::move(ready)]() mutable {
+        if (m_sharedContext)
+            m_sharedContext->whenReady(context, std::move(ready));
+        else
+            ready();
+    });
 }
 
 void HostWindowManager::setTitleBarStyle(tolvex::TitleBarStyle style)

@@ -1,46 +1,59 @@
-#include "host_plugin_registry.h"
-#include "host_window_manager.h"
+#include "main_window.h"
+
+#ifdef Q_OS_MACOS
+#include "app_delegate.h"
+#endif
+
+#include <tolvex/host_api.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QLibrary>
-#include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
+namespace {
+
+/// Where the App library lives: beside the executable, or in the bundle's Frameworks folder.
+QString appLibraryPath()
+{
+    QDir folder(QCoreApplication::applicationDirPath());
+#ifdef Q_OS_MACOS
+    folder.cd(QStringLiteral("../Frameworks"));
+#endif
+    return folder.filePath(QString::fromLatin1(tolvex::kAppLibraryName));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    // The map view and the video players draw with OpenGL, and the map view runs in WebEngine,
-    // which needs its contexts shared: both must be settled before any window or the
-    // application object exists.
+#ifdef Q_OS_MACOS
+    installAppDelegate();
+#endif
+    // The map view and the video players draw with OpenGL: settled before any window or the
+    // application object exists. The map view runs in WebEngine, which needs its contexts
+    // shared: the main window makes the shared context, off the UI thread.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tolvex"));
     QApplication::setApplicationName(QStringLiteral("TolvexIoT"));
+    // Closing the one window ends the application.
     QApplication::setQuitOnLastWindowClosed(true);
 
-    QQuickView window;
-    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    MainWindow window;
 
-    HostPluginRegistry registry;
-    HostWindowManager windowManager(window);
-    registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName), &windowManager);
-
-    QLibrary library(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(tolvex::kAppLibraryName)));
+    QLibrary library(appLibraryPath());
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));
     if (!entry) {
         std::fprintf(stderr, "Cannot start: %s\n", qPrintable(library.errorString()));
         return 1;
     }
-    if (const int answer = entry(&window, &registry); answer != tolvex::kAppEntryContinue)
+    if (const int answer = entry(&window.view(), &window.registry()); answer != tolvex::kAppEntryContinue)
         return tolvex::exitStatusOfEntryAnswer(answer);
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "testhub/hub_service.h"
 
 #include "testhub/dense_day.h"
+#include "testhub/large_fleet.h"
 
 #include <QFile>
 #include <QUuid>
@@ -323,8 +324,18 @@ OperationAnswer HubService::deviceList(const Json &body, const User &user)
     return success(std::move(records));
 }
 
+void HubService::stepShadows()
+{
+    for (Device &device : m_devices) {
+        if (!device.shadow.is_null() && m_shadowRandom() % 20 == 0)
+            stepShadow(device.shadow, m_shadowRandom);
+    }
+}
+
 OperationAnswer HubService::deviceShadows(const Json &body, const User &user)
 {
+    if (m_shadowStepOnFetch)
+        stepShadows();
     const auto devices = devicesOf(body, user);
     if (!devices)
         return refused("Customer not found");

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace testhub {
@@ -47,6 +48,13 @@ public:
     void setRecordingsDate(QDate day);
     /// How upload tasks made from now on move on the upload clock (default: they stay pending).
     void setUploadSteps(const UploadSteps &steps) { m_uploadSteps = steps; }
+    /// Moves one device's shadow in twenty one seeded step (see stepShadow); the steps follow
+    /// from the seed, so two hubs of one seed move alike.
+    void stepShadows();
+    /// Seeds the shadow steps (default 1).
+    void setShadowSeed(quint32 seed) { m_shadowRandom.seed(seed); }
+    /// Steps the shadows before every answer of the customer's shadows, as a moving fleet.
+    void setShadowStepOnFetch(bool on) { m_shadowStepOnFetch = on; }
     /// The clock upload tasks move on; tests advance it.
     UploadClock &uploadClock() { return m_uploadClock; }
     /// The file address of an upload task: `path` on the hub's origin, in place of
@@ -142,6 +150,8 @@ private:
     std::vector<Json> m_customers;
     QHash<QString, qsizetype> m_customerIndex;
     std::vector<Device> m_devices;
+    std::mt19937 m_shadowRandom {1};
+    bool m_shadowStepOnFetch = false;
     QHash<QString, qsizetype> m_deviceIndex;
     std::vector<Segment> m_segments;
     std::vector<UploadTask> m_tasks;

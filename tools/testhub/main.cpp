@@ -1,7 +1,9 @@
 // The local test hub: serves the service API from the fixture until it is stopped.
 
+#include "testhub/large_fleet.h"
 #include "testhub/test_authority.h"
 #include "testhub/test_hub.h"
+#include "testhub/upload_clip.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,7 +36,15 @@ int main(int argc, char **argv)
     const QCommandLineOption liveMedia(QStringLiteral("live-media"),
         QStringLiteral("FLV file that the live streams loop; default: one made with ffmpeg at start."),
         QStringLiteral("FILE"));
-    parser.addOptions({port, requiredVersion, recordingsDate, liveMedia, tlsPort});
+    const QCommandLineOption largeFleet(QStringLiteral("large-fleet"),
+        QStringLiteral("Add a dealer with one customer of N devices and 300 customers of 20 to 60 devices."),
+        QStringLiteral("N"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+        QStringLiteral("Seed of the large fleet and of the shadow steps (default 1)."), QStringLiteral("SEED"),
+        QStringLiteral("1"));
+    const QCommandLineOption stepShadows(QStringLiteral("step-shadows"),
+        QStringLiteral("Move one device in twenty a seeded step at every fetch of the shadows."));
+    parser.addOptions({port, requiredVersion, recordingsDate, liveMedia, tlsPort, largeFleet, seed, stepShadows});
     parser.process(app);
 
     bool portValid = false;
@@ -43,7 +53,26 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "testhub: --port takes a number from 0 to 65535\n");
         return 2;
     }
-    testhub::TestHub hub;
+    bool seedValid = false;
+    const quint32 seedNumber = parser.value(seed).toUInt(&seedValid);
+    if (!seedValid) {
+        std::fprintf(stderr, "testhub: --seed takes a whole number from 0\n");
+        return 2;
+    }
+    int fleetSize = 0;
+    if (parser.isSet(largeFleet)) {
+        bool sizeValid = false;
+        fleetSize = parser.value(largeFleet).toInt(&sizeValid);
+        if (!sizeValid || fleetSize < 1 || fleetSize > 100000) {
+            std::fprintf(stderr, "testhub: --large-fleet takes a number from 1 to 100000\n");
+            return 2;
+        }
+    }
+    testhub::TestHub hub(fleetSize > 0
+            ? testhub::withLargeFleet(testhub::HubService::builtInFixture(), fleetSize, seedNumber)
+            : testhub::HubService::builtInFixture());
+    hub.service().setShadowSeed(seedNumber);
+    hub.service().setShadowStepOnFetch(parser.isSet(stepShadows));
     hub.setRequiredVersion(parser.value(requiredVersion));
     // Run by hand, upload tasks move in real time as a device's would: a few seconds waiting
     // for the device, then a steady upload.
@@ -76,6 +105,11 @@ int main(int argc, char **argv)
     } else if (auto media = testhub::ReplayMedia::load(replayFolder)) {
         hub.setReplayMedia(std::move(*media));
     }
+    const QString clipPath = workFolder.filePath(QStringLiteral("upload.mp4"));
+    if (const QString failure = testhub::makeUploadClip(clipPath); !failure.isEmpty())
+        std::fprintf(stderr, "testhub: uploaded tasks have no file: %s\n", qPrintable(failure));
+    else
+        hub.setClip(clipPath);
     if (!hub.listen(quint16(portNumber))) {
         std::fprintf(stderr, "testhub: cannot listen on 127.0.0.1:%u\n", portNumber);
         return 1;

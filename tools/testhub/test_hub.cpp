@@ -68,10 +68,12 @@ Json toJson(const RecordedRequest &request)
 
 } // namespace
 
-TestHub::TestHub(QObject *parent)
+TestHub::TestHub(QObject *parent) : TestHub(HubService::builtInFixture(), parent) { }
+
+TestHub::TestHub(const nlohmann::ordered_json &fixture, QObject *parent)
     : QObject(parent),
       m_server(std::make_unique<QHttpServer>()),
-      m_service(HubService::builtInFixture(), QByteArray(env::kPasswordKey))
+      m_service(fixture, QByteArray(env::kPasswordKey))
 {
     serveOn(*m_server);
 }
@@ -378,6 +380,9 @@ void TestHub::answerControl(const RecordedRequest &request, QHttpServerResponder
             refuse(error);
         }
 
+    } else if (command == QLatin1String("/shadows/step") && request.method == "POST") {
+        m_service.stepShadows();
+        done();
     } else if (command == QLatin1String("/map-style") && request.method == "POST") {
         setMapStyle(request.body);
         done();

@@ -35,6 +35,8 @@ class TestHub : public QObject
 public:
     /// A hub over the built-in fixture that decrypts passwords with the build's key text.
     explicit TestHub(QObject *parent = nullptr);
+    /// A hub over fixture (such as the built-in one with a large fleet, see withLargeFleet).
+    explicit TestHub(const nlohmann::ordered_json &fixture, QObject *parent = nullptr);
     ~TestHub() override;
 
     /// Starts listening on 127.0.0.1; port 0 picks a free port. False when the port is taken.
@@ -63,6 +65,8 @@ public:
     void setClip(const QString &path);
     /// Rate and failures of the file serving.
     void setFileServing(FileServing serving);
+    /// The service's device data, such as its shadow steps.
+    HubService &service() { return m_service; }
     /// See HubService::setUploadSteps.
     void setUploadSteps(const UploadSteps &steps);
     /// Moves the upload clock on by ms.

@@ -16,7 +16,12 @@ constexpr int kMpvSoVersion = 2;
 const MpvLibrary &MpvLibrary::instance()
 {
     // A function-local static: its first caller loads, the others wait for it.
+#ifdef Q_OS_MACOS
+    // The bundle carries libmpv in Frameworks, beside App, whose run path names that folder.
+    static const MpvLibrary library(QStringLiteral("@rpath/mpv"), kMpvSoVersion);
+#else
     static const MpvLibrary library(QStringLiteral("mpv"), kMpvSoVersion);
+#endif
     return library;
 }
 

@@ -27,11 +27,22 @@ namespace {
 // Written from the framework's completion queue, possibly after the client is gone.
 std::atomic_bool failureLogged{false};
 
+/// The notification centre raises an exception in a process that is not inside an application
+/// bundle (test programs, a bare build): such a process shows no notification.
+bool insideBundle()
+{
+    return NSBundle.mainBundle.bundleIdentifier != nil;
+}
+
 class UserNotificationClient final : public NotificationClient
 {
 public:
     void initialize() override
     {
+        if (!m_insideBundle) {
+            qCWarning(lcServices) << "Desktop notifications are off: the program runs outside an application bundle";
+            return;
+        }
         UNUserNotificationCenter *center = [UNUserNotificationCenter currentNotificationCenter];
         // The center keeps its delegate weakly; m_presenter holds it for the client's life.
         center.delegate = m_presenter;
@@ -45,6 +56,8 @@ public:
 
     void show(const DesktopNotification &notification) override
     {
+        if (!m_insideBundle)
+            return;
         UNMutableNotificationContent *content = [[UNMutableNotificationContent alloc] init];
         content.title = notification.title.toNSString();
         content.subtitle = notification.subtitle.toNSString();
@@ -65,6 +78,7 @@ public:
     }
 
 private:
+    const bool m_insideBundle = insideBundle();
     TolvexNotificationPresenter *m_presenter = [[TolvexNotificationPresenter alloc] init];
 };
 

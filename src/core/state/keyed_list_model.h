@@ -37,43 +37,89 @@ protected:
     /// example with the occurrence number).
     template<class Row, class KeyOf> void updateRows(QList<Row> &rows, QList<Row> next, KeyOf keyOf)
     {
+        updateRows(rows, std::move(next), keyOf, RunEdits<Row> {this});
+    }
+
+    /// Removes and inserts a list's rows run by run, each run signalled once: every run shifts the
+    /// rows after it, which is cheap for the short lists that keep their rows themselves.
+    template<class Row> struct RunEdits
+    {
+        KeyedListModel *model;
+
+        template<class Gone> void removeRuns(QList<Row> &rows, Gone gone) const
+        {
+            for (qsizetype end = rows.size(); end > 0;) {
+                if (!gone(rows[end - 1])) {
+                    --end;
+                    continue;
+                }
+                qsizetype begin = end - 1;
+                while (begin > 0 && gone(rows[begin - 1]))
+                    --begin;
+                model->beginRemoveRows({}, int(begin), int(end - 1));
+                rows.remove(begin, end - begin);
+                model->endRemoveRows();
+                end = begin;
+            }
+        }
+        /// Rows holds the kept rows in next's order; isNew marks the rows of next to insert.
+        void insertRuns(QList<Row> &rows, QList<Row> &next, const QList<bool> &isNew) const
+        {
+            for (qsizetype i = 0; i < next.size();) {
+                if (!isNew[i]) {
+                    ++i;
+                    continue;
+                }
+                qsizetype end = i + 1;
+                while (end < next.size() && isNew[end])
+                    ++end;
+                model->beginInsertRows({}, int(i), int(end - 1));
+                for (qsizetype j = i; j < end; ++j)
+                    rows.insert(j, std::move(next[j]));
+                model->endInsertRows();
+                i = end;
+            }
+        }
+    };
+
+    /// updateRows with the removals and inserts of edits (see RunEdits for what it does).
+    template<class Row, class KeyOf, class Edits>
+    void updateRows(QList<Row> &rows, QList<Row> next, KeyOf keyOf, const Edits &edits)
+    {
         using Key = std::decay_t<decltype(keyOf(next.front()))>;
         QHash<Key, qsizetype> target;
         target.reserve(next.size());
         for (qsizetype i = 0; i < next.size(); ++i)
             target.insert(keyOf(next[i]), i);
 
-        removeRuns(rows, [&](const Row &row) { return !target.contains(keyOf(row)); });
+        edits.removeRuns(rows, [&](const Row &row) { return !target.contains(keyOf(row)); });
         reorderKept(rows, keyOf, target);
 
-        // Rows now hold the kept keys in next's order: insert the new ones in runs, then compare.
+        // Rows now hold the kept keys in next's order: those of next not among them are new.
+        QList<bool> isNew(next.size(), false);
+        qsizetype inserted = 0;
+        for (qsizetype i = 0, kept = 0; i < next.size(); ++i) {
+            if (kept < rows.size() && keyOf(rows[kept]) == keyOf(next[i]))
+                ++kept;
+            else
+                isNew[i] = true, ++inserted;
+        }
+        if (inserted > 0)
+            edits.insertRuns(rows, next, isNew);
+
         QList<qsizetype> changedRows;
         const QList<int> roles = sortedRoles();
         QList<QList<int>> changedRoles;
-        for (qsizetype i = 0; i < next.size();) {
-            if (i < rows.size() && keyOf(rows[i]) == keyOf(next[i])) {
-                if (!sameValue(rows[i], next[i])) {
-                    const QList<QVariant> before = rowData(int(i), roles);
-                    rows[i] = std::move(next[i]);
-                    QList<int> changed = differingRoles(int(i), roles, before);
-                    if (!changed.isEmpty()) {
-                        changedRows.append(i);
-                        changedRoles.append(std::move(changed));
-                    }
-                }
-                ++i;
+        for (qsizetype i = 0; i < next.size(); ++i) {
+            if (isNew[i] || sameValue(rows[i], next[i]))
                 continue;
+            const QList<QVariant> before = rowData(int(i), roles);
+            rows[i] = std::move(next[i]);
+            QList<int> changed = differingRoles(int(i), roles, before);
+            if (!changed.isEmpty()) {
+                changedRows.append(i);
+                changedRoles.append(std::move(changed));
             }
-            // After the reordering the row at i, if any, is the next kept key: every key of next
-            // before it is new.
-            qsizetype end = i + 1;
-            while (end < next.size() && (i >= rows.size() || !(keyOf(rows[i]) == keyOf(next[end]))))
-                ++end;
-            beginInsertRows({}, int(i), int(end - 1));
-            for (qsizetype j = i; j < end; ++j)
-                rows.insert(j, std::move(next[j]));
-            endInsertRows();
-            i = end;
         }
         emitChangeRuns(changedRows, changedRoles);
     }
@@ -85,23 +131,6 @@ private:
             return a == b;
         else
             return false;
-    }
-
-    template<class Row, class Gone> void removeRuns(QList<Row> &rows, Gone gone)
-    {
-        for (qsizetype end = rows.size(); end > 0;) {
-            if (!gone(rows[end - 1])) {
-                --end;
-                continue;
-            }
-            qsizetype begin = end - 1;
-            while (begin > 0 && gone(rows[begin - 1]))
-                --begin;
-            beginRemoveRows({}, int(begin), int(end - 1));
-            rows.remove(begin, end - begin);
-            endRemoveRows();
-            end = begin;
-        }
     }
 
     /// Puts the kept rows into next's order, moving only the rows off a longest increasing run of

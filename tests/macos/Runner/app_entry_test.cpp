@@ -1,5 +1,6 @@
-#include "host_plugin_registry.h"
-#include "host_window_manager.h"
+#include "main_window.h"
+
+#include <tolvex/window_manager.h>
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,28 @@
 
 namespace {
 
-/// The host's window with its registry, as the host program sets them up.
+/// The host's window as the host program sets it up.
 struct HostWindow
 {
-    HostWindow() { registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName), &windowManager); }
-
-    QQuickView window;
-    HostWindowManager windowManager {window};
-    HostPluginRegistry registry;
+    MainWindow main;
+    QQuickView &window = main.view();
+    HostPluginRegistry &registry = main.registry();
 };
+
+TEST(MainWindow, setUp_registersTheHostsPluginsOnceInOrder_andLeavesTheWindowHidden)
+{
+    MainWindow main;
+    EXPECT_EQ(main.registry().names(), QStringList {QString::fromLatin1(tolvex::kWindowManagerPluginName)});
+    auto *windowManager = qobject_cast<tolvex::WindowManager *>(
+        main.registry().plugin(QString::fromLatin1(tolvex::kWindowManagerPluginName)));
+    ASSERT_NE(windowManager, nullptr);
+    // The plug-in serves this window: its bounds are the window's.
+    main.view().resize(640, 480);
+    EXPECT_EQ(windowManager->bounds().size(), QSizeF(640, 480));
+    EXPECT_EQ(main.view().resizeMode(), QQuickView::SizeRootObjectToView);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main.view().isVisible());
+}
 
 // Loads the App library the way the host does and runs its entry.
 TEST(AppEntry, entry_firstThenSecondLaunch_showsWindowThenHandsOver)

@@ -1,6 +1,7 @@
 #include "core/widgets/map/map_controller.h"
 
 #include "core/widgets/map/map_bridge.h"
+#include "core/widgets/map/map_projection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,31 +13,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-/// MapLibre's tiles are 512 logical pixels: the world is 512 × 2^zoom pixels wide.
-constexpr double kTileSize = 512;
-
-double mercatorX(double longitude)
-{
-    return (longitude + 180.0) / 360.0;
-}
-
-double mercatorY(double latitude)
-{
-    const double radians = clampLatitude(latitude) * std::numbers::pi / 180.0;
-    return (1.0 - std::log(std::tan(std::numbers::pi / 4 + radians / 2)) / std::numbers::pi) / 2.0;
-}
-
-double latitudeOfMercatorY(double y)
-{
-    return std::atan(std::sinh(std::numbers::pi * (1.0 - 2.0 * y))) * 180.0 / std::numbers::pi;
-}
-
 } // namespace
-
-double clampLatitude(double latitude)
-{
-    return std::clamp(latitude, -kMercatorLatitudeLimit, kMercatorLatitudeLimit);
-}
 
 MapController::MapController(MapBridge &bridge, state::Clock &clock, QObject *parent)
     : QObject(parent),
@@ -123,7 +100,7 @@ std::optional<std::pair<GeoPoint, double>> MapController::fitTarget(
     zoom = std::clamp(std::min(zoom, maxZoom), m_minZoom, m_maxZoom);
     if (wholeZoom)
         zoom = std::floor(zoom);
-    const GeoPoint center {latitudeOfMercatorY((north + south) / 2), (west + east) / 2 * 360.0 - 180.0};
+    const GeoPoint center {latitudeOfMercatorY((north + south) / 2), longitudeOfMercatorX((west + east) / 2)};
     return std::pair {center, zoom};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/state/clock.h"
 #include "core/widgets/map/map_camera.h"
+#include "core/widgets/map/map_projection.h"
 
 #include <QList>
 #include <QObject>
@@ -84,7 +85,5 @@ private:
     std::optional<Move> m_held;
 };
 
-/// Mercator latitude clamp: ±90 are valid positions, but the projection ends at ±85.0511.
-double clampLatitude(double latitude);
 
 } // namespace tolvex::map

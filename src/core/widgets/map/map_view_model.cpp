@@ -76,24 +76,40 @@ void MapViewModel::reset()
     m_controller->jumpTo(m_options.center, m_options.zoom);
     setMarkers(Json::array());
     setOverlay(Json::array());
+    setOutline(Json());
 }
 
 void MapViewModel::setMarkers(Json features)
 {
-    if (features == m_markers)
-        return;
-    m_markers = std::move(features);
-    if (m_pageReady)
-        m_bridge->send(Json {{"type", "markers"}, {"features", m_markers}});
+    keepAndSend(m_markers, std::move(features), "markers", "features");
 }
 
 void MapViewModel::setOverlay(Json markers)
 {
-    if (markers == m_overlay)
+    keepAndSend(m_overlay, std::move(markers), "overlay", "markers");
+}
+
+void MapViewModel::setOutline(Json outline)
+{
+    keepAndSend(m_outline, std::move(outline), "outline", "outline");
+}
+
+void MapViewModel::setSpread(GeoPoint center, Json markers, int durationMs, CubicEasing easing)
+{
+    if (!m_pageReady)
         return;
-    m_overlay = std::move(markers);
+    m_bridge->send(Json {{"type", "spread"},
+        {"center", Json::array({center.longitude, clampLatitude(center.latitude)})}, {"markers", std::move(markers)},
+        {"duration", durationMs}, {"easing", Json::array({easing.x1, easing.y1, easing.x2, easing.y2})}});
+}
+
+void MapViewModel::keepAndSend(Json &kept, Json value, const char *type, const char *field)
+{
+    if (value == kept)
+        return;
+    kept = std::move(value);
     if (m_pageReady)
-        m_bridge->send(Json {{"type", "overlay"}, {"markers", m_overlay}});
+        m_bridge->send(Json {{"type", type}, {field, kept}});
 }
 
 bool MapViewModel::allowsNavigation(const QUrl &url) const
@@ -138,10 +154,12 @@ void MapViewModel::sendInit()
         {"center", Json::array({m_options.center.longitude, clampLatitude(m_options.center.latitude)})},
         {"zoom", m_options.zoom}, {"minZoom", m_options.minZoom}, {"maxZoom", m_options.maxZoom},
         {"background", m_options.background.name().toStdString()}, {"clusterRadius", m_options.clusterRadius},
-        {"clusterMaxZoom", m_options.clusterMaxZoom},
+        {"clusterMaxZoom", m_options.clusterMaxZoom}, {"interactive", m_options.interactive},
+        {"attribution", m_options.attribution},
         {"cluster", {{"color", colorText(cluster, 255)}, {"colorHalf", colorText(cluster, 128)}}}});
     m_bridge->send(Json {{"type", "markers"}, {"features", m_markers}});
     m_bridge->send(Json {{"type", "overlay"}, {"markers", m_overlay}});
+    m_bridge->send(Json {{"type", "outline"}, {"outline", m_outline}});
 }
 
 void MapViewModel::onError(MapBridge::ErrorKind kind, const QString &message, bool fatal, const QString &source)

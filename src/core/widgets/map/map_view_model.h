@@ -47,6 +47,10 @@ public:
         int clusterMaxZoom = 16;
         /// Colours of the cluster badge, at half and full opacity.
         QColor clusterColor;
+        /// False for a map that takes no gesture of any kind.
+        bool interactive = true;
+        /// False for a map too small to credit its data.
+        bool attribution = true;
     };
 
     explicit MapViewModel(QObject *parent = nullptr);
@@ -68,6 +72,11 @@ public:
     void setMarkers(nlohmann::ordered_json features);
     /// The markers drawn apart above the clusters; sent only when they differ from the last.
     void setOverlay(nlohmann::ordered_json markers);
+    /// The area drawn under the markers, null for none; sent only when it differs from the last.
+    void setOutline(nlohmann::ordered_json outline);
+    /// A cluster opened in place: its markers with their offsets from `center`, moving out over
+    /// `durationMs` on `easing`; no markers closes it. Not kept: a new page starts closed.
+    void setSpread(GeoPoint center, nlohmann::ordered_json markers, int durationMs, CubicEasing easing);
 
     /// Whether the view may go to `url`: only the map page itself.
     Q_INVOKABLE bool allowsNavigation(const QUrl &url) const;
@@ -88,6 +97,8 @@ private:
     void fail(const QString &text);
     void setLoaded(bool loaded);
     void sendInit();
+    /// Keeps `value` as the page's `field` and sends it as a `type` command when it changed.
+    void keepAndSend(nlohmann::ordered_json &kept, nlohmann::ordered_json value, const char *type, const char *field);
 
     std::unique_ptr<state::SystemClock> m_ownClock;
     MapBridge *m_bridge;
@@ -96,6 +107,7 @@ private:
     Options m_options;
     nlohmann::ordered_json m_markers = nlohmann::ordered_json::array();
     nlohmann::ordered_json m_overlay = nlohmann::ordered_json::array();
+    nlohmann::ordered_json m_outline;
     bool m_pageReady = false;
     bool m_loaded = false;
     int m_generation = 0;

@@ -22,6 +22,8 @@ struct DeviceScope
     Q_PROPERTY(QString imei READ imeiText)
     /// The scope names a device record (loading, failed or present).
     Q_PROPERTY(bool valid READ isValid)
+    /// The device's name, or its IMEI while the record or its name is absent.
+    Q_PROPERTY(QString nameOrImei READ nameOrImei)
 
 public:
     QString customerId;
@@ -33,6 +35,10 @@ public:
 
     QString imeiText() const { return imei.value_or(QString()); }
     bool isValid() const { return valid; }
+    QString nameOrImei() const
+    {
+        return device.hasValue() && device.value().deviceName ? *device.value().deviceName : imeiText();
+    }
     /// The shadow to show: the current one or, while it loads again or after a failure, the
     /// previous one; none without any.
     std::optional<hub::ApiDeviceShadowVo> shownShadow() const

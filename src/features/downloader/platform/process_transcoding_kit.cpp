@@ -2,6 +2,7 @@
 
 #include "features/downloader/platform/worker_reply.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -16,9 +17,14 @@ namespace {
 
 constexpr int kPollMs = 100;
 
+/// The given path, else the program shipped beside the executable (the macOS bundle carries its
+/// own, signed for the sandbox), else the one on PATH.
 QString absoluteProgram(const QString &given, const QString &name)
 {
-    return given.isEmpty() ? QStandardPaths::findExecutable(name) : given;
+    if (!given.isEmpty())
+        return given;
+    const QString shipped = QStandardPaths::findExecutable(name, {QCoreApplication::applicationDirPath()});
+    return shipped.isEmpty() ? QStandardPaths::findExecutable(name) : shipped;
 }
 
 TranscodingResult runToEnd(const QString &program, const QStringList &arguments)

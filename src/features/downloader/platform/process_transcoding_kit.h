@@ -15,7 +15,7 @@ namespace tolvex::downloader {
 class ProcessTranscodingKit final : public TranscodingKit
 {
 public:
-    /// Absolute paths of the programs; empty: looked up on PATH.
+    /// Absolute paths of the programs; empty: beside the executable, else on PATH.
     explicit ProcessTranscodingKit(QString ffmpegPath = {}, QString ffprobePath = {});
     ~ProcessTranscodingKit() override;
 

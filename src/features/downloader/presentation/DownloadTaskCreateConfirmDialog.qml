@@ -33,39 +33,11 @@ Rectangle {
         width: parent.width
         spacing: 0
 
-        Item {
+        DialogHeader {
             Layout.fillWidth: true
-            Layout.preferredHeight: 48
-            Row {
-                anchors.centerIn: parent
-                spacing: 8
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    codePoint: 0xF090
-                    size: 20
-                    color: AppTheme.onSurface
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: S.downloadCreateTask
-                    textFormat: Text.PlainText
-                    font: AppTheme.titleMedium
-                    color: AppTheme.onSurface
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-            }
-            DialogCloseButton {
-                anchors.right: parent.right
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                onClicked: AppRouter.pop()
-            }
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: AppTheme.outlineVariant
+            codePoint: 0xF090
+            title: S.downloadCreateTask
+            onCloseRequested: AppRouter.pop()
         }
         ColumnLayout {
             Layout.fillWidth: true

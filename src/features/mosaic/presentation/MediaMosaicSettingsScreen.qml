@@ -26,36 +26,14 @@ Rectangle {
         onFinished: AppRouter.pop()
     }
 
-    Item {
+    DialogHeader {
         id: header
 
         width: parent.width
-        height: 48
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-            SymbolIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                codePoint: 0xE3A5
-                size: 20
-                color: AppTheme.onSurface
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: S.liveMosaic
-                textFormat: Text.PlainText
-                font: AppTheme.titleMedium
-                color: AppTheme.onSurface
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-        }
-        DialogCloseButton {
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: AppRouter.pop()
-        }
+        codePoint: 0xE3A5
+        title: S.liveMosaic
+        divider: false
+        onCloseRequested: AppRouter.pop()
     }
 
     LoadingView {
@@ -147,6 +125,8 @@ Rectangle {
                 }
                 MosaicCanvas {
                     anchors.fill: parent
+                    Accessible.role: Accessible.Canvas
+                    Accessible.name: S.of.mosaicDragOnGridHint(editor.erasing ? S.mosaicActionErase : S.mosaicActionPaint)
                     cells: editor.cells
                     erasing: editor.erasing
                     lineColor: AppTheme.outlineVariant

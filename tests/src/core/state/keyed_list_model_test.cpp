@@ -1,4 +1,4 @@
-#include "core/state/keyed_list_model.h"
+#include "core/state/row_list_model.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,47 @@ private:
     QList<Device> m_rows;
 };
 
+/// The same rows through RowListModel, which edits its list in one pass behind a gap.
+class DeviceRowModel : public RowListModel<Device>
+{
+public:
+    void setDevices(QList<Device> devices)
+    {
+        setRows(std::move(devices), [](const Device &device) { return device.id; });
+    }
+    QHash<int, QByteArray> roleNames() const override
+    {
+        return {{DeviceModel::IdRole, "id"}, {DeviceModel::NameRole, "name"}, {DeviceModel::OnlineRole, "online"}};
+    }
+    QStringList ids() const
+    {
+        QStringList result;
+        for (int i = 0; i < rowCount(); ++i)
+            result.append(rowAt(i)->id);
+        return result;
+    }
+
+protected:
+    QVariant roleData(const Device &device, int role) const override
+    {
+        switch (role) {
+        case DeviceModel::IdRole:
+            return device.id;
+        case DeviceModel::NameRole:
+            return device.name;
+        case DeviceModel::OnlineRole:
+            return device.online;
+        }
+        return {};
+    }
+};
+
+template<class Model> class KeyedListModelTest : public ::testing::Test
+{
+};
+using Models = ::testing::Types<DeviceModel, DeviceRowModel>;
+TYPED_TEST_SUITE(KeyedListModelTest, Models);
+
 QList<Device> devices(const QStringList &ids)
 {
     QList<Device> result;
@@ -71,9 +112,9 @@ QList<Device> devices(const QStringList &ids)
     return result;
 }
 
-TEST(KeyedListModelTest, updateRows_sequenceOfLists_reachesEachListWithoutReset)
+TYPED_TEST(KeyedListModelTest, updateRows_sequenceOfLists_reachesEachListWithoutReset)
 {
-    DeviceModel model;
+    TypeParam model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     const QList<QStringList> steps = {
@@ -91,9 +132,9 @@ TEST(KeyedListModelTest, updateRows_sequenceOfLists_reachesEachListWithoutReset)
     EXPECT_EQ(resets.count(), 0);
 }
 
-TEST(KeyedListModelTest, updateRows_movedRowWithChangedRole_keepsItsIndexAndReportsExactRoles)
+TYPED_TEST(KeyedListModelTest, updateRows_movedRowWithChangedRole_keepsItsIndexAndReportsExactRoles)
 {
-    DeviceModel model;
+    TypeParam model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setDevices(devices({"a", "b", "c"}));
     const QPersistentModelIndex c = model.index(2);
@@ -109,9 +150,9 @@ TEST(KeyedListModelTest, updateRows_movedRowWithChangedRole_keepsItsIndexAndRepo
     EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int> {DeviceModel::OnlineRole});
 }
 
-TEST(KeyedListModelTest, updateRows_randomEdits_reachEachListUnderTheTester)
+TYPED_TEST(KeyedListModelTest, updateRows_randomEdits_reachEachListUnderTheTester)
 {
-    DeviceModel model;
+    TypeParam model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::mt19937 random(7);
     QStringList current;
@@ -130,9 +171,9 @@ TEST(KeyedListModelTest, updateRows_randomEdits_reachEachListUnderTheTester)
     }
 }
 
-TEST(KeyedListModelTest, updateRows_refreshOfSomeRows_signalsOnlyThoseRowsAndRolesInRuns)
+TYPED_TEST(KeyedListModelTest, updateRows_refreshOfSomeRows_signalsOnlyThoseRowsAndRolesInRuns)
 {
-    DeviceModel model;
+    TypeParam model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QStringList ids;
     for (int i = 0; i < 10; ++i)
@@ -158,7 +199,7 @@ TEST(KeyedListModelTest, updateRows_refreshOfSomeRows_signalsOnlyThoseRowsAndRol
     EXPECT_EQ(structure.count() + inserts.count() + removals.count(), 0);
 }
 
-TEST(KeyedListModelTest, updateRows_structuralEdits_signalEachRunOnceAndMoveFewestRows)
+TYPED_TEST(KeyedListModelTest, updateRows_structuralEdits_signalEachRunOnceAndMoveFewestRows)
 {
     struct Case
     {
@@ -177,7 +218,7 @@ TEST(KeyedListModelTest, updateRows_structuralEdits_signalEachRunOnceAndMoveFewe
         {"two rows swapped", {"a", "b", "c", "d"}, {"a", "c", "b", "d"}, 0, 0, 1},
     };
     for (const Case &c : cases) {
-        DeviceModel model;
+        TypeParam model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         model.setDevices(devices(c.before));
         QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);

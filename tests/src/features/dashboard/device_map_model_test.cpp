@@ -1,4 +1,5 @@
 #include "features/dashboard/presentation/manager/device_map_model.h"
+#include "features/dashboard/presentation/manager/device_mini_map_model.h"
 
 #include "core/state/container.h"
 #include "features/customers/application/selected_customer.h"
@@ -236,6 +237,99 @@ TEST_F(DeviceMapModelTest, taps_mapClearsMarkerSelectsClusterClearsAndZoomsToWho
     const double zoom = page.ofType("ease").back()["zoom"].get<double>();
     EXPECT_EQ(zoom, std::floor(zoom));
     EXPECT_LE(zoom, 16.0);
+}
+
+TEST_F(DeviceMapModelTest, clusterTap_outlineWhileZoomingInAndOneSpotOpensInPlaceUntilTappedAgain)
+{
+    shadows[QStringLiteral("C1")].append(
+        {shadow(QStringLiteral("E"), QStringLiteral("Same spot E"), 41.1, 29.1),
+            shadow(QStringLiteral("F"), QStringLiteral("Same spot F"), 41.1, 29.1)});
+    open();
+    page.report(
+        {{"type", "tap"}, {"kind", "cluster"}, {"leaves", {"B", "A"}}, {"lat", 41.05}, {"lon", 29.05}});
+    ASSERT_FALSE(page.ofType("outline").empty());
+    const Json outline = page.ofType("outline").back()["outline"];
+    EXPECT_EQ(outline["ring"].size(), 2u) << "the hull of two markers is their line";
+    EXPECT_EQ(outline["width"], 4);
+    EXPECT_EQ(page.ofType("ease").back()["duration"], 500);
+    clock->advance(499ms);
+    settle();
+    EXPECT_FALSE(page.ofType("outline").back()["outline"].is_null()) << "shown while the camera zooms";
+    clock->advance(1ms);
+    settle();
+    EXPECT_TRUE(page.ofType("outline").back()["outline"].is_null());
+    EXPECT_TRUE(page.ofType("spread").empty());
+
+    // Devices at one spot stay together at every zoom: the cluster opens where it stands.
+    const size_t eases = page.ofType("ease").size();
+    page.report(
+        {{"type", "tap"}, {"kind", "cluster"}, {"leaves", {"F", "B", "E"}}, {"lat", 41.1}, {"lon", 29.1}});
+    EXPECT_EQ(page.ofType("ease").size(), eases) << "no zoom that would not split it";
+    ASSERT_EQ(page.ofType("spread").size(), 1u);
+    const Json spread = page.ofType("spread").back();
+    EXPECT_EQ(spread["center"], Json::array({29.1, 41.1}));
+    EXPECT_EQ(spread["duration"], 500);
+    ASSERT_EQ(keysOf(spread["markers"], "markers"), (QStringList {"B", "E", "F"}));
+    for (const Json &marker : spread["markers"])
+        EXPECT_NEAR(std::hypot(marker["dx"].get<double>(), marker["dy"].get<double>()), 128, 1e-9);
+
+    // A marker of the open cluster selects its device like any marker; a second tap closes it.
+    page.report({{"type", "tap"}, {"kind", "marker"}, {"key", "E"}, {"lat", 41.1}, {"lon", 29.1}});
+    EXPECT_EQ(selected(), QStringLiteral("E"));
+    settle();
+    EXPECT_TRUE(page.ofType("spread").back()["markers"].empty()) << "E left the cluster: it closed";
+
+    page.report(
+        {{"type", "tap"}, {"kind", "cluster"}, {"leaves", {"F", "B"}}, {"lat", 41.1}, {"lon", 29.1}});
+    EXPECT_EQ(page.ofType("spread").back()["markers"].size(), 2u);
+    page.report(
+        {{"type", "tap"}, {"kind", "cluster"}, {"leaves", {"B", "F"}}, {"lat", 41.1}, {"lon", 29.1}});
+    EXPECT_TRUE(page.ofType("spread").back()["markers"].empty()) << "tapping it again closes it";
+    EXPECT_EQ(page.ofType("ease").size(), eases + 1) << "only the flight to E";
+}
+
+TEST_F(DeviceMapModelTest, miniMap_stillMapOnThePositionJumpedPerDeviceAndTapSelects)
+{
+    dashboard::DeviceMiniMapModel mini;
+    FakeMapPage miniPage {*mini.map()->bridge()};
+    const auto scopeOf = [](const QString &imei, double lat, double lon, bool online) {
+        devices::DeviceScope scope {QStringLiteral("C1"), imei};
+        scope.valid = true;
+        scope.shadow = state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>>::data(
+            shadow(imei, QStringLiteral("Truck"), lat, lon, online));
+        return scope;
+    };
+    mini.setScope(scopeOf(QStringLiteral("A"), 41.0, 29.0, true));
+    EXPECT_TRUE(mini.online());
+    mini.attach(container);
+    settle();
+    EXPECT_TRUE(mini.styleReady());
+    miniPage.report({{"type", "ready"}});
+    settle();
+    ASSERT_EQ(miniPage.ofType("init").size(), 1u);
+    const Json init = miniPage.ofType("init")[0];
+    EXPECT_EQ(init["center"], Json::array({29.0, 41.0}));
+    EXPECT_EQ(init["zoom"], 15.0);
+    EXPECT_EQ(init["maxZoom"], 16.0);
+    EXPECT_EQ(init["interactive"], false);
+    EXPECT_EQ(init["background"], "#e0e0e0");
+    EXPECT_TRUE(miniPage.ofType("jump").empty()) << "no camera move before the map is ready";
+
+    miniPage.report({{"type", "loaded"}});
+    ASSERT_EQ(miniPage.ofType("jump").size(), 1u);
+    EXPECT_EQ(miniPage.ofType("jump")[0]["zoom"], 15.0);
+
+    // Another device, or a new report of the same one, moves the same map.
+    mini.setScope(scopeOf(QStringLiteral("B"), 41.1, 29.1, false));
+    ASSERT_EQ(miniPage.ofType("jump").size(), 2u);
+    EXPECT_EQ(miniPage.ofType("jump")[1]["center"], Json::array({29.1, 41.1}));
+    EXPECT_FALSE(mini.online());
+    mini.setScope(scopeOf(QStringLiteral("B"), 41.1, 29.1, true));
+    EXPECT_EQ(miniPage.ofType("jump").size(), 2u) << "the same position stays";
+    EXPECT_EQ(miniPage.ofType("init").size(), 1u) << "one page for every device";
+
+    mini.select();
+    EXPECT_EQ(selected(), QStringLiteral("B"));
 }
 
 TEST_F(DeviceMapModelTest, statusFilterChange_whileHidden_clearsSelectionAfterTheBuild)

@@ -1,6 +1,7 @@
 #include "features/customers/application/selected_customer.h"
 #include "features/dashboard/application/map_style_provider.h"
 #include "features/dashboard/presentation/manager/device_map_model.h"
+#include "features/dashboard/presentation/manager/device_mini_map_model.h"
 #include "features/devices/application/device_selection.h"
 #include "src/features/devices/fleet_fixture.h"
 
@@ -36,6 +37,26 @@ Item {
     DeviceMapConfigWrapper { anchors.fill: parent }
 }
 )";
+
+const char kDashboardScene[] = R"(
+import QtQuick
+import Tolvex.Features.Dashboard
+Item {
+    width: 1280
+    height: 800
+    DashboardScreen { anchors.fill: parent }
+}
+)";
+
+const QString kSameSpotImei = QStringLiteral("862030000092068");
+const QString kChineseImei = QStringLiteral("862030000092027");
+
+/// Where the screenshots go, for a person to look at.
+QString shotPath(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TOLVEX_SHOT_DIR", QStringLiteral("/tmp"));
+    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
 
 /// Takes what the page's scripts answer.
 class ScriptAnswer : public QObject
@@ -73,11 +94,11 @@ protected:
             engine, std::shared_ptr<state::Container>(&container, [](state::Container *) {}));
     }
 
-    /// Shows the map and waits until its style is drawn and its markers are sent.
-    bool open()
+    /// Shows the map (in `scene`) and waits until its style is drawn and its markers are sent.
+    bool open(const char *scene = kScene)
     {
         QQmlComponent component(&engine);
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/device_map_view_test/Scene.qml")));
+        component.setData(scene, QUrl(QStringLiteral("qrc:/device_map_view_test/Scene.qml")));
         root.reset(qobject_cast<QQuickItem *>(component.create()));
         if (!root) {
             ADD_FAILURE() << component.errorString().toStdString();
@@ -116,9 +137,10 @@ protected:
         return QPoint(int(std::lround(640 + x(longitude) - x(camera.longitude))),
             int(std::lround(400 + y(latitude) - y(camera.latitude))));
     }
-    QVariant script(const QString &source)
+    QVariant script(const QString &source, QQuickItem *web = nullptr)
     {
-        auto *web = root->findChild<QQuickItem *>(QStringLiteral("mapWebView"));
+        if (!web)
+            web = root->findChild<QQuickItem *>(QStringLiteral("mapWebView"));
         ScriptAnswer answer;
         const QJSValue callback
             = engine.evaluate(QStringLiteral("(function (o) { return function (r) { o.take(r); }; })"))
@@ -190,6 +212,71 @@ TEST_F(DeviceMapViewTest, hubDevices_clickSelectsMarkupAsTextAndNothingBeyondLoo
     for (const testhub::RecordedRequest &request : hub.requests())
         tiles = tiles || request.path.startsWith(QStringLiteral("/map/tiles/"));
     EXPECT_TRUE(tiles);
+}
+
+TEST_F(DeviceMapViewTest, sameSpotCluster_opensInPlaceAndItsMarkersSelect)
+{
+    ASSERT_TRUE(open());
+    settleFor(3000, [] { return false; });
+    window.grabWindow().save(shotPath(QStringLiteral("map_clusters")));
+
+    // Three devices at one spot: a tap opens their cluster where it stands (a cluster that
+    // zooming can split zooms in first, outlined meanwhile).
+    bool tapSaved = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(&window, Qt::LeftButton, {}, screenPoint(41.02, 29.02));
+            settleFor(150, [] { return false; });
+            if (!tapSaved) {
+                window.grabWindow().save(shotPath(QStringLiteral("map_cluster_tapped")));
+                tapSaved = true;
+            }
+            settleFor(1200, [] { return false; });
+            return script(QStringLiteral("document.querySelectorAll('.tolvex-spread').length")).toInt() == 3;
+        },
+        20000));
+    window.grabWindow().save(shotPath(QStringLiteral("map_cluster_spread")));
+
+    // The first of them stands on top, 128 px above the cluster.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, screenPoint(41.02, 29.02) - QPoint(0, 128));
+    EXPECT_TRUE(settleFor(5000, [&] { return selected() == kSameSpotImei; }));
+    settleFor(1500, [] { return false; });
+    EXPECT_EQ(script(QStringLiteral("document.querySelectorAll('.tolvex-spread').length")).toInt(), 0)
+        << "a marker leaving the cluster closes it";
+}
+
+TEST_F(DeviceMapViewTest, dashboardCard_miniMapOnePageJumpedPerDevice_inEveryLanguage)
+{
+    const LocaleId locales[] = {{"en", std::nullopt, "US"}, {"tr", std::nullopt, std::nullopt}, {"zh", std::nullopt, "CN"}};
+    const char *names[] = {"en-US", "tr", "zh-CN"};
+    for (int i = 0; i < 3; ++i) {
+        S::load(locales[i]);
+        container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, kChineseImei);
+        ASSERT_TRUE(open(kDashboardScene));
+        dashboard::DeviceMiniMapModel *mini = nullptr;
+        ASSERT_TRUE(settleFor(kLoadWaitMs, [&] {
+            mini = root->findChild<dashboard::DeviceMiniMapModel *>();
+            return mini && mini->map()->loaded();
+        }));
+        const auto standsOn = [&](double latitude, double longitude) {
+            const map::MapCamera camera = mini->map()->controller()->camera();
+            return std::abs(camera.latitude - latitude) < 1e-4 && std::abs(camera.longitude - longitude) < 1e-4
+                && std::abs(camera.zoom - 15) < 1e-6;
+        };
+        EXPECT_TRUE(settleFor(10000, [&] { return standsOn(40.995, 29.06); }));
+        settleFor(2500, [] { return false; });
+        window.grabWindow().save(shotPath(QStringLiteral("dashboard_card_mini_map_") + QLatin1String(names[i])));
+
+        // Another device moves the same mini map: still one web view per place.
+        container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, kTurkishImei);
+        EXPECT_TRUE(settleFor(10000, [&] { return standsOn(41.045, 29.01); }));
+        const auto views = root->findChildren<QQuickItem *>(QStringLiteral("mapWebView"));
+        EXPECT_EQ(views.size(), 2) << "the dashboard's map and the panel's mini map";
+        root.reset();
+        container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, std::nullopt);
+        settleFor(200, [] { return false; });
+    }
+    S::load(LocaleId {"en", std::nullopt, "US"});
 }
 
 } // namespace

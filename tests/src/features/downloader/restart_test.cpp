@@ -8,6 +8,7 @@
 #include "features/downloader/platform/process_transcoding_kit.h"
 #include "features/mosaic/domain/device_mosaic_config.h"
 #include "manager_harness.h"
+#include "process_tree.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -16,6 +17,8 @@
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace tolvex;
 using downloader::DownloadStatus;
@@ -201,6 +204,24 @@ TEST(Restart, killDuringABurnIn_keepsTheDownload_andTheNextStartQueuesThePending
     // The cut-off job's mask and output are gone; only the re-encoded download is left.
     EXPECT_EQ(filesIn(downloads), QStringList {QStringLiteral("DEV_CH1_77_T1.mp4")});
     EXPECT_EQ(h.contents(video), QByteArray("encoded"));
+}
+
+TEST(ProcessTranscodingKit, destroyedDuringARun_endsTheProgram)
+{
+    auto kit = std::make_unique<downloader::ProcessTranscodingKit>();
+    // Runs until stopped, at the pace of its tiny source.
+    state::Task<downloader::TranscodingResult> run = kit->runFfmpeg({QStringLiteral("-nostdin"), QStringLiteral("-re"),
+        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=32x32:rate=2"),
+        QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    run.start([](std::exception_ptr) { });
+    QList<pid_t> programs;
+    ASSERT_TRUE(waitUntil([&] {
+        programs = tolvex::testing::childProcesses(::getpid(), QStringLiteral("ffmpeg"));
+        return !programs.isEmpty();
+    }));
+    // The application drops the kit as it quits.
+    kit.reset();
+    EXPECT_FALSE(tolvex::testing::processRunning(programs.first()));
 }
 
 TEST(Restart, startUpCleanUp_deletesOldAndSurplusRecords_keepingTheirFiles)

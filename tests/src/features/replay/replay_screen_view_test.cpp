@@ -124,9 +124,8 @@ TEST_F(ReplayScreenViewTest, hoverShowsSizeAndUploadButtonOnlyOverTheRow)
     selectChannel();
     ASSERT_TRUE(settle([&] { return firstRow() != nullptr; }));
     QQuickItem *row = firstRow();
-    const auto actions = [&] {
-        return findItem(row, [](QQuickItem *item) { return item->objectName() == "hoverActions"; });
-    };
+    // Hidden items are not searched by findItem: look the row's own children up by name.
+    const auto actions = [&] { return row->findChild<QQuickItem *>(QStringLiteral("hoverActions")); };
     ASSERT_NE(actions(), nullptr);
     EXPECT_FALSE(actions()->isVisible());
     QTest::mouseMove(&window, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());

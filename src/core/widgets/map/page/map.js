@@ -7,12 +7,24 @@ import * as maplibregl from './maplibre-gl.mjs';
 maplibregl.setWorkerUrl(new URL('maplibre-gl-worker.mjs', import.meta.url).href);
 
 const MARKER_BOX = { width: 196, height: 64 };
+// Room around the box for a grown marker's shadow and the elastic curve's overshoot: the drawn
+// element is larger than the box, with the box in its middle, so the point stays where it was.
+// A small marker's shadow fits the box, so the clustered markers' images (thousands of them,
+// blended on every frame) stay at the box's size.
+const MARKER_PAD = 12;
+const MARKER_IMAGE = { width: MARKER_BOX.width + 2 * MARKER_PAD, height: MARKER_BOX.height + 2 * MARKER_PAD };
 // The round head's centre lies at 17.5 % of the box width: the box is shifted so that this
 // point, not the box centre, stands on the position.
 const MARKER_ANCHOR_X = 0.175 * MARKER_BOX.width;
 const MARKER_OFFSET = [MARKER_BOX.width / 2 - MARKER_ANCHOR_X, 0];
+// Material elevation shadows as [y offset, blur, spread, alpha] layers.
+const ELEVATION = {
+    3: [[3, 3, -2, 0.2], [3, 4, 0, 0.14], [1, 8, 0, 0.12]],
+    4: [[2, 4, -1, 0.2], [4, 5, 0, 0.14], [1, 10, 0, 0.12]],
+};
 const DEVICE_GLYPH = String.fromCodePoint(0xeff7);
 const SOURCE = 'tolvex-markers';
+const OUTLINE = 'tolvex-outline';
 
 let bridge = null;
 let map = null;
@@ -24,7 +36,10 @@ let cameraFrame = 0;
 // are drawn once it has.
 let latestMarkers = [];
 let latestOverlay = [];
+let latestOutline = null;
 let layersReady = false;
+// The markers of a cluster opened in place, as page elements around it.
+let spread = [];
 
 function report(message) {
     if (bridge) bridge.report(JSON.stringify(message));
@@ -56,33 +71,46 @@ function elasticInOut(t) {
                    : (2 ** (-20 * t + 10) * Math.sin((20 * t - 11.125) * c)) / 2 + 1;
 }
 
-// Draws a device marker at progress p into a 196 x 64 canvas: the round status marker with its
-// glyph, and the name beside it as canvas text.
-function drawMarker(canvas, props, p) {
+// Casts the layered shadow of a Material elevation for the shape that `shape(grow)` gives grown
+// by `grow` px. The shape itself is drawn far out of sight and only its shadow is offset back,
+// so a grown shape leaves nothing but shadow.
+function drawElevation(g, level, shape) {
+    const scale = g.getTransform().a;
+    const far = 10000;
+    for (const [dy, blur, grow, alpha] of ELEVATION[level]) {
+        g.save();
+        g.shadowColor = `rgba(0,0,0,${alpha})`;
+        g.shadowBlur = blur * scale;
+        g.shadowOffsetX = far * scale;
+        g.shadowOffsetY = dy * scale;
+        g.translate(-far, 0);
+        g.fillStyle = '#000';
+        g.fill(shape(grow));
+        g.restore();
+    }
+}
+
+// Draws a device marker at progress p into a 196 x 64 box with `pad` px of room around it: the
+// round status marker with its glyph and shadow, and the name beside it as canvas text.
+function drawMarker(canvas, props, p, pad = MARKER_PAD) {
     const ratio = window.devicePixelRatio || 1;
-    canvas.width = MARKER_BOX.width * ratio;
-    canvas.height = MARKER_BOX.height * ratio;
+    canvas.width = (MARKER_BOX.width + 2 * pad) * ratio;
+    canvas.height = (MARKER_BOX.height + 2 * pad) * ratio;
     const g = canvas.getContext('2d');
     g.scale(ratio, ratio);
+    g.translate(pad, pad);
     const d = 40 + 24 * p;
     const cx = MARKER_ANCHOR_X, cy = MARKER_BOX.height / 2;
-    g.save();
-    g.shadowColor = 'rgba(0,0,0,0.3)';
-    g.shadowBlur = 3;
-    g.shadowOffsetY = 1.5;
-    g.beginPath();
-    g.arc(cx, cy, d / 2, 0, 2 * Math.PI);
+    const circle = (radius) => { const path = new Path2D(); path.arc(cx, cy, Math.max(0, radius), 0, 2 * Math.PI); return path; };
+    drawElevation(g, 3, (grow) => circle(d / 2 + grow));
     g.fillStyle = '#ffffff';
-    g.fill();
-    g.restore();
+    g.fill(circle(d / 2));
     const border = 3 + p;
     const gradient = g.createLinearGradient(0, cy - d / 2, 0, cy + d / 2);
     gradient.addColorStop(0, props.colorHalf);
     gradient.addColorStop(1, props.color);
-    g.beginPath();
-    g.arc(cx, cy, Math.max(0, d / 2 - border), 0, 2 * Math.PI);
     g.fillStyle = gradient;
-    g.fill();
+    g.fill(circle(d / 2 - border));
     g.fillStyle = '#ffffff';
     g.font = `${20 + 14 * p}px "Tolvex Symbols"`;
     g.textAlign = 'center';
@@ -115,22 +143,18 @@ function drawCluster(count, style) {
     const ratio = window.devicePixelRatio || 1;
     const size = 48;
     const canvas = document.createElement('canvas');
-    canvas.width = canvas.height = (size + 8) * ratio;
+    canvas.width = canvas.height = (size + 24) * ratio;
     const g = canvas.getContext('2d');
     g.scale(ratio, ratio);
-    g.translate(4, 4);
-    const path = new Path2D();
-    path.roundRect(1.5, 1.5, size - 3, size - 3, 12);
-    g.save();
-    g.shadowColor = 'rgba(0,0,0,0.35)';
-    g.shadowBlur = 4;
-    g.shadowOffsetY = 2;
+    g.translate(12, 12);
+    const badge = (grow) => { const path = new Path2D(); path.roundRect(1.5 - grow, 1.5 - grow, size - 3 + 2 * grow, size - 3 + 2 * grow, 12 + grow); return path; };
+    const path = badge(0);
+    drawElevation(g, 4, badge);
     const gradient = g.createLinearGradient(0, 0, 0, size);
     gradient.addColorStop(0, style.colorHalf);
     gradient.addColorStop(1, style.color);
     g.fillStyle = gradient;
     g.fill(path);
-    g.restore();
     g.lineWidth = 3;
     g.strokeStyle = '#ffffff';
     g.stroke(path);
@@ -158,6 +182,12 @@ function reportCamera() {
 }
 
 function addMarkerLayers(options) {
+    map.addSource(OUTLINE, { type: 'geojson', data: { type: 'FeatureCollection', features: [] } });
+    map.addLayer({ id: 'tolvex-outline-fill', type: 'fill', source: OUTLINE, filter: ['==', ['geometry-type'], 'Polygon'],
+                   paint: { 'fill-color': ['get', 'fill'] } });
+    map.addLayer({ id: 'tolvex-outline-line', type: 'line', source: OUTLINE,
+                   layout: { 'line-join': 'round', 'line-cap': 'round' },
+                   paint: { 'line-color': ['get', 'line'], 'line-width': ['get', 'width'] } });
     map.addSource(SOURCE, { type: 'geojson', data: { type: 'FeatureCollection', features: [] }, cluster: true,
                             clusterRadius: options.clusterRadius, clusterMaxZoom: options.clusterMaxZoom });
     map.addLayer({ id: 'tolvex-clusters', type: 'symbol', source: SOURCE, filter: ['has', 'point_count'],
@@ -178,13 +208,14 @@ function createMap(options) {
             container, style: options.style, center: options.center, zoom: options.zoom, bearing: 0,
             minZoom: options.minZoom, maxZoom: options.maxZoom, maxBounds: [[-180, -85.0511], [180, 85.0511]],
             renderWorldCopies: false, pitchWithRotate: false, maxPitch: 0, attributionControl: false,
-            validateStyle: true, fadeDuration: 0,
+            validateStyle: true, fadeDuration: 0, interactive: options.interactive !== false,
         });
     } catch (error) {
         reportError('webgl', error.message, true);
         return;
     }
-    map.addControl(new maplibregl.AttributionControl({ customAttribution: 'OpenStreetMap', compact: false }), 'bottom-right');
+    if (options.attribution !== false)
+        map.addControl(new maplibregl.AttributionControl({ customAttribution: 'OpenStreetMap', compact: false }), 'bottom-right');
     map.touchPitch.disable();
     map.getCanvas().addEventListener('webglcontextlost', () => reportError('contextLost', 'WebGL context lost', true));
     let loaded = false;
@@ -201,6 +232,7 @@ function createMap(options) {
         layersReady = true;
         setMarkers(latestMarkers);
         setOverlay(latestOverlay);
+        setOutline(latestOutline);
         report({ type: 'loaded' });
         reportCamera();
     });
@@ -213,7 +245,7 @@ function createMap(options) {
             const props = markerProps.get(id.slice(2));
             if (!props) return;
             const canvas = document.createElement('canvas');
-            drawMarker(canvas, props, 0);
+            drawMarker(canvas, props, 0, 0);
             map.addImage(id, imageOf(canvas), { pixelRatio: ratio });
         } else if (id.startsWith('c:')) {
             map.addImage(id, drawCluster(Number(id.slice(2)), options.cluster), { pixelRatio: ratio });
@@ -227,7 +259,8 @@ function createMap(options) {
         if (!hit) return report({ type: 'tap', kind: 'map', ...at });
         if (hit.properties.cluster) {
             map.getSource(SOURCE).getClusterLeaves(hit.properties.cluster_id, Infinity, 0).then((leaves) => {
-                report({ type: 'tap', kind: 'cluster', leaves: leaves.map((leaf) => leaf.properties.key), ...at });
+                const [lon, lat] = hit.geometry.coordinates;
+                report({ type: 'tap', kind: 'cluster', leaves: leaves.map((leaf) => leaf.properties.key), lat, lon });
             });
         } else {
             report({ type: 'tap', kind: 'marker', key: hit.properties.key, ...at });
@@ -239,10 +272,21 @@ function createMap(options) {
     }
 }
 
+function sameDrawing(a, b) {
+    return a.name === b.name && a.color === b.color && a.colorHalf === b.colorHalf && a.textColor === b.textColor;
+}
+
 function setMarkers(features) {
+    const before = markerProps;
     markerProps = new Map(features.map((f) => [f.properties.key, f.properties]));
-    // Images of markers whose drawing changed are dropped so they are drawn again on demand.
-    for (const id of map.listImages()) if (id.startsWith('m:')) map.removeImage(id);
+    // Only images of markers whose drawing changed, or that left, are dropped (to be drawn again
+    // on demand): a device that only moved keeps its image.
+    for (const id of map.listImages()) {
+        if (!id.startsWith('m:')) continue;
+        const key = id.slice(2);
+        const now = markerProps.get(key);
+        if (!now || !sameDrawing(now, before.get(key) ?? {})) map.removeImage(id);
+    }
     map.getSource(SOURCE)?.setData({ type: 'FeatureCollection', features });
 }
 
@@ -258,8 +302,8 @@ function setOverlay(markers) {
         if (!entry) {
             const element = document.createElement('canvas');
             element.className = 'tolvex-marker';
-            element.style.width = `${MARKER_BOX.width}px`;
-            element.style.height = `${MARKER_BOX.height}px`;
+            element.style.width = `${MARKER_IMAGE.width}px`;
+            element.style.height = `${MARKER_IMAGE.height}px`;
             // A tap on a marker drawn apart counts as a tap on the map.
             element.addEventListener('click', (event) => {
                 event.stopPropagation();
@@ -285,6 +329,52 @@ function setOverlay(markers) {
     }
 }
 
+// The area a cluster covers, drawn while the camera zooms into it; nothing without one.
+function setOutline(outline) {
+    const source = map.getSource(OUTLINE);
+    if (!source) return;
+    const features = [];
+    if (outline && outline.ring.length > 0) {
+        const geometry = outline.ring.length >= 3
+            ? { type: 'Polygon', coordinates: [[...outline.ring, outline.ring[0]]] }
+            : { type: 'LineString', coordinates: outline.ring.length === 1 ? [outline.ring[0], outline.ring[0]] : outline.ring };
+        features.push({ type: 'Feature', geometry, properties: { fill: outline.fill, line: outline.line, width: outline.width } });
+    }
+    source.setData({ type: 'FeatureCollection', features });
+}
+
+// Opens a cluster in place: its markers as page elements moving out from its position to their
+// offsets. Taps on them are marker taps.
+function setSpread(command) {
+    for (const entry of spread) { entry.marker.remove(); cancelAnimationFrame(entry.frame); }
+    spread = [];
+    if (!command.markers.length) return;
+    const easing = cubicBezier(...command.easing);
+    const start = performance.now();
+    for (const m of command.markers) {
+        const element = document.createElement('canvas');
+        element.className = 'tolvex-marker tolvex-spread';
+        element.style.width = `${MARKER_IMAGE.width}px`;
+        element.style.height = `${MARKER_IMAGE.height}px`;
+        drawMarker(element, m, 0);
+        element.addEventListener('click', (event) => {
+            event.stopPropagation();
+            report({ type: 'tap', kind: 'marker', key: m.key, lat: command.center[1], lon: command.center[0] });
+        });
+        const marker = new maplibregl.Marker({ element, anchor: 'center', offset: MARKER_OFFSET })
+            .setLngLat(command.center).addTo(map);
+        const entry = { marker, frame: 0 };
+        const step = (now) => {
+            const t = Math.min(1, (now - start) / command.duration);
+            const k = easing(t);
+            marker.setOffset([MARKER_OFFSET[0] + m.dx * k, MARKER_OFFSET[1] + m.dy * k]);
+            entry.frame = t < 1 ? requestAnimationFrame(step) : 0;
+        };
+        step(command.duration > 0 ? start : start + 1);
+        spread.push(entry);
+    }
+}
+
 const commands = {
     init(command) {
         initial = command;
@@ -299,6 +389,11 @@ const commands = {
         latestOverlay = command.markers;
         if (layersReady) setOverlay(latestOverlay);
     },
+    outline(command) {
+        latestOutline = command.outline;
+        if (layersReady) setOutline(latestOutline);
+    },
+    spread(command) { if (layersReady) setSpread(command); },
     ease(command) {
         const options = { duration: command.duration, easing: cubicBezier(...command.easing), essential: true };
         if (command.center) options.center = command.center;

@@ -3,13 +3,18 @@
 #include "core/state/container.h"
 #include "features/dashboard/application/map_style_provider.h"
 #include "features/dashboard/application/selected_customer_id.h"
+#include "features/dashboard/domain/cluster_spread.h"
 #include "features/dashboard/domain/device_marker_colors.h"
 #include "features/devices/application/device_filters.h"
 #include "features/devices/application/device_selection.h"
 #include "features/devices/application/wall_clock.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tolvex::dashboard {
 
@@ -57,6 +62,7 @@ DeviceMapModel::DeviceMapModel(QObject *parent) : state::ViewModel(parent), m_ma
 {
     connect(m_map->bridge(), &map::MapBridge::mapTapped, this, [this] {
         qDebug().noquote() << "onTap DeviceMap";
+        closeSpread();
         clearSelection();
     });
     connect(m_map->bridge(), &map::MapBridge::markerTapped, this, [this](const QString &key) {
@@ -68,10 +74,15 @@ DeviceMapModel::DeviceMapModel(QObject *parent) : state::ViewModel(parent), m_ma
         notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, key);
     });
     connect(m_map->bridge(), &map::MapBridge::clusterTapped, this,
-        [this](const QStringList &keys) { onClusterTapped(keys); });
+        [this](const QStringList &keys, double latitude, double longitude) {
+            onClusterTapped(keys, {latitude, longitude});
+        });
     connect(m_map->controller(), &map::MapController::cameraChanged, this, [this] {
         if (m_fitPending)
             tryFirstFit();
+        // Clusters change with the zoom: one opened at another zoom no longer stands there.
+        if (m_spread && std::abs(m_map->controller()->camera().zoom - m_spread->zoom) > 1e-3)
+            closeSpread();
     });
     connect(this, &ViewModel::activeChanged, this, [this] {
         m_customerWatch.setPaused(!active());
@@ -130,6 +141,8 @@ void DeviceMapModel::watchCustomer(const QString &customerId)
         m_shrinkEnd = {};
         m_fitted = false;
         m_fitPending = false;
+        closeSpread();
+        m_outlineEnd = {};
         m_map->reset();
     }
     m_shadowsWatch = requireContainer().listen(devices::deviceShadowsFilteredProvider(customerId),
@@ -152,6 +165,7 @@ void DeviceMapModel::setShadows(const state::AsyncValue<devices::DeviceShadows> 
     const bool first = !m_markersShown;
     m_markersShown = true;
     if (markers != m_markers || first) {
+        closeSpread();
         setMarkerList(markers);
         updateLayers();
     }
@@ -188,8 +202,16 @@ void DeviceMapModel::updateLayers()
     }
 
     Json clustered = Json::array();
-    for (const DeviceMarker &marker : groups.clustered)
+    QSet<QString> clusteredKeys;
+    for (const DeviceMarker &marker : groups.clustered) {
         clustered.push_back(feature(marker));
+        clusteredKeys.insert(marker.imei);
+    }
+    // A marker of an open cluster that left the cluster layer (it was selected) closes it.
+    if (m_spread
+        && std::any_of(m_spread->keys.cbegin(), m_spread->keys.cend(),
+            [&](const QString &key) { return !clusteredKeys.contains(key); }))
+        closeSpread();
     m_map->setMarkers(std::move(clustered));
 
     Json apart = Json::array();
@@ -262,21 +284,70 @@ void DeviceMapModel::clearSelection()
     notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, std::nullopt);
 }
 
-void DeviceMapModel::onClusterTapped(const QStringList &keys)
+void DeviceMapModel::onClusterTapped(const QStringList &keys, map::GeoPoint position)
 {
     qDebug().noquote() << "onClusterTap:" << keys.join(QStringLiteral(", "));
     clearSelection();
+    QStringList sorted = keys;
+    sorted.sort();
+    if (m_spread && m_spread->keys == sorted)
+        return closeSpread();
+    closeSpread();
     QList<map::GeoPoint> points;
-    for (const QString &key : keys)
-        if (const DeviceMarker *marker = markerOf(key))
+    QStringList known;
+    for (const QString &key : sorted) {
+        if (const DeviceMarker *marker = markerOf(key)) {
             points.append(pointOf(*marker));
+            known.append(key);
+        }
+    }
     const auto target = m_map->controller()->fitTarget(points, kClusterFitPadding, kFitMaxZoom, true);
     if (!target)
         return;
+    const double zoom = m_map->controller()->camera().zoom;
+    if (!clusterSplitsByZoom(points, zoom, target->second, kFitMaxZoom, kClusterRadius))
+        return openSpread(known, position);
+    showOutline(points);
     map::MapController::Move move;
     move.center = target->first;
     move.zoom = target->second;
+    move.durationMs = kClusterAnimationMs;
     m_map->controller()->animate(move);
+}
+
+void DeviceMapModel::showOutline(const QList<map::GeoPoint> &points)
+{
+    Json ring = Json::array();
+    for (const map::GeoPoint &point : convexHull(points))
+        ring.push_back(Json::array({point.longitude, point.latitude}));
+    const QColor secondary = markerScheme().secondary;
+    m_map->setOutline(Json {{"ring", std::move(ring)}, {"fill", rgba(secondary, 128)},
+        {"line", rgba(secondary, 255)}, {"width", kOutlineWidth}});
+    // The outline lasts as long as the zoom into the cluster.
+    m_outlineEnd = state::TimerHandle(requireContainer().clock(), state::Duration(kClusterAnimationMs),
+        [this] { m_map->setOutline(Json()); });
+}
+
+void DeviceMapModel::openSpread(const QStringList &keys, map::GeoPoint position)
+{
+    const QList<QPointF> offsets = spreadOffsets(int(keys.size()));
+    Json markers = Json::array();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        Json drawn = markerProperties(*markerOf(keys[i]));
+        drawn["dx"] = offsets[i].x();
+        drawn["dy"] = offsets[i].y();
+        markers.push_back(std::move(drawn));
+    }
+    m_spread = Spread {keys, m_map->controller()->camera().zoom};
+    m_map->setSpread(position, std::move(markers), kClusterAnimationMs, map::kStandardEase);
+}
+
+void DeviceMapModel::closeSpread()
+{
+    if (!m_spread)
+        return;
+    m_spread.reset();
+    m_map->setSpread({}, Json::array(), 0, map::kStandardEase);
 }
 
 void DeviceMapModel::setMarkersState(bool loading, const QString &error)

@@ -36,6 +36,10 @@ public:
     static constexpr double kFitPadding = 64;
     static constexpr double kClusterFitPadding = 128;
     static constexpr double kFitMaxZoom = 16;
+    static constexpr int kClusterRadius = 80;
+    /// Splitting, merging, fitting and opening a cluster all take this long.
+    static constexpr int kClusterAnimationMs = 500;
+    static constexpr int kOutlineWidth = 4;
 
     explicit DeviceMapModel(QObject *parent = nullptr);
     ~DeviceMapModel() override;
@@ -68,7 +72,10 @@ private:
     void followSelection();
     void tryFirstFit();
     void clearSelection();
-    void onClusterTapped(const QStringList &keys);
+    void onClusterTapped(const QStringList &keys, map::GeoPoint position);
+    void showOutline(const QList<map::GeoPoint> &points);
+    void openSpread(const QStringList &keys, map::GeoPoint position);
+    void closeSpread();
     void setMarkersState(bool loading, const QString &error);
     qint64 wallNow();
     const DeviceMarker *markerOf(const QString &imei) const;
@@ -90,6 +97,14 @@ private:
     std::optional<Apart> m_shrinking;
     state::TimerHandle m_shrinkEnd;
     int m_nextAnimationId = 1;
+    /// A cluster opened in place: its markers' keys (sorted), where it stands and at what zoom.
+    struct Spread
+    {
+        QStringList keys;
+        double zoom = 0;
+    };
+    std::optional<Spread> m_spread;
+    state::TimerHandle m_outlineEnd;
     bool m_fitted = false;
     bool m_fitPending = false;
     bool m_markersLoading = true;

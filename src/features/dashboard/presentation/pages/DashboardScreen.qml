@@ -76,6 +76,28 @@ FocusScope {
         }
     }
 
+    DeviceScopeModel {
+        id: selectedDevice
+
+        active: root.visible
+        customerId: screen.customerId
+        imei: screen.imei
+    }
+    // The panel's mini map: one for every device the panel shows, laid into the card's
+    // coordinates row while a card is there.
+    Item {
+        visible: false
+
+        DeviceMiniMap {
+            id: panelMiniMap
+
+            width: 296
+            height: 128
+            active: root.visible
+            scope: selectedDevice.scope
+        }
+    }
+
     Component {
         id: panelComponent
 
@@ -93,17 +115,11 @@ FocusScope {
                 hoverEnabled: true
                 onWheel: (wheel) => wheel.accepted = true
             }
-            DeviceScopeModel {
-                id: selectedDevice
-
-                active: root.visible
-                customerId: screen.customerId
-                imei: screen.imei
-            }
             DeviceCard {
                 objectName: "deviceCardSlot"
                 anchors.fill: parent
                 scope: selectedDevice.scope
+                miniMap: panelMiniMap
             }
         }
     }

@@ -23,6 +23,23 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
+    // The round part's elevation: discs growing by a pixel each, faint, a little below it, so
+    // that their overlap darkens towards the middle like a blurred shadow.
+    Repeater {
+        model: 4
+
+        Rectangle {
+            required property int index
+            readonly property real grow: 1 + 1.5 * index
+
+            x: head.x - grow
+            y: head.y + 2 - grow
+            width: root.diameter + 2 * grow
+            height: width
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, 0.07)
+        }
+    }
     Rectangle {
         id: head
         objectName: "markerHead"

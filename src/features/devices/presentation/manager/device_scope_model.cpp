@@ -1,77 +1,33 @@
 #include "device_scope_model.h"
 
-#include "features/devices/application/device_records.h"
+#include "features/devices/application/device_filters.h"
 
 namespace tolvex::devices {
 
-DeviceScopeModel::DeviceScopeModel(QObject *parent)
-    : state::ViewModel(parent)
+DeviceScopeModel::DeviceScopeModel(QObject *parent) : RowViewModel(Inputs::CustomerDevice, parent) { }
+
+void DeviceScopeModel::clearRow()
 {
-    connect(this, &ViewModel::activeChanged, this, [this] {
-        for (state::Subscription &watch : m_watches)
-            watch.setPaused(!active());
-    });
+    publish(DeviceScope {customerId(), imei().isEmpty() ? std::nullopt : std::optional<QString>(imei())});
 }
 
-DeviceScopeModel::~DeviceScopeModel() = default;
-
-void DeviceScopeModel::setCustomerId(const QString &customerId)
+void DeviceScopeModel::bindRow()
 {
-    if (m_scope.customerId == customerId)
-        return;
-    m_scope.customerId = customerId;
-    emit inputsChanged();
-    rebind();
-}
-
-void DeviceScopeModel::setImei(const QString &imei)
-{
-    if (m_scope.imeiText() == imei && m_scope.imei.has_value() == !imei.isEmpty())
-        return;
-    m_scope.imei = imei.isEmpty() ? std::nullopt : std::optional<QString>(imei);
-    emit inputsChanged();
-    rebind();
-}
-
-void DeviceScopeModel::setUp()
-{
-    m_setUp = true;
-    rebind();
-}
-
-void DeviceScopeModel::rebind()
-{
-    if (!m_setUp)
-        return;
-    m_watches.clear();
-    DeviceScope fresh{m_scope.customerId, m_scope.imei};
-    fresh.valid = !fresh.customerId.isEmpty() && fresh.imei.has_value();
+    DeviceScope fresh {customerId(), imei()};
+    fresh.valid = true;
     publish(fresh);
-    if (!fresh.valid)
-        return;
-    const CustomerDeviceKey key{fresh.customerId, *fresh.imei};
-    auto keep = [this](auto subscription) {
-        subscription.setPaused(!active());
-        m_watches.push_back(std::move(subscription));
-    };
-    keep(requireContainer().listen(
-        deviceInfoByImeiProvider(key),
-        std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
-            [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
-                DeviceScope next = m_scope;
-                next.device = device;
-                publish(next);
-            }),
-        true));
-    keep(requireContainer().listen(
-        deviceShadowByImeiProvider(key),
-        std::function<void(const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &)>(
-            [this](const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &shadow) {
-                DeviceScope next = m_scope;
-                next.shadow = shadow;
-                publish(next);
-            }),
-        true));
+    const CustomerDeviceKey key {customerId(), imei()};
+    watchRow(deviceInfoFilteredByImeiProvider(key), [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
+        DeviceScope next = m_scope;
+        next.device = device;
+        publish(next);
+    });
+    watchRow(deviceShadowFilteredByImeiProvider(key),
+        [this](const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &shadow) {
+            DeviceScope next = m_scope;
+            next.shadow = shadow;
+            publish(next);
+        });
 }
 
 void DeviceScopeModel::publish(DeviceScope scope)

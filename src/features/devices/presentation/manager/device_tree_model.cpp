@@ -33,7 +33,7 @@ void DeviceRowListModel::setDevices(QList<DeviceRow> rows)
 QHash<int, QByteArray> DeviceRowListModel::roleNames() const
 {
     return {{KeyRole, "key"}, {ScopeRole, "scope"}, {NameRole, "name"}, {ImeiRole, "imei"},
-        {HasImeiRole, "hasImei"}, {OnlineRole, "online"}, {SelectedRole, "selected"},
+        {HasImeiRole, "hasImei"}, {ExpandableRole, "expandable"}, {OnlineRole, "online"}, {SelectedRole, "selected"},
         {StatusColorRole, "statusColor"}, {StatusLabelRole, "statusLabel"}};
 }
 
@@ -50,6 +50,8 @@ QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
         return row.imei;
     case HasImeiRole:
         return row.hasImei;
+    case ExpandableRole:
+        return row.expandable;
     case OnlineRole:
         return row.online;
     case SelectedRole:
@@ -58,7 +60,7 @@ QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
         return deviceStatusColor(row.online ? DeviceStatus::online : DeviceStatus::offline)
             .value_or(QColor());
     case StatusLabelRole:
-        return deviceStatusLabel(row.online ? DeviceStatus::online : DeviceStatus::offline);
+        return row.statusLabel;
     }
     return {};
 }
@@ -95,7 +97,9 @@ QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDevic
             .name = display_text::oneLine(record.deviceName.value_or(s.commonUnknownDevice())),
             .imei = record.id ? imei : s.deviceUnavailableImei(),
             .hasImei = record.id.has_value(),
+            .expandable = record.id && record.camCount,
             .online = online,
+            .statusLabel = deviceStatusLabel(online ? DeviceStatus::online : DeviceStatus::offline),
             .selected = record.id && selectedImei == record.id,
         });
     }
@@ -118,6 +122,9 @@ void DeviceListModel::setSource(Source source)
 void DeviceListModel::setUp()
 {
     m_setUp = true;
+    // Every localization object announces a language switch; the rows word their fallbacks
+    // ("Unknown Device", "Unavailable IMEI") and status labels again.
+    connect(&texts(), &LocalizedMessages::changed, this, &DeviceListModel::update);
     watch(globalDeviceSelectedControllerProvider, [this](const DeviceSelectedState &selection) {
         if (m_selectedImei == selection.imei)
             return;

@@ -21,7 +21,11 @@ struct DeviceRow
     QString imei;
     /// The record has an IMEI: the row can select its device.
     bool hasImei = false;
+    /// The record has an IMEI and a camera count: its channel list can be opened.
+    bool expandable = false;
     bool online = false;
+    /// The status's label, worded when the row is built so that a language switch rewords it.
+    QString statusLabel;
     bool selected = false;
 
     bool operator==(const DeviceRow &) const = default;
@@ -41,6 +45,7 @@ public:
         NameRole,
         ImeiRole,
         HasImeiRole,
+        ExpandableRole,
         OnlineRole,
         SelectedRole,
         StatusColorRole,

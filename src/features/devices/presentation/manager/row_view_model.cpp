@@ -27,6 +27,15 @@ void RowViewModel::setImei(const QString &imei)
     rebind();
 }
 
+void RowViewModel::setCustomerId(const QString &customerId)
+{
+    if (m_customerId == customerId)
+        return;
+    m_customerId = customerId;
+    emit customerIdChanged();
+    rebind();
+}
+
 void RowViewModel::setChannelId(int channelId)
 {
     if (m_channelId == channelId)
@@ -53,7 +62,15 @@ void RowViewModel::setUp()
 
 bool RowViewModel::hasInputs() const
 {
-    return !m_imei.isEmpty() && (m_inputs == Inputs::Device || m_channelId);
+    switch (m_inputs) {
+    case Inputs::Device:
+        return !m_imei.isEmpty();
+    case Inputs::Channel:
+        return !m_imei.isEmpty() && m_channelId;
+    case Inputs::CustomerDevice:
+        return !m_imei.isEmpty() && !m_customerId.isEmpty();
+    }
+    return false;
 }
 
 void RowViewModel::rebind()
@@ -65,6 +82,8 @@ void RowViewModel::rebind()
     m_bound = false;
     clearRow();
     if (!hasInputs()) {
+        if (m_inputs == Inputs::CustomerDevice)
+            return;
         qCWarning(lcDevices).noquote() << "ProgrammingError:" << metaObject()->className() << "has no"
                                        << (m_imei.isEmpty() ? "IMEI" : "channel number")
                                        << "and stays empty until its delegate sets it";

@@ -25,6 +25,8 @@ class RowViewModel : public tolvex::state::ViewModel
     QML_ANONYMOUS
     /// The row's device.
     Q_PROPERTY(QString imei READ imei WRITE setImei NOTIFY imeiChanged)
+    /// The customer whose device it is; only views naming a device outside a list need it.
+    Q_PROPERTY(QString customerId READ customerId WRITE setCustomerId NOTIFY customerIdChanged)
     /// The row's channel number; only channel rows need it.
     Q_PROPERTY(int channelId READ channelIdOrZero WRITE setChannelId RESET resetChannelId NOTIFY channelIdChanged)
 
@@ -32,6 +34,9 @@ public:
     enum class Inputs {
         Device,
         Channel,
+        /// A customer's device that may be absent (a panel of the current selection): without
+        /// it the model stays empty, which is no programming error.
+        CustomerDevice,
     };
 
     explicit RowViewModel(Inputs inputs, QObject *parent = nullptr);
@@ -39,6 +44,8 @@ public:
 
     QString imei() const { return m_imei; }
     void setImei(const QString &imei);
+    QString customerId() const { return m_customerId; }
+    void setCustomerId(const QString &customerId);
     std::optional<qint64> channelId() const { return m_channelId; }
     int channelIdOrZero() const { return int(m_channelId.value_or(0)); }
     void setChannelId(int channelId);
@@ -48,6 +55,7 @@ public:
 
 signals:
     void imeiChanged();
+    void customerIdChanged();
     void channelIdChanged();
 
 protected:
@@ -73,6 +81,7 @@ private:
 
     Inputs m_inputs;
     QString m_imei;
+    QString m_customerId;
     std::optional<qint64> m_channelId;
     std::vector<state::Subscription> m_rowWatches;
     bool m_setUp = false;

@@ -18,6 +18,11 @@ ModalScope {
     focus: true
     Accessible.role: Accessible.Dialog
     Accessible.name: S.deviceSearch
+    // Escape closes the dialog from the field and from the rows alike.
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true;
+        AppRouter.pop();
+    }
 
     Rectangle {
         anchors.fill: parent

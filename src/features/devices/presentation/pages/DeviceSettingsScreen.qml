@@ -10,58 +10,25 @@ Rectangle {
     id: root
 
     implicitWidth: 480
-    implicitHeight: header.height + 1 + body.implicitHeight + 24
+    implicitHeight: header.height + body.implicitHeight + 24
     radius: 28
     color: AppTheme.surface
     clip: true
     Accessible.role: Accessible.Dialog
     Accessible.name: S.deviceSettings
 
-    Item {
+    DialogHeader {
         id: header
 
         width: parent.width
-        height: 48
-
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-
-            SymbolIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                codePoint: 0xE8B8
-                size: 20
-                color: AppTheme.onSurface
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.PlainText
-                text: S.deviceSettings
-                color: AppTheme.onSurface
-                font: AppTheme.titleMedium
-            }
-        }
-        DialogCloseButton {
-            anchors.top: parent.top
-            anchors.topMargin: 4
-            anchors.right: parent.right
-            anchors.rightMargin: 14
-            onClicked: AppRouter.pop()
-        }
-    }
-    Rectangle {
-        id: divider
-
-        anchors.top: header.bottom
-        width: parent.width
-        height: 1
-        color: AppTheme.outlineVariant
-        opacity: 0.5
+        codePoint: 0xE8B8
+        title: S.deviceSettings
+        onCloseRequested: AppRouter.pop()
     }
     Rectangle {
         id: body
 
-        anchors.top: divider.bottom
+        anchors.top: header.bottom
         anchors.topMargin: 12
         x: 12
         width: parent.width - 24

@@ -12,6 +12,8 @@ Item {
     id: root
 
     required property deviceScope scope
+    /// The place's shared mini map for the coordinates row, or null for none.
+    property Item miniMap: null
 
     implicitWidth: 320
     implicitHeight: card.hasDevice ? body.implicitHeight + 12 : card.loading ? loadingView.implicitHeight : 0
@@ -100,33 +102,11 @@ Item {
             spacing: 8
             visible: card.hasDeviceData
 
-            Item {
+            MiniMapSlot {
                 width: parent.width
-                height: 36
                 visible: card.canSearchMap
-
-                RoundButton {
-                    id: mapSearch
-
-                    anchors.right: parent.right
-                    width: 36
-                    height: 36
-                    hoverEnabled: true
-                    background: Rectangle {
-                        radius: width / 2
-                        color: mapSearch.hovered ? AppTheme.surfaceContainerHighest : AppTheme.surfaceContainerHigh
-                    }
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: S.deviceFindOnGoogleMaps
-                    Accessible.name: S.deviceFindOnGoogleMaps
-                    onClicked: card.openMapSearch()
-                    contentItem: SymbolIcon {
-                        codePoint: 0xE89E
-                        size: 20
-                        color: AppTheme.onSurface
-                    }
-                }
+                miniMap: root.miniMap
+                onSearchRequested: card.openMapSearch()
             }
             Repeater {
                 model: card.stats

@@ -149,8 +149,8 @@ Item {
                 Column {
                     anchors.left: avatar.right
                     anchors.leftMargin: 12
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
+                    anchors.right: badge.left
+                    anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
 
                     PlainText {
@@ -168,6 +168,48 @@ Item {
                         color: AppTheme.onSurfaceVariant
                         font.family: "monospace"
                         font.pixelSize: AppTheme.bodySmall.pixelSize
+                    }
+                }
+                // The live badge: its live count is watched for devices with an IMEI, all
+                // channels only while the badge shows.
+                Loader {
+                    id: badge
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    active: root.hasImei
+                    sourceComponent: Item {
+                        implicitWidth: badgeLoader.item ? badgeLoader.item.implicitWidth : 0
+                        implicitHeight: badgeLoader.item ? badgeLoader.item.implicitHeight : 0
+
+                        LiveChannelCountModel {
+                            id: liveCount
+
+                            imei: root.imei
+                        }
+                        Loader {
+                            id: badgeLoader
+
+                            active: liveCount.liveCount > 0 && !priv.hovered
+                            sourceComponent: Item {
+                                implicitWidth: countBadge.implicitWidth
+                                implicitHeight: countBadge.implicitHeight
+
+                                ChannelCountModel {
+                                    id: counts
+
+                                    imei: root.imei
+                                    liveCount: liveCount.liveCount
+                                }
+                                LiveChannelCountBadge {
+                                    id: countBadge
+
+                                    liveText: counts.liveText
+                                    totalText: counts.totalText
+                                }
+                            }
+                        }
                     }
                 }
             }

@@ -133,13 +133,12 @@ FocusScope {
             }
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: DeviceItem {
+            delegate: DeviceTreeTile {
                 required property int index
 
                 x: 4
                 width: ListView.view.width - 8
-                onTapped: list.select(index)
-                onAvatarPressed: list.select(index)
+                onSelectRequested: list.select(index)
             }
         }
     }

@@ -25,34 +25,14 @@ Rectangle {
         id: layout
     }
 
-    Item {
+    DialogHeader {
         id: header
 
         width: parent.width
-        height: 48
-
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-            SymbolIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                codePoint: 0xE9B0
-                size: 20
-                color: AppTheme.onSurface
-            }
-            PlainText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: S.liveLayout
-                font: AppTheme.titleMedium
-                Accessible.role: Accessible.Heading
-            }
-        }
-        DialogCloseButton {
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.rightMargin: 4
-            onClicked: AppRouter.pop()
-        }
+        codePoint: 0xE9B0
+        title: S.liveLayout
+        divider: false
+        onCloseRequested: AppRouter.pop()
     }
     Flickable {
         id: body

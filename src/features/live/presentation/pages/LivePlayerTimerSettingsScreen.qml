@@ -28,34 +28,12 @@ Rectangle {
 
         width: parent.width
 
-        Item {
+        DialogHeader {
             width: parent.width
-            height: 48
-
-            Row {
-                anchors.centerIn: parent
-                spacing: 8
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    codePoint: 0xE425
-                    size: 20
-                    color: AppTheme.onSurface
-                }
-                PlainText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: S.liveTimer
-                    font: AppTheme.titleMedium
-                    Accessible.role: Accessible.Heading
-                }
-            }
-            DialogCloseButton {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.rightMargin: 4
-                onClicked: AppRouter.pop()
-            }
+            codePoint: 0xE425
+            title: S.liveTimer
+            onCloseRequested: AppRouter.pop()
         }
-        Rectangle { width: parent.width; height: 1; color: AppTheme.outlineVariant }
         Item {
             width: parent.width
             height: 152

@@ -59,6 +59,8 @@ Item {
             color: "black"
             border.width: cellModel.selected ? 2 : 0
             border.color: AppTheme.outlineVariant
+            Accessible.role: Accessible.Graphic
+            Accessible.name: root.deviceName + S.commonSplitSymbol + cellModel.channelName
 
             LivePlayerPermissionWrapper {
                 id: permission

@@ -25,10 +25,10 @@ Rectangle {
         id: settings
     }
 
-    UploadDialogHeader {
+    DialogHeader {
         id: header
         width: parent.width
-        icon: 0xE8B8
+        codePoint: 0xE8B8
         title: S.replayPreferences
         onCloseRequested: AppRouter.pop()
     }

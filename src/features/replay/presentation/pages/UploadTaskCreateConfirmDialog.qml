@@ -33,8 +33,10 @@ Rectangle {
 
         width: parent.width
 
-        UploadDialogHeader {
+        DialogHeader {
             width: parent.width
+            codePoint: 0xF09B
+            iconColor: AppTheme.onSurfaceVariant
             title: S.uploadCreateTask
             onCloseRequested: AppRouter.pop()
         }

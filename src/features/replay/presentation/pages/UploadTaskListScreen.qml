@@ -23,9 +23,11 @@ Rectangle {
         id: list
     }
 
-    UploadDialogHeader {
+    DialogHeader {
         id: header
         width: parent.width
+        codePoint: 0xF09B
+        iconColor: AppTheme.onSurfaceVariant
         title: S.replayUploadTasks
         onCloseRequested: AppRouter.pop()
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
@@ -78,7 +79,7 @@ AbstractButton {
                 && value <= last[0] * 10000 + last[1] * 100 + last[2];
         }
 
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         focus: true
@@ -120,7 +121,7 @@ AbstractButton {
                 }
                 PlainText {
                     anchors.centerIn: parent
-                    text: months.currentItem ? months.currentItem.title : ""
+                    text: months.currentItem ? months.currentItem.heading : ""
                     font: AppTheme.titleSmall
                 }
                 ToolButton {
@@ -169,9 +170,11 @@ AbstractButton {
                 delegate: MonthGrid {
                     id: grid
 
-                    required property int year
-                    required property int month
-                    readonly property string title: Qt.locale(picker.localeName).standaloneMonthName(month) + " " + year
+                    required property var model
+                    readonly property string heading: Qt.locale(picker.localeName).standaloneMonthName(month) + " " + year
+
+                    month: model.month
+                    year: model.year
 
                     width: months.width
                     height: months.height

@@ -42,6 +42,8 @@ Item {
                 objectName: "replay-player-" + root.imei + "-" + root.channelId
                 anchors.fill: parent
                 controller: root.controller
+                Accessible.role: Accessible.Graphic
+                Accessible.name: S.featureReplay
             }
             MosaicOverlay {
                 anchors.fill: parent

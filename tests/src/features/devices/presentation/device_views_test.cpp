@@ -1,9 +1,12 @@
+#include "channel_models.h"
 #include "device_card_model.h"
 #include "device_tree_model.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
 #include "features/devices/domain/coordinate_text.h"
+#include "features/live/application/device_channels.h"
+#include "features/live/application/live_channel_selection.h"
 #include "src/features/devices/fleet_fixture.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +261,124 @@ TEST_F(DeviceListHubTest, refresh_pulledByHand_refetchesTheFullListOnlyAndKeepsT
 
     list.select(0);
     EXPECT_TRUE(list.devices()->index(0).data(DeviceRowListModel::SelectedRole).toBool());
+}
+
+TEST_F(DeviceListHubTest, languageSwitch_rowsWordTheirTextsAgainInPlace)
+{
+    DeviceListModel list;
+    QAbstractItemModelTester tester(list.devices(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    container.notifier(customers::selectedCustomerProvider)
+        .select(
+            [] {
+                hub::ApiCustomerVo customer;
+                customer.id = fleet::kEdgeCustomer;
+                return customer;
+            }(),
+            {QStringLiteral("C0001"), fleet::kEdgeCustomer});
+    list.attach(container);
+    ASSERT_TRUE(settle([&] { return list.count() > 0 && !list.loading(); }));
+    const auto labels = [&] {
+        QStringList texts;
+        for (int row = 0; row < list.count(); ++row)
+            texts.append(list.devices()->index(row).data(DeviceRowListModel::StatusLabelRole).toString());
+        return texts;
+    };
+    const QStringList english = labels();
+    QSignalSpy removals(list.devices(), &QAbstractItemModel::rowsRemoved);
+
+    S::load(LocaleId {"tr", std::nullopt, std::nullopt});
+    const QStringList turkish = labels();
+    S::load(LocaleId {"en", std::nullopt, "US"});
+
+    EXPECT_EQ(removals.count(), 0);
+    ASSERT_EQ(turkish.size(), english.size());
+    for (qsizetype i = 0; i < english.size(); ++i)
+        EXPECT_NE(turkish[i], english[i]) << "row " << i;
+    EXPECT_EQ(labels(), english);
+}
+
+TEST(ChannelRowsTest, setChannels_repeatedNumbers_uniqueKeysAndRowsKeptInPlace)
+{
+    ChannelRowListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setChannels({{1, QStringLiteral("Front")}, {3, QStringLiteral("Cabin")}, {1, QStringLiteral("Again")}});
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.rowAt(0)->key, QStringLiteral("1#0"));
+    EXPECT_EQ(model.rowAt(2)->key, QStringLiteral("1#1"));
+
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setChannels({{1, QStringLiteral("Front")}, {3, QStringLiteral("Cab")}, {1, QStringLiteral("Again")}});
+    EXPECT_EQ(removals.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 1);
+}
+
+TEST(ChannelRowsTest, paddedCount_liveOfAll_paddedToTheTotalsDigits)
+{
+    struct Case
+    {
+        qsizetype live;
+        qsizetype total;
+        const char *text;
+    };
+    const Case cases[] = {{3, 12, "03"}, {3, 8, "3"}, {0, 0, "0"}, {7, 100, "007"}, {12, 12, "12"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(paddedCount(c.live, c.total), QString::fromLatin1(c.text)) << c.live << " of " << c.total;
+}
+
+using ChannelModelsHubTest = FleetFixture;
+
+TEST_F(ChannelModelsHubTest, channelRow_toggleLive_selectsFirstThenAddsOrRemovesByTheShownAnswer)
+{
+    const QString imei = QStringLiteral("862030000041024");
+    ChannelRowModel row;
+    row.setImei(imei);
+    row.setChannelId(2);
+    row.setChannelName(QStringLiteral("Rear"));
+    row.attach(container);
+    LiveChannelCountModel badge;
+    badge.setImei(imei);
+    badge.attach(container);
+    const LiveKey key {2, imei};
+
+    EXPECT_TRUE(row.toggleLive()) << "added: the caller goes to the live section";
+    EXPECT_TRUE(container.read(live::isDeviceChannelSelectedProvider(key)));
+    EXPECT_TRUE(container.read(isGlobalChannelSelectedProvider(key)));
+    ASSERT_TRUE(settle([&] { return row.live() && row.selected() && badge.liveCount() == 1; }));
+
+    // Another channel becomes the selected one; removing this one selects it again first.
+    container.notifier(globalDeviceSelectedControllerProvider).select(1, imei);
+    ASSERT_TRUE(settle([&] { return !row.selected(); }));
+    EXPECT_FALSE(row.toggleLive()) << "removed: the caller stays";
+    EXPECT_FALSE(container.read(live::isDeviceChannelSelectedProvider(key)));
+    EXPECT_TRUE(container.read(isGlobalChannelSelectedProvider(key)));
+    ASSERT_TRUE(settle([&] { return !row.live() && badge.liveCount() == 0; }));
+}
+
+TEST_F(ChannelModelsHubTest, channelPreview_stages_foundAbsentAndNoStreamForAChannelOutOfTheGrid)
+{
+    const QString imei = QStringLiteral("862030000041024");
+    ChannelPreviewModel found;
+    found.setImei(imei);
+    found.setChannelId(3);
+    found.attach(container);
+    ChannelPreviewModel absent;
+    absent.setImei(imei);
+    absent.setChannelId(9);
+    absent.attach(container);
+    ASSERT_TRUE(settle([&] {
+        return found.stage() == ChannelPreviewModel::Stage::Found
+            && absent.stage() == ChannelPreviewModel::Stage::Absent;
+    }));
+    EXPECT_EQ(found.channelName(), QStringLiteral("Front"));
+    EXPECT_FALSE(found.live());
+
+    found.watch();
+    EXPECT_TRUE(container.read(live::isDeviceChannelSelectedProvider(LiveKey {3, imei})));
+    found.watch();
+    EXPECT_EQ(container.read(live::deviceChannelSelectedProvider(imei)), QList<qint64> {3})
+        << "watching a channel already in the grid changes nothing";
 }
 
 } // namespace

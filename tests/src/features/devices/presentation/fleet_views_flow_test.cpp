@@ -17,8 +17,12 @@ using harness::showsText;
 
 namespace {
 
+const QString kExpandInfo = QStringLiteral("/gps/v2/openapi/device/expand/info");
+const QString kLiveVideo = QStringLiteral("/gps/v2/openapi/video/live");
+
 /// The signed-in shell against a local hub, in one of the catalogue's languages: the device tree
-/// in the side panel, a row's hover card, the customer browser and the device search.
+/// in the side panel, a row's hover card, its channels and their preview, the customer browser
+/// and the device search.
 class FleetViewsFlowTest : public ::testing::TestWithParam<const char *>
 {
 protected:
@@ -33,6 +37,13 @@ protected:
     }
 
     QQuickItem *view() { return window.rootObject(); }
+    int requests(const QString &path) const
+    {
+        int count = 0;
+        for (const auto &request : hub.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
     bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 15'000); }
     QQuickItem *firstOf(const char *className)
     {
@@ -79,10 +90,28 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
     screenshot(QStringLiteral("tree_hover_card"));
     QTest::mouseMove(&window, QPoint(1200, 700));
     EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") == nullptr; })) << "leaving the row closes it";
+    EXPECT_EQ(requests(kExpandInfo), 0) << "collapsed rows ask for no channels";
+
+    // Tapping the row opens its channel list; resting on a channel shows its preview, which
+    // opens no stream for a channel outside the live grid.
+    ASSERT_TRUE(click(firstOf("DeviceItem")));
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; })) << "the row opens its channels";
+    QQuickItem *channel = firstOf("ChannelItem");
+    QTest::mouseMove(&window, channel->mapToScene(QPointF(channel->width() / 2, channel->height() / 2)).toPoint());
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelLivePlayerCard") != nullptr; }));
+    screenshot(QStringLiteral("tree_channels_preview"));
+    EXPECT_EQ(requests(kLiveVideo), 0) << "a preview of a channel outside the grid opens no stream";
+    QTest::mouseMove(&window, QPoint(1200, 700));
+    EXPECT_TRUE(waitFor([&] { return firstOf("ChannelLivePlayerCard") == nullptr; }));
 
     click(firstOf("DeviceSearchBar"));
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") != nullptr; }));
     screenshot(QStringLiteral("search_empty"));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; })) << "Escape closes the dialog";
+    click(firstOf("DeviceSearchBar"));
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") != nullptr; }));
+    QTest::qWait(300);
     QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QStringLiteral("8"), Qt::NoModifier);
     EXPECT_TRUE(waitFor([&] {
         QQuickItem *search = firstOf("DeviceSearchScreen");

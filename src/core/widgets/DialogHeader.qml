@@ -2,27 +2,36 @@ import QtQuick
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 
-/// The 48-high head of the replay dialogs: a glyph (the upload one unless told) and the title,
-/// centred, and the close button at the top right.
+/// The head of a dialog screen's frame: 48 high, the dialog's glyph (20) and title centred, the
+/// close button at the top right (4 from the top, 14 from the right), and a divider under it
+/// unless switched off.
+/// The dialog decides what closing means (it pops its route, with no value where one is
+/// awaited).
 Item {
     id: root
 
+    required property int codePoint
     required property string title
-    property int icon: 0xF09B
+    property color iconColor: AppTheme.onSurface
+    /// The line under the head, for a dialog whose body does not start with its own.
+    property bool divider: true
 
     signal closeRequested()
 
-    implicitHeight: 48
+    implicitWidth: titleRow.implicitWidth + 2 * 68
+    implicitHeight: divider ? 49 : 48
 
     Row {
-        anchors.centerIn: parent
+        id: titleRow
+
+        anchors.centerIn: bar
         spacing: 8
 
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
-            codePoint: root.icon
+            codePoint: root.codePoint
             size: 20
-            color: AppTheme.onSurfaceVariant
+            color: root.iconColor
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -33,6 +42,12 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
+    }
+    Item {
+        id: bar
+
+        width: parent.width
+        height: 48
     }
     DialogCloseButton {
         anchors.top: parent.top
@@ -45,6 +60,7 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
+        visible: root.divider
         color: AppTheme.outlineVariant
     }
 }

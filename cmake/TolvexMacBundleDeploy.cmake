@@ -1,0 +1,47 @@
+# Fills and signs the macOS bundle after a build; run by tolvex_make_mac_bundle with -P.
+# Inputs: BUNDLE, APP_LIBRARY, FFMPEG, FFPROBE, LIBMPV, MACDEPLOYQT, QML_DIR, IDENTITY,
+# APP_ENTITLEMENTS, TRANSCODER_ENTITLEMENTS.
+set(contents "${BUNDLE}/Contents")
+set(frameworks "${contents}/Frameworks")
+file(MAKE_DIRECTORY "${frameworks}")
+
+# libmpv is loaded at run time, so no link step names it: it is copied under the name App asks for.
+file(REAL_PATH "${LIBMPV}" libmpv)
+file(COPY_FILE "${libmpv}" "${frameworks}/libmpv.2.dylib" ONLY_IF_DIFFERENT)
+foreach(program IN ITEMS "${FFMPEG}" "${FFPROBE}")
+    get_filename_component(name "${program}" NAME)
+    file(REAL_PATH "${program}" real)
+    file(COPY_FILE "${real}" "${contents}/MacOS/${name}" ONLY_IF_DIFFERENT)
+endforeach()
+
+# Qt, its QML modules and plug-ins, and every library the loaded-at-run-time parts need.
+get_filename_component(app_library_name "${APP_LIBRARY}" NAME)
+execute_process(
+    COMMAND "${MACDEPLOYQT}" "${BUNDLE}" -no-codesign "-qmldir=${QML_DIR}"
+        "-executable=${frameworks}/${app_library_name}"
+        "-executable=${frameworks}/libmpv.2.dylib"
+        "-executable=${contents}/MacOS/ffmpeg"
+        "-executable=${contents}/MacOS/ffprobe"
+    COMMAND_ERROR_IS_FATAL ANY
+)
+
+function(sign path entitlements)
+    set(arguments --force --sign "${IDENTITY}" --timestamp=none)
+    if(entitlements)
+        list(APPEND arguments --entitlements "${entitlements}")
+    endif()
+    execute_process(COMMAND codesign ${arguments} "${path}" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# Inside out: a bundle's signature seals what it holds.
+file(GLOB_RECURSE libraries LIST_DIRECTORIES false "${frameworks}/*.dylib" "${contents}/PlugIns/*.dylib")
+foreach(library IN LISTS libraries)
+    sign("${library}" "")
+endforeach()
+file(GLOB frameworks_list LIST_DIRECTORIES true "${frameworks}/*.framework")
+foreach(framework IN LISTS frameworks_list)
+    sign("${framework}" "")
+endforeach()
+sign("${contents}/MacOS/ffmpeg" "${TRANSCODER_ENTITLEMENTS}")
+sign("${contents}/MacOS/ffprobe" "${TRANSCODER_ENTITLEMENTS}")
+sign("${BUNDLE}" "${APP_ENTITLEMENTS}")

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QOpenGLContext;
+
+/// The process-wide OpenGL context that the map's WebEngine view shares with the Qt Quick window.
+///
+/// Qt would create it inside the QApplication constructor, on the UI thread, loading the OpenGL
+/// driver there before anything else may run. Made here instead, on a thread of its own, the
+/// driver loads while the UI thread loads and compiles the application; the window must not be
+/// shown before it is ready, since the window's own context is created sharing it.
+class SharedGlContext final : public QObject
+{
+public:
+    /// Starts making the context; call once the QApplication exists.
+    explicit SharedGlContext(QObject *parent = nullptr);
+    ~SharedGlContext() override;
+
+    /// Calls ready on the UI thread, within the context object's life, once the context is set.
+    void whenReady(QObject *context, std::function<void()> ready);
+
+private:
+    void install(QOpenGLContext *shared);
+
+    std::unique_ptr<QThread> m_maker;
+    QOpenGLContext *m_shared = nullptr;
+    bool m_ready = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
+};

@@ -1,0 +1,75 @@
+import QtQuick
+import Tolvex.Core.Map
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Dashboard
+import Tolvex.Features.Devices
+
+/// The small map of `scope`'s device position, with its marker on the centre. A place declares
+/// one inside a hidden holder and hands it to the cards it shows, which lay it into their
+/// coordinates row; when that card goes, the map returns to its holder and keeps its page.
+/// It takes no gesture: a tap selects the device and opens the dashboard.
+Item {
+    id: root
+
+    /// The device shown.
+    property deviceScope scope
+    /// False while the place is not shown.
+    property bool active: true
+
+    DeviceMiniMapModel {
+        id: miniMap
+
+        scope: root.scope
+        active: root.active && root.visible
+    }
+    QtObject {
+        id: priv
+
+        property Item holder: null
+    }
+    Component.onCompleted: priv.holder = parent
+    // A card destroyed with the map inside leaves it without a parent: back to the holder.
+    onParentChanged: {
+        if (!parent && priv.holder)
+            parent = priv.holder;
+    }
+
+    MapView {
+        anchors.fill: parent
+        visible: miniMap.styleReady
+        viewModel: miniMap.map
+    }
+    // The camera always stands on the position, so the marker's centre is the view's.
+    DeviceMarkerIcon {
+        anchors.centerIn: parent
+        visible: miniMap.styleReady
+        status: miniMap.online ? 2 : 1
+        showName: false
+    }
+    LoadingIcon {
+        anchors.centerIn: parent
+        visible: !miniMap.styleReady
+    }
+    MouseArea {
+        objectName: "miniMapTap"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onWheel: (wheel) => wheel.accepted = true
+        onClicked: (mouse) => {
+            if (mouse.button !== Qt.LeftButton)
+                return;
+            miniMap.select();
+            AppRouter.go("/dashboard");
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: parent.pressed
+            color: Qt.rgba(AppTheme.primaryContainer.r, AppTheme.primaryContainer.g, AppTheme.primaryContainer.b, 64 / 255)
+        }
+    }
+}

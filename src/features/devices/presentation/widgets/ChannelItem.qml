@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvex.Core.Localization
+import Tolvex.Core.Routing
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Devices
+import Tolvex.Features.DeviceViews
+import Tolvex.Features.Live
+
+/// One channel row: avatar, name and, under the pointer, Mosaic, Replay and Add to / Remove from
+/// Live; its preview card shows beside it while the pointer is on the row or the card, or stays
+/// once the avatar was pressed until a tap outside it.
+Item {
+    id: root
+
+    required property deviceScope scope
+    required property int channelId
+    required property string name
+
+    implicitHeight: 44
+
+    ChannelRowModel {
+        id: channel
+
+        imei: root.scope.imei
+        channelId: root.channelId
+        channelName: root.name
+    }
+    QtObject {
+        id: priv
+
+        property bool hovered: false
+        property bool pinned: false
+        property bool barrier: false
+
+        function close(): void {
+            pinned = false;
+            hovered = false;
+            barrier = false;
+        }
+        function toggleLive(): void {
+            if (channel.toggleLive())
+                AppRouter.go("/live");
+        }
+    }
+    Modal {
+        width: parent.width
+        height: parent.height
+        anchor: ModalAnchor.End
+        open: priv.pinned
+        hovered: priv.hovered
+        barrier: priv.barrier
+        onCloseRequested: priv.close()
+        onEntered: priv.hovered = true
+        onExited: priv.hovered = false
+        content: Component {
+            ChannelLivePlayerCard {
+                imei: root.scope.imei
+                channelId: root.channelId
+                deviceName: root.scope.nameOrImei
+            }
+        }
+
+        AbstractButton {
+            id: row
+
+            width: root.width
+            height: root.height
+            hoverEnabled: true
+            Accessible.role: Accessible.ListItem
+            Accessible.name: root.name
+            Accessible.selected: channel.selected
+            onHoveredChanged: {
+                if (hovered)
+                    priv.hovered = true;
+                else if (!priv.pinned)
+                    priv.hovered = false;
+            }
+            onClicked: channel.select()
+
+            background: Rectangle {
+                radius: height / 2
+                color: channel.selected ? AppTheme.secondaryContainer : "transparent"
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: AppTheme.onSurface
+                    opacity: row.down ? 0.12 : row.hovered ? 0.08 : 0
+                }
+                FocusRing {
+                    shown: row.visualFocus
+                    outlineRadius: parent.radius
+                }
+            }
+            Item {
+                anchors.fill: parent
+
+                ChannelAvatar {
+                    id: avatar
+
+                    x: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    selected: channel.selected
+                    badge: channel.masked ? 0xE3A5 : 0
+                    onClicked: {
+                        priv.barrier = true;
+                        priv.pinned = true;
+                        channel.select();
+                    }
+                }
+                PlainText {
+                    anchors.left: avatar.right
+                    anchors.leftMargin: 12
+                    anchors.right: actions.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.name
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    font: AppTheme.titleSmall
+                }
+                Row {
+                    id: actions
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    LiveIconButton {
+                        visible: priv.hovered
+                        size: 32
+                        codePoint: 0xE3A5
+                        tooltip: S.liveMosaic
+                        onClicked: {
+                            channel.select();
+                            AppRouter.push("/mosaic-settings");
+                        }
+                    }
+                    LiveIconButton {
+                        visible: priv.hovered
+                        size: 32
+                        codePoint: 0xE042
+                        tooltip: S.featureReplay
+                        onClicked: {
+                            channel.select();
+                            AppRouter.go("/replay");
+                        }
+                    }
+                    LiveIconButton {
+                        visible: priv.hovered
+                        size: 32
+                        codePoint: channel.live ? 0xE15B : 0xE63A
+                        foreground: channel.live ? AppTheme.error : AppTheme.onSecondaryContainer
+                        tooltip: channel.live ? S.liveRemoveFromLive : S.liveAddToLive
+                        onClicked: priv.toggleLive()
+                    }
+                    // A marker only: the channel plays in the live grid.
+                    LiveIconButton {
+                        visible: !priv.hovered && channel.live
+                        size: 32
+                        codePoint: 0xE639
+                        tooltip: S.featureLive
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Devices
+import Tolvex.Features.DeviceViews
+
+/// One device of the tree: its row and, while its channel list is open, the channel rows under
+/// it. Only an open tile builds its channel list, so only then are the device's channels asked
+/// for. Whether it is open is kept by IMEI outside the tile, so it survives scrolling and refresh.
+Item {
+    id: root
+
+    required property deviceScope scope
+    required property string name
+    required property string imei
+    required property bool hasImei
+    required property bool expandable
+    required property bool online
+    required property bool selected
+    required property color statusColor
+    required property string statusLabel
+
+    /// The row was tapped or its avatar pressed: select the device.
+    signal selectRequested
+
+    implicitHeight: panels.implicitHeight
+
+    /// Holds the expansion model of a device that can open; rows of other devices watch nothing.
+    component ExpansionHolder: Item {
+        readonly property DeviceExpansionModel expansion: DeviceExpansionModel {
+            imei: root.scope.imei
+        }
+    }
+    Loader {
+        id: expansionLoader
+
+        active: root.expandable
+        sourceComponent: ExpansionHolder {}
+    }
+    QtObject {
+        id: priv
+
+        readonly property DeviceExpansionModel expansion: expansionLoader.item ? (expansionLoader.item as ExpansionHolder).expansion : null
+        readonly property bool expanded: expansion !== null && expansion.expanded
+
+        /// The panel list's expand control.
+        function setOpen(index: int, open: bool): void {
+            if (expansion)
+                expansion.setOpen(open);
+        }
+    }
+    CustomExpansionPanelList {
+        id: panels
+
+        width: root.width
+        expansionCallback: root.expandable ? priv.setOpen : null
+        expandIconColor: AppTheme.onSurfaceVariant
+        panels: [
+            CustomExpansionPanel {
+                isExpanded: priv.expanded
+                headerBuilder: Component {
+                    DeviceItem {
+                        scope: root.scope
+                        name: root.name
+                        imei: root.imei
+                        hasImei: root.hasImei
+                        online: root.online
+                        selected: root.selected
+                        statusColor: root.statusColor
+                        statusLabel: root.statusLabel
+                        onTapped: {
+                            if (priv.expansion)
+                                priv.expansion.expand();
+                            root.selectRequested();
+                        }
+                        onAvatarPressed: root.selectRequested()
+                    }
+                }
+                body: Component {
+                    Loader {
+                        active: priv.expanded
+                        sourceComponent: Item {
+                            implicitHeight: channels.implicitHeight
+
+                            ChannelList {
+                                id: channels
+
+                                x: 40
+                                width: parent.width - 40
+                                scope: root.scope
+                            }
+                        }
+                    }
+                }
+            }
+        ]
+    }
+}
