@@ -17,9 +17,12 @@ ToolButton {
 
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
-    implicitHeight: 40
-    implicitWidth: Math.max(40, implicitContentWidth + 2 * horizontalInset)
-    padding: 0
+    implicitHeight: 24 + topPadding + bottomPadding
+    implicitWidth: Math.max(40, implicitContentWidth + leftPadding + rightPadding)
+    leftPadding: horizontalInset
+    rightPadding: horizontalInset
+    topPadding: verticalInset
+    bottomPadding: verticalInset
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.delay: 500
     ToolTip.text: tooltip
@@ -29,31 +32,24 @@ ToolButton {
         color: AppTheme.onSurface
         opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
     }
-    contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: Math.max(24, row.implicitHeight) + 2 * (button.verticalInset - 8)
+    contentItem: Row {
+        spacing: 4
 
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 4
-
-            SymbolIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: button.codePoint !== 0
-                codePoint: button.codePoint
-                filled: button.filledIcon
-                size: 24
-                color: button.contentColor
-            }
-            PlainText {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: button.text.length > 0
-                text: button.text
-                color: button.contentColor
-                font: AppTheme.titleMedium
-                font.features: { "tnum": 1 }
-            }
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.codePoint !== 0
+            codePoint: button.codePoint
+            filled: button.filledIcon
+            size: 24
+            color: button.contentColor
+        }
+        PlainText {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.text.length > 0
+            text: button.text
+            color: button.contentColor
+            // Figures of equal width, so that the time does not jitter as it counts.
+            font: CustomStyleExtension.code(AppTheme.titleMedium)
         }
     }
 }

@@ -18,12 +18,15 @@ class SeekablePlayer : public QObject
     /// 0 until the recording's length is known.
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
     Q_PROPERTY(qint64 bufferMs READ bufferMs NOTIFY bufferChanged)
+    /// The recording's length is known: taps on the picture count only then.
+    Q_PROPERTY(bool hasDuration READ hasDuration NOTIFY hasDurationChanged)
 
 public:
     virtual bool completed() const = 0;
     virtual qint64 positionMs() const = 0;
     virtual qint64 durationMs() const = 0;
     virtual qint64 bufferMs() const = 0;
+    bool hasDuration() const { return durationMs() > 0; }
     /// Jumps to positionMs without waiting; seekRestarted follows once playback runs there.
     Q_INVOKABLE virtual void seek(qint64 positionMs) = 0;
 
@@ -32,11 +35,16 @@ signals:
     void positionChanged(qint64 positionMs);
     void durationChanged(qint64 durationMs);
     void bufferChanged(qint64 bufferMs);
+    void hasDurationChanged();
     /// Playback runs again after a seek: positions reported from here on are the new ones.
     void seekRestarted();
 
 protected:
-    using QObject::QObject;
+    explicit SeekablePlayer(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+        connect(this, &SeekablePlayer::durationChanged, this, &SeekablePlayer::hasDurationChanged);
+    }
 };
 
 } // namespace tolvex::controls

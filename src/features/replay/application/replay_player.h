@@ -33,10 +33,11 @@ struct ReplayPlayerState
 /// A player of one recorded stream. Made idle; its back end's properties are set by name, then
 /// open() loads a playlist and plays it. Each value has its change signal, which views follow.
 /// Owned by its state holder; views borrow it and never dispose it.
+/// In QML the player is `ReplayMediaPlayer`: `ReplayPlayer` is the view that draws it.
 class ReplayPlayer : public tolvex::controls::SeekablePlayer
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(ReplayMediaPlayer)
     QML_UNCREATABLE("Replay players are made by their state holder.")
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)

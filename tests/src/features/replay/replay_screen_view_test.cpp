@@ -5,15 +5,19 @@
 #include "features/settings/application/preference_store.h"
 #include "root_view_harness.h"
 #include "src/features/devices/fleet_fixture.h"
+#include "support/failure_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 
 using namespace tolvex;
 using namespace tolvex::replay;
 using harness::findItem;
 using harness::showsText;
+using testhub::FailureMode;
 
 namespace {
 
@@ -60,6 +64,43 @@ protected:
         });
     }
     void selectChannel() { container.notifier(devices::globalDeviceSelectedControllerProvider).select(1, imei); }
+    /// The player of the card on /replay (the full-screen page's has the same name).
+    QObject *cardPlayer()
+    {
+        QQuickItem *item = findItem(root(), [&](QQuickItem *candidate) {
+            return candidate->objectName() == QStringLiteral("replay_player_%1_1").arg(imei);
+        });
+        return item ? item->property("player").value<QObject *>() : nullptr;
+    }
+    QQuickItem *row(int index)
+    {
+        return findItem(root(), [index](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem")
+                && item->property("index").toInt() == index;
+        });
+    }
+    /// Chooses segment index of the channel (a new one starts the card afresh).
+    void choose(int index)
+    {
+        selectChannel();
+        ASSERT_TRUE(settle([&] { return row(index) != nullptr; }));
+        ASSERT_TRUE(harness::click(row(index)));
+    }
+    /// Chooses the first segment of the channel and waits for its card to play.
+    void playFirstSegment()
+    {
+        ASSERT_NO_FATAL_FAILURE(choose(0));
+        ASSERT_TRUE(settle([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
+    }
+    /// Sends key F to the window's focused item, as a held key repeats it when autoRepeat.
+    void pressF(bool autoRepeat)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"), autoRepeat);
+        QGuiApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"), autoRepeat);
+        QGuiApplication::sendEvent(&window, &release);
+    }
+    int depth() { return router->pages()->rowCount(); }
     void shoot(const QString &name)
     {
         QTest::qWait(450);
@@ -123,6 +164,107 @@ TEST_F(ReplayScreenViewTest, screensInEveryLanguage)
         router->pop();
         ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
     }
+}
+
+TEST_F(ReplayScreenViewTest, fKey_opensAndLeavesFullScreenOnce_onlyFromTheTopPage_neverOnRepeat)
+{
+    ASSERT_NO_FATAL_FAILURE(playFirstSegment());
+    const int onReplay = depth();
+
+    // A held F repeats: none of the repeats opens the page.
+    pressF(true);
+    QTest::qWait(100);
+    EXPECT_EQ(router->location(), "/replay");
+
+    pressF(false);
+    ASSERT_TRUE(settle([&] { return router->location() == "/replay/fullscreen"; }));
+    EXPECT_EQ(depth(), onReplay + 1);
+    pressF(true);
+    QTest::qWait(100);
+    EXPECT_EQ(router->location(), "/replay/fullscreen") << "a repeat does not leave either";
+
+    // The card below still lives; F reaches only the page on top, which leaves, and no second
+    // page is stacked by the card.
+    pressF(false);
+    ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
+    QTest::qWait(100);
+    EXPECT_EQ(router->location(), "/replay");
+    EXPECT_EQ(depth(), onReplay);
+}
+
+TEST_F(ReplayScreenViewTest, typingInTheDeviceSearch_triggersNoShortcutOfTheCard)
+{
+    ASSERT_NO_FATAL_FAILURE(playFirstSegment());
+    QObject *player = cardPlayer();
+    const double volume = player->property("volume").toDouble();
+    ASSERT_GT(volume, 0);
+
+    router->push(QStringLiteral("/device-search"));
+    ASSERT_TRUE(settle([&] {
+        QQuickItem *focused = window.activeFocusItem();
+        return focused && focused->inherits("QQuickTextInput");
+    }));
+    QQuickItem *field = window.activeFocusItem();
+    for (const char key : {'f', 'm', 'k', ' '})
+        QTest::keyClick(&window, key);
+    ASSERT_TRUE(settle([&] { return field->property("text").toString() == "fmk "; }));
+    QTest::qWait(100);
+    EXPECT_EQ(router->location(), "/device-search");
+    EXPECT_EQ(player->property("volume").toDouble(), volume) << "M did not mute";
+    EXPECT_TRUE(player->property("playing").toBool()) << "K and Space did not pause";
+
+    // Back on the screen the card has the keyboard again.
+    router->pop();
+    ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
+    QTest::qWait(50);
+    pressF(false);
+    EXPECT_TRUE(settle([&] { return router->location() == "/replay/fullscreen"; }));
+}
+
+TEST_F(ReplayScreenViewTest, playerScreensInEveryLanguage)
+{
+    const LocaleId locales[] = {{"en", std::nullopt, "US"}, {"tr", std::nullopt, std::nullopt}, {"zh", std::nullopt, "CN"}};
+    const char *names[] = {"en-US", "tr", "zh-CN"};
+    for (int i = 0; i < 3; ++i) {
+        S::load(locales[i]);
+        const QString name = QString::fromLatin1(names[i]);
+        hub.reset();
+        ASSERT_NO_FATAL_FAILURE(choose(i % 2));
+        ASSERT_TRUE(settle([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
+        QQuickItem *card = named(QStringLiteral("replay_player_%1_1").arg(imei));
+        QTest::mouseMove(&window, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
+        shoot("replay_playing_" + name);
+
+        router->push(QStringLiteral("/replay/fullscreen"));
+        ASSERT_TRUE(settle([&] { return router->location() == "/replay/fullscreen"; }));
+        QTest::mouseMove(&window, QPoint(window.width() / 2, window.height() / 3));
+        shoot("replay_fullscreen_" + name);
+        router->pop();
+        ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
+
+        // The segments past the middle never arrive: a seek there waits.
+        QString folder;
+        for (const auto &request : hub.requests()) {
+            if (request.path.endsWith(u".m3u8"))
+                folder = request.path.section(QLatin1Char('/'), 0, -2);
+        }
+        ASSERT_FALSE(folder.isEmpty());
+        for (int segment = 6; segment < 12; ++segment) {
+            hub.addFailure(tolvex::testing::failure(folder + QStringLiteral("/replay%1.ts").arg(segment, 3, 10, QLatin1Char('0')),
+                                                    FailureMode::Hang, [](auto &r) { r.persistent = true; }));
+        }
+        ASSERT_TRUE(QMetaObject::invokeMethod(cardPlayer(), "seek", Q_ARG(qint64, 16000)));
+        QTest::qWait(1500);
+        shoot("replay_buffering_" + name);
+
+        hub.reset();
+        hub.addFailure(tolvex::testing::failure(QStringLiteral("/gps/v2/openapi/video/history/replay/m3u8"),
+                                                FailureMode::Status, [](auto &r) { r.persistent = true; }));
+        ASSERT_NO_FATAL_FAILURE(choose(2));
+        QTest::qWait(1500);
+        shoot("replay_failure_" + name);
+    }
+    hub.reset();
 }
 
 } // namespace

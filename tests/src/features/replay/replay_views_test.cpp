@@ -4,6 +4,7 @@
 // that stay pending until the test answers.
 #include "fake_replay_player.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "core/exceptions/app_exception.h"
 #include "core/exceptions/text_exception.h"
 #include "core/state/container.h"
@@ -59,6 +60,7 @@ class ReplayViewsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        S::load(QLocale(QLocale::English, QLocale::UnitedStates));
         hub::ApiNodesVo node;
         node.nodeValue = QStringLiteral("ist-replay-1");
         container.overrideWithValue(defaultReplayMediaServerNodesProvider, state::AsyncValue<MediaServerNode>::data(node));
@@ -235,6 +237,9 @@ TEST_F(ReplayViewsTest, fullscreen_selectionGivesTheCardsKey_oneRequestPairOnePl
     open(playerGate);
     ASSERT_EQ(card->playerStage(), Stage::Ready);
 
+    // Watched, as the device tree watches it for the whole session.
+    const state::Subscription selectionWatch =
+        container.listen(devices::globalDeviceSelectedControllerProvider, [](const devices::DeviceSelectedState &) {});
     card->selectGlobally();
     settle();
     const devices::DeviceSelectedState selection = container.read(devices::globalDeviceSelectedControllerProvider);

@@ -37,7 +37,7 @@ FocusScope {
         fullVolume: 100
         playing: source.player ? source.player.playing : false
         volume: source.player ? source.player.volume : 0
-        initialized: source.player ? source.player.durationMs > 0 : false
+        initialized: source.player ? source.player.hasDuration : false
         onLeaveRequested: priv.leave()
         onPlayRequested: play => {
             if (!source.player)
@@ -179,6 +179,8 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
+            // Hover only: the taps belong to the handler below.
+            acceptedButtons: Qt.NoButton
             enabled: root.topmost
             cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
             onEntered: host.pointerEntered()
@@ -186,8 +188,18 @@ FocusScope {
         }
         TapHandler {
             enabled: root.topmost
-            onSingleTapped: host.tapped()
-            onDoubleTapped: host.doubleTapped()
+            onSingleTapped: singleTap.restart()
+            onDoubleTapped: {
+                singleTap.stop();
+                host.doubleTapped();
+            }
+        }
+        // A single tap counts once no second one can follow, so a double tap never toggles.
+        Timer {
+            id: singleTap
+            // The toolkit's double-click interval (400 ms by default).
+            interval: 400
+            onTriggered: host.tapped()
         }
 
         VideoPlayerControls {

@@ -9,7 +9,7 @@ import Tolvex.Features.Replay
 Item {
     id: root
 
-    required property ReplayPlayer player
+    required property ReplayMediaPlayer player
     required property ReplayVideoController controller
     required property string imei
     required property int channelId

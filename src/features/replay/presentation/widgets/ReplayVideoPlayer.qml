@@ -12,7 +12,7 @@ import Tolvex.Features.Replay
 FocusScope {
     id: root
 
-    required property ReplayPlayer player
+    required property ReplayMediaPlayer player
     required property ReplayVideoController controller
     required property string imei
     required property int channelId
@@ -31,7 +31,7 @@ FocusScope {
         fullVolume: 100
         playing: root.player ? root.player.playing : false
         volume: root.player ? root.player.volume : 0
-        initialized: root.player ? root.player.durationMs > 0 : false
+        initialized: root.player ? root.player.hasDuration : false
         onPlayRequested: play => {
             if (!root.player)
                 return;
