@@ -84,17 +84,20 @@ FocusScope {
         imei: screen.imei
     }
     // The panel's mini map: one for every device the panel shows, laid into the card's
-    // coordinates row while a card is there.
+    // coordinates row while a card is there. Its web view exists only once a device is chosen.
     Item {
         visible: false
 
-        DeviceMiniMap {
-            id: panelMiniMap
+        Loader {
+            id: panelMiniMapLoader
 
-            width: 296
-            height: 128
-            active: root.visible
-            scope: selectedDevice.scope
+            active: selectedDevice.scope.valid
+            sourceComponent: DeviceMiniMap {
+                width: 296
+                height: 128
+                active: root.visible
+                scope: selectedDevice.scope
+            }
         }
     }
 
@@ -119,7 +122,7 @@ FocusScope {
                 objectName: "deviceCardSlot"
                 anchors.fill: parent
                 scope: selectedDevice.scope
-                miniMap: panelMiniMap
+                miniMap: panelMiniMapLoader.item
             }
         }
     }

@@ -124,7 +124,9 @@ void DeviceListModel::setUp()
     m_setUp = true;
     // Every localization object announces a language switch; the rows word their fallbacks
     // ("Unknown Device", "Unavailable IMEI") and status labels again.
-    connect(&texts(), &LocalizedMessages::changed, this, &DeviceListModel::update);
+    // Views shown before any language is loaded (tests of the shell alone) have nothing to follow.
+    if (const S *current = S::current())
+        connect(current, &LocalizedMessages::changed, this, &DeviceListModel::update);
     watch(globalDeviceSelectedControllerProvider, [this](const DeviceSelectedState &selection) {
         if (m_selectedImei == selection.imei)
             return;

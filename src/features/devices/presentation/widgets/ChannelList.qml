@@ -30,7 +30,9 @@ Item {
         id: skeleton
 
         Row {
-            implicitHeight: 44
+            // A positioner's implicit height is its own: the 32-high skeleton padded to 44.
+            topPadding: 6
+            bottomPadding: 6
             leftPadding: 8
             spacing: 12
 
@@ -84,7 +86,6 @@ Item {
         id: channelRows
 
         Column {
-            implicitHeight: childrenRect.height
 
             Repeater {
                 model: list.channels

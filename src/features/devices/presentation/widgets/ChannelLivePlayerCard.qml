@@ -97,8 +97,7 @@ Rectangle {
         id: found
 
         Column {
-            implicitHeight: area.height + watchButton.height + 16
-            padding: 0
+            bottomPadding: 16
 
             Rectangle {
                 id: area
