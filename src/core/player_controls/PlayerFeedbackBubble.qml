@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.PlayerControls
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Tolvex.Core.Localization
+import Tolvex.Core.PlayerControls
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 

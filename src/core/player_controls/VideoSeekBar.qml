@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.PlayerControls
 import Tolvex.Core.Theme
 
 /// The seek bar of a player: the played, buffered and hovered parts of the recording on one
@@ -51,7 +52,7 @@ VideoPlayerControlWrapper {
         }
         Item {
             id: thumb
-            readonly property real side: root.model.hovering || root.model.dragging ? 12 : 0
+            property real side: root.model.hovering || root.model.dragging ? 12 : 0
             width: side
             height: side
             x: Math.max(0, Math.min(area.trackWidth - 12, (area.trackWidth - 6) * root.model.shownFraction))
