@@ -180,18 +180,18 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     active: root.hasImei
                     sourceComponent: Item {
-                        implicitWidth: badgeLoader.item ? badgeLoader.item.implicitWidth : 0
-                        implicitHeight: badgeLoader.item ? badgeLoader.item.implicitHeight : 0
+                        implicitWidth: badgeLoader.implicitWidth
+                        implicitHeight: badgeLoader.implicitHeight
 
                         LiveChannelCountModel {
-                            id: liveCount
+                            id: liveChannels
 
                             imei: root.imei
                         }
                         Loader {
                             id: badgeLoader
 
-                            active: liveCount.liveCount > 0 && !priv.hovered
+                            active: liveChannels.liveCount > 0 && !priv.hovered
                             sourceComponent: Item {
                                 implicitWidth: countBadge.implicitWidth
                                 implicitHeight: countBadge.implicitHeight
@@ -200,7 +200,7 @@ Item {
                                     id: counts
 
                                     imei: root.imei
-                                    liveCount: liveCount.liveCount
+                                    liveCount: liveChannels.liveCount
                                 }
                                 LiveChannelCountBadge {
                                     id: countBadge

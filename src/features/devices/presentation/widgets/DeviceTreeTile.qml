@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 import Tolvex.Features.Devices
@@ -25,22 +26,20 @@ Item {
 
     implicitHeight: panels.implicitHeight
 
-    /// Holds the expansion model of a device that can open; rows of other devices watch nothing.
-    component ExpansionHolder: Item {
-        readonly property DeviceExpansionModel expansion: DeviceExpansionModel {
-            imei: root.scope.imei
-        }
-    }
+    /// Only a device that can open watches its expansion; rows of other devices watch nothing.
     Loader {
         id: expansionLoader
 
         active: root.expandable
-        sourceComponent: ExpansionHolder {}
+        sourceComponent: DeviceExpansionModel {
+            imei: root.scope.imei
+        }
     }
     QtObject {
         id: priv
 
-        readonly property DeviceExpansionModel expansion: expansionLoader.item ? (expansionLoader.item as ExpansionHolder).expansion : null
+        // The loader's item is a QObject to qmllint; it is the DeviceExpansionModel or null.
+        readonly property var expansion: expansionLoader.item
         readonly property bool expanded: expansion !== null && expansion.expanded
 
         /// The panel list's expand control.
@@ -55,6 +54,8 @@ Item {
         width: root.width
         expansionCallback: root.expandable ? priv.setOpen : null
         expandIconColor: AppTheme.onSurfaceVariant
+        expandedHint: S.deviceHideChannels
+        collapsedHint: S.deviceShowChannels
         panels: [
             CustomExpansionPanel {
                 isExpanded: priv.expanded

@@ -43,7 +43,10 @@ AbstractButton {
             outlineRadius: parent.radius
         }
     }
-    contentItem: Item {
+    // Children of the chip, not its content item: they carry ids.
+    Item {
+        anchors.fill: parent
+
         Row {
             id: chipRow
 
@@ -95,7 +98,9 @@ AbstractButton {
             color: AppTheme.surfaceContainerHigh
         }
 
-        contentItem: Column {
+        // The popup's content, not its content item: it carries ids.
+        Column {
+            width: dialog.availableWidth
             spacing: 8
 
             Item {
@@ -121,7 +126,10 @@ AbstractButton {
                 }
                 PlainText {
                     anchors.centerIn: parent
-                    text: months.currentItem ? months.currentItem.heading : ""
+                    text: months.count > 0
+                          ? Qt.locale(picker.localeName).standaloneMonthName(monthModel.monthAt(months.currentIndex))
+                            + " " + monthModel.yearAt(months.currentIndex)
+                          : ""
                     font: AppTheme.titleSmall
                 }
                 ToolButton {
@@ -143,8 +151,9 @@ AbstractButton {
                 }
             }
             DayOfWeekRow {
+                id: weekDays
+
                 width: parent.width
-                locale: Qt.locale(picker.localeName)
                 delegate: PlainText {
                     required property string shortName
                     horizontalAlignment: Text.AlignHCenter
@@ -164,21 +173,22 @@ AbstractButton {
                 highlightRangeMode: ListView.StrictlyEnforceRange
                 model: CalendarModel {
                     id: monthModel
-                    from: picker.firstDay.length === 3 ? new Date(picker.firstDay[0], picker.firstDay[1], 1) : new Date()
-                    to: picker.lastDay.length === 3 ? new Date(picker.lastDay[0], picker.lastDay[1], 1) : new Date()
                 }
                 delegate: MonthGrid {
                     id: grid
 
                     required property var model
-                    readonly property string heading: Qt.locale(picker.localeName).standaloneMonthName(month) + " " + year
 
                     month: model.month
                     year: model.year
 
                     width: months.width
                     height: months.height
-                    locale: Qt.locale(picker.localeName)
+                    Binding {
+                        target: grid
+                        property: "locale"
+                        value: Qt.locale(picker.localeName)
+                    }
                     delegate: AbstractButton {
                         id: day
 
@@ -211,6 +221,23 @@ AbstractButton {
                         }
                     }
                 }
+            }
+            // Set by name: Qt 6.4's qmllint knows neither the locale nor the date type of the
+            // calendar's properties, though the engine does.
+            Binding {
+                target: weekDays
+                property: "locale"
+                value: Qt.locale(picker.localeName)
+            }
+            Binding {
+                target: monthModel
+                property: "from"
+                value: picker.firstDay.length === 3 ? new Date(picker.firstDay[0], picker.firstDay[1], 1) : new Date()
+            }
+            Binding {
+                target: monthModel
+                property: "to"
+                value: picker.lastDay.length === 3 ? new Date(picker.lastDay[0], picker.lastDay[1], 1) : new Date()
             }
             LiveDialogActions {
                 anchors.right: parent.right

@@ -18,7 +18,7 @@ ItemDelegate {
     required property bool selected
     required property ReplayListModel list
 
-    implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(44, 40 + topPadding + bottomPadding)
     leftPadding: 8
     rightPadding: 8
     topPadding: 2
@@ -41,8 +41,12 @@ ItemDelegate {
         color: root.selected ? AppTheme.secondaryContainer : AppTheme.onSurface
         opacity: root.selected ? 1 : root.down ? 0.12 : root.hovered ? 0.08 : 0
     }
-    contentItem: Item {
-        implicitHeight: 40
+    // Children of the row, not its content item: they carry ids.
+    Item {
+        x: root.leftPadding
+        y: root.topPadding
+        width: root.availableWidth
+        height: root.availableHeight
 
         ToolButton {
             id: play

@@ -59,6 +59,19 @@ def unnamed_buttons(root):
             if not node.name]
 
 
+def described(buttons):
+    """Where each of buttons sits: the names of its nearest named ancestors."""
+    def place(node):
+        names = []
+        parent = node.parent
+        while parent is not None and len(names) < 3:
+            if parent.name:
+                names.append(parent.name)
+            parent = parent.parent
+        return " in ".join(names) or "(no named ancestor)"
+    return "; ".join(sorted(set(place(button) for button in buttons)))
+
+
 def fill(node, text):
     """Gives node the keyboard and types text on the X server's keyboard."""
     node.queryComponent().grabFocus()
@@ -87,7 +100,7 @@ def main(pid, user, password, first_section):
              lambda: named(app, (pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL), "Use your Tolvex account"))
     unnamed = unnamed_buttons(app)
     if unnamed:
-        raise Failure("the sign-in screen has %d unnamed buttons" % len(unnamed))
+        raise Failure("the sign-in screen has %d unnamed buttons: %s" % (len(unnamed), described(unnamed)))
 
     fill(user_field, user)
     fill(password_field, password)
@@ -101,7 +114,7 @@ def main(pid, user, password, first_section):
     wait_for('the button "User Settings"', lambda: named(app, BUTTON_ROLES, "User Settings"))
     unnamed = unnamed_buttons(app)
     if unnamed:
-        raise Failure("the shell has %d unnamed buttons" % len(unnamed))
+        raise Failure("the shell has %d unnamed buttons: %s" % (len(unnamed), described(unnamed)))
 
 
 if __name__ == "__main__":
