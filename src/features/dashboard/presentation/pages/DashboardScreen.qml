@@ -82,16 +82,21 @@ FocusScope {
         active: root.visible
         customerId: screen.customerId
         imei: screen.imei
+        onScopeChanged: {
+            if (scope.valid)
+                panelMiniMapLoader.active = true;
+        }
     }
     // The panel's mini map: one for every device the panel shows, laid into the card's
-    // coordinates row while a card is there. Its web view exists only once a device is chosen.
+    // coordinates row while a card is there. Its web view is made with the first chosen device
+    // and kept: another device moves the same map.
     Item {
         visible: false
 
         Loader {
             id: panelMiniMapLoader
 
-            active: selectedDevice.scope.valid
+            active: false
             sourceComponent: DeviceMiniMap {
                 width: 296
                 height: 128
