@@ -36,10 +36,13 @@ Item {
             parent = priv.holder;
     }
 
-    MapView {
+    // The web view is made only once the style is there, as the dashboard's map is.
+    Loader {
         anchors.fill: parent
-        visible: miniMap.styleReady
-        viewModel: miniMap.map
+        active: miniMap.styleReady
+        sourceComponent: MapView {
+            viewModel: miniMap.map
+        }
     }
     // The camera always stands on the position, so the marker's centre is the view's.
     DeviceMarkerIcon {
