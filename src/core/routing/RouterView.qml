@@ -4,7 +4,8 @@ import Tolvex.Core.Widgets
 
 /// The root navigator: the router's pages stacked bottom to top, each view built from its
 /// route's component. A page under an opaque page stays alive but is not drawn; a dialog page
-/// lies over a barrier that closes it when tapped. A page that needs its location declares
+/// lies over a barrier that closes it when tapped, and Escape that nothing in it takes closes it
+/// too. A page that needs its location declares
 /// `property var routeState` ({ path, query, extra, errorText }), which follows the location
 /// while the page stays (a new query or extra on the same page), and one that acts on keys only
 /// while on top declares `property bool topmost`; the shell's view declares
@@ -48,6 +49,11 @@ Item {
             focus: topmost
             opacity: 0
             Component.onCompleted: opacity = 1
+            Keys.onEscapePressed: event => {
+                event.accepted = page.dialog && page.topmost;
+                if (event.accepted)
+                    AppRouter.pop();
+            }
 
             Behavior on opacity {
                 NumberAnimation {

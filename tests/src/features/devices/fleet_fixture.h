@@ -89,14 +89,14 @@ protected:
         return false;
     }
 
-    /// The same where other timers of the clock are pending too, as in a whole view: virtual time
-    /// flows, 100 ms a turn of the event loop, until failed holds; the network runs in real time
-    /// meanwhile, so every attempt gets its answer.
-    bool retriesSpentWhileTimersRun(const std::function<bool()> &failed)
+    /// For a whole view, where other timers of the clock are pending too (retries, delays):
+    /// virtual time flows, 100 ms a turn of the event loop, until done holds; the network runs in
+    /// real time meanwhile, so every request gets its answer.
+    bool settleWhileTimeFlows(const std::function<bool()> &done)
     {
         using namespace std::chrono_literals;
         return waitUntil([&] {
-            if (failed())
+            if (done())
                 return true;
             clock->advance(100ms);
             return false;

@@ -62,6 +62,8 @@ TEST_F(LiveGridConnectionsTest, layoutChanges_keepEachVisibleCellsConnection)
 {
     window.engine()->singletonInstance<routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"))
         ->go(QStringLiteral("/live"));
+    // The grid and the selection live while the screen watches them: it has to be there first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness::showsText(window.rootObject(), "A place for all your live stream channels"); }, 10'000));
     setLayout(3, 2);
     for (const auto &[imei, channel] : kChannels)
         container().notifier(live::deviceChannelSelectedControllerProvider).add(imei, {channel, QString()});

@@ -6,6 +6,7 @@
 #include "root_view_harness.h"
 #include "src/features/devices/fleet_fixture.h"
 #include "support/failure_rules.h"
+#include "support/replay_hub.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,9 @@ protected:
         const auto &recording = testhub::HubService::builtInFixture()["recordings"][0];
         imei = QString::fromStdString(recording["deviceId"].get<std::string>());
         hub.setRecordingsDate(kToday);
+        const auto &media = tolvex::testing::ReplayFixture::get().media;
+        ASSERT_TRUE(media) << "ffmpeg could not make the replay recording";
+        hub.setReplayMedia(*media);
         wallClock->now = QDateTime(kToday, QTime(15, 0)).toMSecsSinceEpoch();
         shared = std::shared_ptr<state::Container>(&container, [](state::Container *) {});
         ASSERT_TRUE(harness::showRootView(window, shared, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 760)));
@@ -90,7 +94,8 @@ protected:
     void playFirstSegment()
     {
         ASSERT_NO_FATAL_FAILURE(choose(0));
-        ASSERT_TRUE(settle([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
+        // The card starts its player a few seconds after the hub first answers on its socket.
+        ASSERT_TRUE(settleWhileTimeFlows([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
     }
     /// Sends key F to the window's focused item, as a held key repeats it when autoRepeat.
     void pressF(bool autoRepeat)
@@ -230,7 +235,8 @@ TEST_F(ReplayScreenViewTest, playerScreensInEveryLanguage)
         const QString name = QString::fromLatin1(names[i]);
         hub.reset();
         ASSERT_NO_FATAL_FAILURE(choose(i % 2));
-        ASSERT_TRUE(settle([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
+        // The card starts its player a few seconds after the hub first answers on its socket.
+        ASSERT_TRUE(settleWhileTimeFlows([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
         QQuickItem *card = named(QStringLiteral("replay_player_%1_1").arg(imei));
         QTest::mouseMove(&window, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
         shoot("replay_playing_" + name);

@@ -244,7 +244,7 @@ TEST_F(UploadScreensTest, taskList_loadingEveryStatusMenuAndEmpty_inEveryLanguag
             QQuickItem *error = findItem(root(), [](QQuickItem *item) { return item->objectName() == u"errorText"; });
             return error && error->isVisible() && error->property("text").toString().endsWith(u"refused");
         };
-        ASSERT_TRUE(retriesSpentWhileTimersRun(failedShown));
+        ASSERT_TRUE(settleWhileTimeFlows(failedShown));
         EXPECT_FALSE(showsText(root(), S::current()->replayNoUploadTasks()));
         shoot("task_list_failed_" + name);
         router->pop();
