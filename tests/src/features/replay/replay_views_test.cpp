@@ -157,7 +157,7 @@ TEST_F(ReplayViewsTest, addresses_byState_loadingFailureViewOrThePlayersStage)
         urlFailure = c.failure;
         const auto card = source();
         choose(QStringLiteral("2025-03-07 09:0%1:00").arg(segment++), QStringLiteral("2025-03-07 09:10:30"));
-        ASSERT_EQ(card->keyStage(), KeyStage::Ready);
+        ASSERT_EQ(card->keyStage(), KeyStage::KeyReady);
         EXPECT_EQ(card->addressStage(), Stage::Loading);
         open(urlGate);
         EXPECT_EQ(card->addressStage(), c.stage) << c.title.toStdString();
@@ -201,12 +201,12 @@ TEST_F(ReplayViewsTest, player_byState_initializingErrorTextOrThePlayer)
 TEST_F(ReplayViewsTest, key_segmentWithoutReadableTimes_errorTextAndNoRequest)
 {
     const auto card = source();
-    EXPECT_EQ(card->keyStage(), KeyStage::Waiting);
+    EXPECT_EQ(card->keyStage(), KeyStage::KeyWaiting);
     choose(std::nullopt, QStringLiteral("2025-03-07 08:10:30"));
-    EXPECT_EQ(card->keyStage(), KeyStage::Invalid);
+    EXPECT_EQ(card->keyStage(), KeyStage::KeyInvalid);
     EXPECT_TRUE(card->keyErrorText().startsWith(QStringLiteral("Error: "))) << card->keyErrorText().toStdString();
     choose(QStringLiteral("yesterday"), QStringLiteral("2025-03-07 08:10:30"));
-    EXPECT_EQ(card->keyStage(), KeyStage::Invalid);
+    EXPECT_EQ(card->keyStage(), KeyStage::KeyInvalid);
     EXPECT_EQ(urlComputations, 0);
 }
 

@@ -83,7 +83,7 @@ void ReplayPlayerSourceModel::bindInputs()
 void ReplayPlayerSourceModel::rebuildKey()
 {
     if (!m_segment || !m_node) {
-        setKey(KeyStage::Waiting, std::nullopt, {});
+        setKey(KeyStage::KeyWaiting, std::nullopt, {});
         return;
     }
     try {
@@ -98,9 +98,9 @@ void ReplayPlayerSourceModel::rebuildKey()
         };
         if (!key.startTime.isValid() || !key.endTime.isValid())
             throw std::invalid_argument("the segment has no valid start or end time");
-        setKey(KeyStage::Ready, std::move(key), {});
+        setKey(KeyStage::KeyReady, std::move(key), {});
     } catch (const std::exception &failure) {
-        setKey(KeyStage::Invalid, std::nullopt, S::current()->commonErrorLabel(QString::fromUtf8(failure.what())));
+        setKey(KeyStage::KeyInvalid, std::nullopt, S::current()->commonErrorLabel(QString::fromUtf8(failure.what())));
     }
 }
 

@@ -40,12 +40,13 @@ class ReplayPlayerSourceModel : public tolvex::state::ViewModel
     Q_PROPERTY(tolvex::replay::ReplayVideoController *controller READ controller NOTIFY playerChanged)
 
 public:
+    // QML reaches enumerators unscoped: those of the two stages need names of their own.
     enum class KeyStage {
         /// No segment chosen, or the replay node not loaded yet.
-        Waiting,
+        KeyWaiting,
         /// The chosen segment has no readable start or end.
-        Invalid,
-        Ready,
+        KeyInvalid,
+        KeyReady,
     };
     Q_ENUM(KeyStage)
     enum class Stage {
@@ -100,7 +101,7 @@ private:
     std::optional<hub::ApiNodesVo> m_node;
     std::vector<state::Subscription> m_inputWatches;
     std::vector<state::Subscription> m_keyWatches;
-    KeyStage m_keyStage = KeyStage::Waiting;
+    KeyStage m_keyStage = KeyStage::KeyWaiting;
     std::optional<ReplayKey> m_key;
     QString m_keyErrorText;
     Stage m_addressStage = Stage::Loading;

@@ -58,7 +58,7 @@ FocusScope {
 
         readonly property bool ready: page.hasChannel && source.playerStage === ReplayPlayerSourceModel.Ready
         onReadyChanged: if (ready) host.start()
-        readonly property string failure: source.keyStage === ReplayPlayerSourceModel.Invalid ? source.keyErrorText
+        readonly property string failure: source.keyStage === ReplayPlayerSourceModel.KeyInvalid ? source.keyErrorText
             : source.playerStage === ReplayPlayerSourceModel.Failed ? source.playerErrorText
             : ""
 

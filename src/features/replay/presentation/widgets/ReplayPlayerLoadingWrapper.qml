@@ -34,7 +34,7 @@ Item {
     QtObject {
         id: priv
 
-        readonly property bool keyReady: source.keyStage === ReplayPlayerSourceModel.Ready
+        readonly property bool keyReady: source.keyStage === ReplayPlayerSourceModel.KeyReady
         readonly property bool addressesReady: keyReady && source.addressStage === ReplayPlayerSourceModel.Ready
         readonly property bool initializing: addressesReady
             && (source.playerStage === ReplayPlayerSourceModel.Loading
@@ -52,7 +52,7 @@ Item {
         visible: text.length > 0
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        text: source.keyStage === ReplayPlayerSourceModel.Invalid ? source.keyErrorText
+        text: source.keyStage === ReplayPlayerSourceModel.KeyInvalid ? source.keyErrorText
             : priv.addressesReady && source.playerStage === ReplayPlayerSourceModel.Failed ? source.playerErrorText
             : ""
     }
