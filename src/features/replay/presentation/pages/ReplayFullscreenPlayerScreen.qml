@@ -25,7 +25,7 @@ FocusScope {
         id: page
     }
     ReplayPlayerSourceModel {
-        id: source
+        id: playerSource
         imei: page.imei
         channelId: page.channelId
     }
@@ -35,31 +35,31 @@ FocusScope {
         fullscreenPage: true
         playKey: true
         fullVolume: 100
-        playing: source.player ? source.player.playing : false
-        volume: source.player ? source.player.volume : 0
-        initialized: source.player ? source.player.hasDuration : false
+        playing: playerSource.player ? playerSource.player.playing : false
+        volume: playerSource.player ? playerSource.player.volume : 0
+        initialized: playerSource.player ? playerSource.player.hasDuration : false
         onLeaveRequested: priv.leave()
         onPlayRequested: play => {
-            if (!source.player)
+            if (!playerSource.player)
                 return;
             if (play)
-                source.player.play();
+                playerSource.player.play();
             else
-                source.player.pause();
+                playerSource.player.pause();
         }
         onVolumeRequested: volume => {
-            if (source.player)
-                source.player.setVolume(volume);
+            if (playerSource.player)
+                playerSource.player.setVolume(volume);
         }
     }
 
     QtObject {
         id: priv
 
-        readonly property bool ready: page.hasChannel && source.playerStage === ReplayPlayerSourceModel.Ready
+        readonly property bool ready: page.hasChannel && playerSource.playerStage === ReplayPlayerSourceModel.Ready
         onReadyChanged: if (ready) host.start()
-        readonly property string failure: source.keyStage === ReplayPlayerSourceModel.KeyInvalid ? source.keyErrorText
-            : source.playerStage === ReplayPlayerSourceModel.Failed ? source.playerErrorText
+        readonly property string failure: playerSource.keyStage === ReplayPlayerSourceModel.KeyInvalid ? playerSource.keyErrorText
+            : playerSource.playerStage === ReplayPlayerSourceModel.Failed ? playerSource.playerErrorText
             : ""
 
         function leave() {
@@ -114,25 +114,25 @@ FocusScope {
 
         ReplayLoadingView {
             anchors.fill: parent
-            visible: source.addressStage === ReplayPlayerSourceModel.Loading
+            visible: playerSource.addressStage === ReplayPlayerSourceModel.Loading
             text: S.replayFetchingLiveStreamingUrl
         }
         LivePlayerErrorSupportingWidget {
             anchors.fill: parent
-            visible: source.addressStage === ReplayPlayerSourceModel.Failed
+            visible: playerSource.addressStage === ReplayPlayerSourceModel.Failed
             icon: 0xE042
-            title: source.addressErrorTitle
-            message: source.addressErrorMessage
+            title: playerSource.addressErrorTitle
+            message: playerSource.addressErrorMessage
         }
         Loader {
             anchors.centerIn: parent
             width: Math.min(parent.width, parent.height * 16 / 9)
             height: width * 9 / 16
-            active: priv.ready && source.addressStage === ReplayPlayerSourceModel.Ready
+            active: priv.ready && playerSource.addressStage === ReplayPlayerSourceModel.Ready
             sourceComponent: ReplayPlayer {
                 objectName: "replay_player_fullscreen_" + page.imei + "_" + page.channelId
-                player: source.player
-                controller: source.controller
+                player: playerSource.player
+                controller: playerSource.controller
                 imei: page.imei
                 channelId: page.channelId
                 keepPlayState: true
@@ -211,7 +211,7 @@ FocusScope {
             enabled: host.controlsShown
             Behavior on opacity { NumberAnimation { duration: 200 } }
             isPlaying: host.playing
-            player: source.player
+            player: playerSource.player
             onPlayOrPause: host.togglePlaying()
             onToggleMute: host.toggleMute()
             onMosaic: AppRouter.push("/mosaic-settings")

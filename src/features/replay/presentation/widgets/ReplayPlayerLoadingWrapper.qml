@@ -26,7 +26,7 @@ Item {
     required property int channelId
 
     ReplayPlayerSourceModel {
-        id: source
+        id: playerSource
         imei: root.imei
         channelId: root.channelId
     }
@@ -34,14 +34,14 @@ Item {
     QtObject {
         id: priv
 
-        readonly property bool keyReady: source.keyStage === ReplayPlayerSourceModel.KeyReady
-        readonly property bool addressesReady: keyReady && source.addressStage === ReplayPlayerSourceModel.Ready
+        readonly property bool keyReady: playerSource.keyStage === ReplayPlayerSourceModel.KeyReady
+        readonly property bool addressesReady: keyReady && playerSource.addressStage === ReplayPlayerSourceModel.Ready
         readonly property bool initializing: addressesReady
-            && (source.playerStage === ReplayPlayerSourceModel.Loading
-                || source.playerStage === ReplayPlayerSourceModel.Absent)
+            && (playerSource.playerStage === ReplayPlayerSourceModel.Loading
+                || playerSource.playerStage === ReplayPlayerSourceModel.Absent)
 
         function openFullscreen() {
-            source.selectGlobally();
+            playerSource.selectGlobally();
             AppRouter.push("/replay/fullscreen");
         }
     }
@@ -52,22 +52,22 @@ Item {
         visible: text.length > 0
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        text: source.keyStage === ReplayPlayerSourceModel.KeyInvalid ? source.keyErrorText
-            : priv.addressesReady && source.playerStage === ReplayPlayerSourceModel.Failed ? source.playerErrorText
+        text: playerSource.keyStage === ReplayPlayerSourceModel.KeyInvalid ? playerSource.keyErrorText
+            : priv.addressesReady && playerSource.playerStage === ReplayPlayerSourceModel.Failed ? playerSource.playerErrorText
             : ""
     }
 
     ReplayLoadingView {
         anchors.fill: parent
-        visible: priv.keyReady && source.addressStage === ReplayPlayerSourceModel.Loading
+        visible: priv.keyReady && playerSource.addressStage === ReplayPlayerSourceModel.Loading
         text: S.replayFetchingLiveStreamingUrl
     }
 
     ReplayPlayerErrorSupportingWidget {
         anchors.fill: parent
-        visible: priv.keyReady && source.addressStage === ReplayPlayerSourceModel.Failed
-        title: source.addressErrorTitle
-        message: source.addressErrorMessage
+        visible: priv.keyReady && playerSource.addressStage === ReplayPlayerSourceModel.Failed
+        title: playerSource.addressErrorTitle
+        message: playerSource.addressErrorMessage
     }
 
     Item {
@@ -93,7 +93,7 @@ Item {
     Loader {
         id: card
         anchors.fill: parent
-        active: priv.addressesReady && source.playerStage === ReplayPlayerSourceModel.Ready
+        active: priv.addressesReady && playerSource.playerStage === ReplayPlayerSourceModel.Ready
         focus: true
         sourceComponent: cardComponent
     }
@@ -101,8 +101,8 @@ Item {
         id: cardComponent
         ReplayVideoPlayer {
             focus: true
-            player: source.player
-            controller: source.controller
+            player: playerSource.player
+            controller: playerSource.controller
             imei: root.imei
             channelId: root.channelId
             onFullscreenRequested: priv.openFullscreen()
