@@ -52,7 +52,9 @@ void ScreenSaverInhibitor::inhibit()
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     call << m_applicationName << m_reason;
     m_inhibition->pending = true;
-    auto *watcher = new QDBusPendingCallWatcher(m_inhibition->connection.asyncCall(call));
+    // The application holds the watcher: the answer may come after the inhibitor is gone, or
+    // never, when the run ends first.
+    auto *watcher = new QDBusPendingCallWatcher(m_inhibition->connection.asyncCall(call), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [inhibition = m_inhibition](QDBusPendingCallWatcher *finished) {
                          finished->deleteLater();

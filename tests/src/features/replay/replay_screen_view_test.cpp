@@ -210,13 +210,15 @@ TEST_F(ReplayScreenViewTest, typingInTheDeviceSearch_triggersNoShortcutOfTheCard
         return focused && focused->inherits("QQuickTextInput");
     }));
     QQuickItem *field = window.activeFocusItem();
+    // Leaving /replay for the dialog pauses the card by itself; K or Space would play it again.
+    ASSERT_TRUE(settle([&] { return !player->property("playing").toBool(); }));
     for (const char key : {'f', 'm', 'k', ' '})
         QTest::keyClick(&window, key);
     ASSERT_TRUE(settle([&] { return field->property("text").toString() == "fmk "; }));
     QTest::qWait(100);
     EXPECT_EQ(router->location(), "/device-search");
     EXPECT_EQ(player->property("volume").toDouble(), volume) << "M did not mute";
-    EXPECT_TRUE(player->property("playing").toBool()) << "K and Space did not pause";
+    EXPECT_FALSE(player->property("playing").toBool()) << "K and Space did not play";
 
     // Back on the screen the card has the keyboard again.
     router->pop();
