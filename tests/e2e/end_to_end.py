@@ -331,7 +331,8 @@ class Road:
 
     def tree_lists_devices(self):
         tree = self.ui.find(self.t("deviceDevices"), pyatspi.ROLE_PANEL)
-        controls = {self.t("deviceSearch"), self.t("deviceStatus"), self.t("deviceDeviceInfo")}
+        controls = {self.t("deviceSearch"), self.t("deviceStatus"), self.t("deviceDeviceInfo"),
+                    self.t("deviceShowChannels"), self.t("deviceHideChannels")}
 
         def rows():
             names = [n.name for n in self.ui.all(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
