@@ -10,7 +10,7 @@
 //     cell showed no new frame (goal: at most 100 ms).
 // Run it on a display, where the OpenGL of the X server is the software one:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub
-#include "live_bench_support.h"
+#include "bench_support.h"
 
 #include "core/media/video_view.h"
 #include "core/routing/router.h"
@@ -45,6 +45,7 @@
 using namespace std::chrono_literals;
 using tolvex::bench::cpuSeconds;
 using tolvex::bench::median;
+using tolvex::bench::startTestHub;
 using tolvex::bench::waitFor;
 using tolvex::bench::waitMs;
 using tolvex::media::VideoView;
@@ -333,12 +334,11 @@ int main(int argc, char **argv)
         return 1;
     }
     QProcess hub;
-    hub.start(QString::fromLocal8Bit(argv[1]), {QStringLiteral("--port"), QStringLiteral("0")});
-    if (!waitFor([&] { return hub.canReadLine(); }, 60000)) {
+    const QString origin = startTestHub(hub, argv[1]);
+    if (origin.isEmpty()) {
         std::fprintf(stderr, "the test hub did not start\n");
         return 1;
     }
-    const QString origin = QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
     const std::vector<Channel> channels = fleetChannels();
     if (channels.size() < 144) {
         std::fprintf(stderr, "the fleet has %zu channels, fewer than 144\n", channels.size());

@@ -10,7 +10,7 @@
 // process's CPU. Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24"), where the
 // OpenGL of the X server is the software one.
 // Usage: live_player_bench <testhub program> [--grid]
-#include "live_bench_support.h"
+#include "bench_support.h"
 
 #include "core/media/release_queue.h"
 #include "core/media/video_view.h"
@@ -43,6 +43,7 @@
 using namespace std::chrono_literals;
 using tolvex::bench::cpuSeconds;
 using tolvex::bench::median;
+using tolvex::bench::startTestHub;
 using tolvex::bench::waitFor;
 using tolvex::bench::waitMs;
 using tolvex::live::MpvLivePlayer;
@@ -235,12 +236,11 @@ int main(int argc, char **argv)
         return 1;
     }
     QProcess hub;
-    hub.start(QString::fromLocal8Bit(argv[1]), {QStringLiteral("--port"), QStringLiteral("0")});
-    if (!waitFor([&] { return hub.canReadLine(); }, 60000)) {
+    const QString origin = startTestHub(hub, argv[1]);
+    if (origin.isEmpty()) {
         std::fprintf(stderr, "the test hub did not start\n");
         return 1;
     }
-    const QString origin = QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
     // The hub makes the stream's picture on its first request: not part of any measure.
     ownFirstFrameMs(origin, queue);

@@ -15,16 +15,16 @@
 #include "testhub/replay_media.h"
 #include "testhub/test_hub.h"
 
+#include "bench_support.h"
+
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,20 +40,10 @@ constexpr int kDrags = 5;
 // Places far enough apart that no seek lands in what is already decoded.
 constexpr qint64 kTargetsMs[] = {4000, 16000, 8000, 20000, 2000, 12000};
 
+// Polled every millisecond: the times are measured to the millisecond.
 bool waitFor(const std::function<bool()> &done, int ms)
 {
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || elapsed.elapsed() >= ms)
-            loop.quit();
-    });
-    poll.start(1);
-    if (!done())
-        loop.exec();
-    return done();
+    return tolvex::bench::waitFor(done, ms, 1);
 }
 
 double median(std::vector<double> values)

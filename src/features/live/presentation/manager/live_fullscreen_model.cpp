@@ -1,10 +1,5 @@
 #include "live_fullscreen_model.h"
 
-#include "core/constant/localization/generated/l10n.h"
-#include "features/customers/application/selected_customer.h"
-#include "features/devices/application/device_records.h"
-#include "features/devices/application/device_selection.h"
-#include "features/live/application/device_channels.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 
@@ -14,7 +9,7 @@
 namespace tolvex::live {
 
 LiveFullscreenModel::LiveFullscreenModel(QObject *parent)
-    : ViewModel(parent)
+    : FullscreenChannelModel(parent)
 {
 }
 
@@ -30,26 +25,8 @@ LiveFullscreenModel::~LiveFullscreenModel()
     });
 }
 
-void LiveFullscreenModel::setUp()
+void LiveFullscreenModel::watchChannel()
 {
-    const devices::DeviceSelectedState selection = read(devices::globalDeviceSelectedControllerProvider);
-    if (!selection.imei || !selection.channelId)
-        return;
-    m_imei = *selection.imei;
-    m_channelId = selection.channelId;
-    m_channelName = S::current()->commonUnknownChannel();
-    emit channelChanged();
-    watch(deviceChannelByIdProvider(key()), [this](const state::AsyncValue<std::optional<DeviceChannel>> &channel) {
-        const bool found = channel.hasValue() && channel.value();
-        m_channelName = found ? channel.value()->name : S::current()->commonUnknownChannel();
-        emit namesChanged();
-    });
-    const QString customerId = read(customers::selectedCustomerProvider).customerId;
-    watch(devices::deviceInfoByImeiProvider({customerId, m_imei}),
-          [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
-              m_deviceName = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
-              emit namesChanged();
-          });
     watch(livePlayerTimerControllerProvider(key()), [this](const LivePlayerTimerState &timer) {
         if (timer.isExpired && !m_expired)
             qDebug().noquote() << "Pausing video controller for" << key().channelId;

@@ -4,6 +4,7 @@ import Tolvex.Core.PlayerControls
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
+import Tolvex.Features.Live
 import Tolvex.Features.Replay
 
 /// The page "/replay/fullscreen": the segment that plays in the replay card, alone in the
@@ -21,7 +22,7 @@ FocusScope {
     Accessible.role: Accessible.Pane
     Accessible.name: page.channelName
 
-    ReplayFullscreenModel {
+    FullscreenChannelModel {
         id: page
     }
     ReplayPlayerSourceModel {

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "core/state/view_model.h"
+#include "features/devices/domain/live_key.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-namespace tolvex::replay {
+namespace tolvex::live {
 
-/// The full-screen replay page's channel: the global device and channel selection, read once
-/// when the page is set up (the card selects its channel before it opens the page), with the
-/// channel's and the device's names.
-class ReplayFullscreenModel : public tolvex::state::ViewModel
+/// The channel of a full-screen page: the global device and channel selection, read once when
+/// the page is set up (the card selects its channel before it opens the page), with the
+/// channel's and the device's names. The replay page uses it as it is; the live page adds its
+/// timer and player.
+class FullscreenChannelModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,13 +22,13 @@ class ReplayFullscreenModel : public tolvex::state::ViewModel
     Q_PROPERTY(bool hasChannel READ hasChannel NOTIFY channelChanged)
     Q_PROPERTY(QString imei READ imei NOTIFY channelChanged)
     Q_PROPERTY(int channelId READ channelId NOTIFY channelChanged)
-    /// The channel's name, or the unknown-channel text while it is unknown.
+    /// The channel's name, or the unknown-channel text while it is unknown or empty.
     Q_PROPERTY(QString channelName READ channelName NOTIFY namesChanged)
     /// The device's name, or its IMEI while the name is unknown.
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY namesChanged)
 
 public:
-    explicit ReplayFullscreenModel(QObject *parent = nullptr);
+    explicit FullscreenChannelModel(QObject *parent = nullptr);
 
     bool hasChannel() const { return m_channelId.has_value(); }
     QString imei() const { return m_imei; }
@@ -35,11 +37,15 @@ public:
     QString deviceName() const { return m_deviceName.isEmpty() ? m_imei : m_deviceName; }
 
 signals:
+    /// The selected channel was read (once, when the page is set up).
     void channelChanged();
     void namesChanged();
 
 protected:
     void setUp() override;
+    /// What a page watches besides the names, once a channel is selected.
+    virtual void watchChannel() { }
+    devices::LiveKey key() const { return {*m_channelId, m_imei}; }
 
 private:
     QString m_imei;
@@ -48,4 +54,4 @@ private:
     QString m_deviceName;
 };
 
-} // namespace tolvex::replay
+} // namespace tolvex::live

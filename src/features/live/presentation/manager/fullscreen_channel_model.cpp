@@ -1,4 +1,4 @@
-#include "replay_fullscreen_model.h"
+#include "fullscreen_channel_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
 #include "features/customers/application/selected_customer.h"
@@ -6,14 +6,14 @@
 #include "features/devices/application/device_selection.h"
 #include "features/live/application/device_channels.h"
 
-namespace tolvex::replay {
+namespace tolvex::live {
 
-ReplayFullscreenModel::ReplayFullscreenModel(QObject *parent)
+FullscreenChannelModel::FullscreenChannelModel(QObject *parent)
     : ViewModel(parent)
 {
 }
 
-void ReplayFullscreenModel::setUp()
+void FullscreenChannelModel::setUp()
 {
     const devices::DeviceSelectedState selection = read(devices::globalDeviceSelectedControllerProvider);
     if (!selection.imei || !selection.channelId)
@@ -22,18 +22,18 @@ void ReplayFullscreenModel::setUp()
     m_channelId = selection.channelId;
     m_channelName = S::current()->commonUnknownChannel();
     emit channelChanged();
-    watch(live::deviceChannelByIdProvider(devices::LiveKey{*m_channelId, m_imei}),
-          [this](const state::AsyncValue<std::optional<live::DeviceChannel>> &channel) {
-              const bool found = channel.hasValue() && channel.value() && !channel.value()->name.isEmpty();
-              m_channelName = found ? channel.value()->name : S::current()->commonUnknownChannel();
-              emit namesChanged();
-          });
+    watch(deviceChannelByIdProvider(key()), [this](const state::AsyncValue<std::optional<DeviceChannel>> &channel) {
+        const bool found = channel.hasValue() && channel.value() && !channel.value()->name.isEmpty();
+        m_channelName = found ? channel.value()->name : S::current()->commonUnknownChannel();
+        emit namesChanged();
+    });
     const QString customerId = read(customers::selectedCustomerProvider).customerId;
     watch(devices::deviceInfoByImeiProvider({customerId, m_imei}),
           [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
               m_deviceName = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
               emit namesChanged();
           });
+    watchChannel();
 }
 
-} // namespace tolvex::replay
+} // namespace tolvex::live

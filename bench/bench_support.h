@@ -1,6 +1,7 @@
 #pragma once
 
-// What the live benchmarks share: waiting on the event loop, CPU time and medians.
+// What the player benchmarks share: waiting on the event loop, the test hub, CPU time and
+// medians.
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,8 +20,8 @@
 namespace tolvex::bench {
 
 /// Runs the event loop (idle between events, so that the measured CPU is the players') until
-/// done holds or ms passed.
-inline bool waitFor(const std::function<bool()> &done, int ms)
+/// done holds or ms passed, testing done every pollMs.
+inline bool waitFor(const std::function<bool()> &done, int ms, int pollMs = 5)
 {
     QEventLoop loop;
     QTimer poll;
@@ -30,7 +31,7 @@ inline bool waitFor(const std::function<bool()> &done, int ms)
         if (done() || elapsed.elapsed() >= ms)
             loop.quit();
     });
-    poll.start(5);
+    poll.start(pollMs);
     if (!done())
         loop.exec();
     return done();
@@ -39,6 +40,16 @@ inline bool waitFor(const std::function<bool()> &done, int ms)
 inline void waitMs(int ms)
 {
     waitFor([] { return false; }, ms);
+}
+
+/// Starts the test hub program on a free port; its origin ("http://127.0.0.1:<port>"), or empty
+/// when it did not start.
+inline QString startTestHub(QProcess &hub, const char *program)
+{
+    hub.start(QString::fromLocal8Bit(program), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!waitFor([&] { return hub.canReadLine(); }, 60000))
+        return {};
+    return QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
 }
 
 inline double median(std::vector<double> values)
