@@ -2,6 +2,8 @@
 
 // What the player benchmarks share: waiting on the event loop, the test hub, CPU time and
 // medians.
+#include "core/startup/replay_library.h"
+
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,13 +45,19 @@ inline void waitMs(int ms)
     waitFor([] { return false; }, ms);
 }
 
-/// Starts the test hub program on a free port; its origin ("http://127.0.0.1:<port>"), or empty
-/// when it did not start.
-inline QString startTestHub(QProcess &hub, const char *program)
+/// Loads the player library and starts the test hub program on a free port: the hub's origin
+/// ("http://127.0.0.1:<port>"), or empty after saying on stderr what failed.
+inline QString startPlayersAndTestHub(QProcess &hub, const char *program)
 {
-    hub.start(QString::fromLocal8Bit(program), {QStringLiteral("--port"), QStringLiteral("0")});
-    if (!waitFor([&] { return hub.canReadLine(); }, 60000))
+    if (const QString failure = tolvex::startup::initializeReplayPlayerLibrary(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
         return {};
+    }
+    hub.start(QString::fromLocal8Bit(program), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!waitFor([&] { return hub.canReadLine(); }, 60000)) {
+        std::fprintf(stderr, "the test hub did not start\n");
+        return {};
+    }
     return QString::fromUtf8(hub.readLine()).trimmed().section(QLatin1Char(' '), -1);
 }
 

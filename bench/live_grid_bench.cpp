@@ -14,7 +14,6 @@
 
 #include "core/media/video_view.h"
 #include "core/routing/router.h"
-#include "core/startup/replay_library.h"
 #include "core/state/container.h"
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
@@ -45,7 +44,7 @@
 using namespace std::chrono_literals;
 using tolvex::bench::cpuSeconds;
 using tolvex::bench::median;
-using tolvex::bench::startTestHub;
+using tolvex::bench::startPlayersAndTestHub;
 using tolvex::bench::waitFor;
 using tolvex::bench::waitMs;
 using tolvex::media::VideoView;
@@ -329,16 +328,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: live_grid_bench <testhub program>\n");
         return 2;
     }
-    if (const QString failure = tolvex::startup::initializeReplayPlayerLibrary(); !failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-        return 1;
-    }
     QProcess hub;
-    const QString origin = startTestHub(hub, argv[1]);
-    if (origin.isEmpty()) {
-        std::fprintf(stderr, "the test hub did not start\n");
+    const QString origin = startPlayersAndTestHub(hub, argv[1]);
+    if (origin.isEmpty())
         return 1;
-    }
     const std::vector<Channel> channels = fleetChannels();
     if (channels.size() < 144) {
         std::fprintf(stderr, "the fleet has %zu channels, fewer than 144\n", channels.size());

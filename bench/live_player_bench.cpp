@@ -14,7 +14,6 @@
 
 #include "core/media/release_queue.h"
 #include "core/media/video_view.h"
-#include "core/startup/replay_library.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/mpv_live_player.h"
 
@@ -43,7 +42,7 @@
 using namespace std::chrono_literals;
 using tolvex::bench::cpuSeconds;
 using tolvex::bench::median;
-using tolvex::bench::startTestHub;
+using tolvex::bench::startPlayersAndTestHub;
 using tolvex::bench::waitFor;
 using tolvex::bench::waitMs;
 using tolvex::live::MpvLivePlayer;
@@ -231,16 +230,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: live_player_bench <testhub program> [--grid]\n");
         return 2;
     }
-    if (const QString failure = tolvex::startup::initializeReplayPlayerLibrary(); !failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-        return 1;
-    }
     QProcess hub;
-    const QString origin = startTestHub(hub, argv[1]);
-    if (origin.isEmpty()) {
-        std::fprintf(stderr, "the test hub did not start\n");
+    const QString origin = startPlayersAndTestHub(hub, argv[1]);
+    if (origin.isEmpty())
         return 1;
-    }
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
     // The hub makes the stream's picture on its first request: not part of any measure.
     ownFirstFrameMs(origin, queue);
