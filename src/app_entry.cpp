@@ -3,11 +3,13 @@
 #include "core/startup/first_frame_probe.h"
 #include "core/startup/log_routing.h"
 #include "core/startup/replay_library.h"
+#include "core/state/container.h"
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
 #include "core/widgets/map/map_scheme.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
+#include "features/authentication/application/token_store.h"
 #include "features/downloader/application/video_download_service_provider.h"
 
 #include <tolvex/host_api.h>
@@ -76,7 +78,8 @@ void stopStartUp(const QString &error)
 /// library, the log routing, the window sequence and the root view. The library loads on a
 /// worker thread, for a while; the UI thread meanwhile loads the bundled fonts and compiles the
 /// root view without showing anything, so that the root view is made as soon as the library is
-/// ready. Later launches handed over before the window sequence has started wait for it.
+/// ready, and the credential store is asked for the session token, which the root view's first
+/// route needs. Later launches handed over before the window sequence has started wait for it.
 class StartUp : public QObject
 {
 public:
@@ -85,6 +88,7 @@ public:
         , m_window(window)
         , m_windowService(windowService)
         , m_rootView(window.engine())
+        , m_container(std::make_shared<tolvex::state::Container>())
     {
     }
 
@@ -101,6 +105,8 @@ public:
         m_window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         connect(&m_rootView, &QQmlComponent::statusChanged, this, &StartUp::goOn);
         m_rootView.loadUrl(kRootViewUrl, QQmlComponent::Asynchronous);
+        // The store answers over the session bus, which takes a while.
+        m_container->read(tolvex::auth::tokenStoreProvider)->prefetch();
         tolvex::registerBundledFonts();
     }
 
@@ -135,11 +141,10 @@ private:
 
         // Qt WebEngine takes new schemes only before its first page exists.
         tolvex::map::registerMapScheme();
-        auto container = std::make_shared<tolvex::state::Container>();
         // The download service lives for the run from the start, so that downloads cut off by
         // the last run resume and their notifications show whichever view is open.
-        container->read(tolvex::downloader::videoDownloadServiceProvider);
-        tolvex::state::installContainer(*m_window.engine(), std::move(container));
+        m_container->read(tolvex::downloader::videoDownloadServiceProvider);
+        tolvex::state::installContainer(*m_window.engine(), std::move(m_container));
         // The view finds the root view compiled already.
         m_window.setSource(kRootViewUrl);
         if (m_window.status() == QQuickView::Error)
@@ -154,6 +159,8 @@ private:
     WindowService &m_windowService;
     /// Compiled while the library loads; the engine keeps the compiled form while it lives.
     QQmlComponent m_rootView;
+    /// The state of the run, read from before the root view exists; the engine takes it over.
+    std::shared_ptr<tolvex::state::Container> m_container;
     /// From the entry's hand-over to the steps after the guard, for the start-up diagnostics.
     QElapsedTimer m_clock;
     bool m_rootViewCompiled = false;

@@ -101,17 +101,29 @@ state::Task<std::optional<QString>> KeychainTokenStore::read()
 {
     if (!m_token && !m_unreachable) {
         const bool first = !m_reading;
-        if (first) {
-            m_reading = makeJob<QKeychain::ReadPasswordJob>(m_service);
-            // Connected before any waiting read, so the read is settled when they resume.
-            QObject::connect(m_reading.get(), &QKeychain::Job::finished, &m_context, [this] { settleRead(); });
-        }
+        if (first)
+            makeReadJob();
         const std::shared_ptr<QKeychain::ReadPasswordJob> job = m_reading;
         co_await JobFinished(*job, first);
         if (!m_token && !m_unreachable)
             throw storeError("read", *job);
     }
     co_return m_token.value_or(std::nullopt);
+}
+
+void KeychainTokenStore::prefetch()
+{
+    if (m_token || m_unreachable || m_reading)
+        return;
+    makeReadJob();
+    m_reading->start();
+}
+
+void KeychainTokenStore::makeReadJob()
+{
+    m_reading = makeJob<QKeychain::ReadPasswordJob>(m_service);
+    // Connected before any waiting read, so the read is settled when they resume.
+    QObject::connect(m_reading.get(), &QKeychain::Job::finished, &m_context, [this] { settleRead(); });
 }
 
 void KeychainTokenStore::settleRead()

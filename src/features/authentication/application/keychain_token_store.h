@@ -27,6 +27,8 @@ public:
     state::Task<std::optional<QString>> read() override;
     state::Task<void> write(QString token) override;
     state::Task<void> remove() override;
+    /// Starts the one read of the store, unless the token is known or a read is under way.
+    void prefetch() override;
 
     /// True once the secure store proved unreachable and the token lives in memory.
     bool inMemory() const { return m_unreachable; }
@@ -34,6 +36,8 @@ public:
 private:
     /// Switches to the in-memory store; logs the warning the first time.
     void markUnreachable(const QString &reason);
+    /// Makes the read job (not started yet) that the reads meanwhile wait for.
+    void makeReadJob();
     /// Takes what the read of the store found, unless a write or remove came first. A failed
     /// read leaves the token unknown.
     void settleRead();

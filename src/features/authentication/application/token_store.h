@@ -31,6 +31,9 @@ public:
     virtual state::Task<void> write(QString token) = 0;
     /// Removing an absent entry succeeds.
     virtual state::Task<void> remove() = 0;
+    /// Starts reading the stored token without waiting for it, so that the first read() later
+    /// finds it known or under way. Stores that answer at once need nothing.
+    virtual void prefetch() {}
 };
 
 /// Keeps the token in memory for this run only.

@@ -57,3 +57,21 @@ TEST(KeychainTokenStoreTest, read_severalAtOnceAndLater_readsTheServiceOnceForTh
     EXPECT_FALSE(runTask(store.read()));
     EXPECT_FALSE(runTask(KeychainTokenStore(service).read()));
 }
+
+// A read after a prefetch answers what the prefetch found, queued before the change, rather than
+// asking the service again.
+TEST(KeychainTokenStoreTest, read_afterPrefetch_joinsThePrefetchedRead)
+{
+    const QString service = QStringLiteral("TolvexIoTTestPrefetch");
+    KeychainTokenStore elsewhere(service);
+    runTask(elsewhere.write(QStringLiteral("first")));
+
+    KeychainTokenStore store(service);
+    store.prefetch();
+    store.prefetch();
+    tolvex::state::Task<void> change = elsewhere.write(QStringLiteral("changed behind the store"));
+    change.start([](std::exception_ptr) {});
+    EXPECT_EQ(runTask(store.read()), QStringLiteral("first"));
+    EXPECT_EQ(runTask(KeychainTokenStore(service).read()), QStringLiteral("changed behind the store"));
+    runTask(store.remove());
+}
