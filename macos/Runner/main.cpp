@@ -46,6 +46,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
 
     MainWindow window;
+    // Qt WebEngine, which the App library brings, sets itself up as it loads and then wants
+    // the shared context; the context is made while the window is.
+    window.sharedContext().waitUntilMade();
 
     QLibrary library(appLibraryPath());
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));

@@ -19,6 +19,7 @@ public:
 
     QQuickView &view() { return m_view; }
     HostPluginRegistry &registry() { return m_registry; }
+    SharedGlContext &sharedContext() { return m_sharedContext; }
 
 private:
     /// Outlives the view, whose contexts share it.

@@ -22,7 +22,8 @@ SharedGlContext::SharedGlContext(QObject *parent)
             delete shared;
             shared = nullptr;
         }
-        QMetaObject::invokeMethod(this, [this, shared] { install(shared); }, Qt::QueuedConnection);
+        m_made = shared;
+        QMetaObject::invokeMethod(this, [this] { waitUntilMade(); }, Qt::QueuedConnection);
     }));
     m_maker->setObjectName(QStringLiteral("shared GL context"));
     m_maker->start();
@@ -45,12 +46,15 @@ void SharedGlContext::whenReady(QObject *context, std::function<void()> ready)
         m_waiting.emplace_back(context, std::move(ready));
 }
 
-void SharedGlContext::install(QOpenGLContext *shared)
+void SharedGlContext::waitUntilMade()
 {
-    m_shared = shared;
+    if (m_ready)
+        return;
+    m_maker->wait();
+    m_shared = m_made;
     m_ready = true;
-    if (shared)
-        qt_gl_set_global_share_context(shared);
+    if (m_shared)
+        qt_gl_set_global_share_context(m_shared);
     for (auto &[context, ready] : std::exchange(m_waiting, {})) {
         if (context)
             ready();

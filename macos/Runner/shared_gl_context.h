@@ -15,8 +15,8 @@ class QOpenGLContext;
 ///
 /// Qt would create it inside the QApplication constructor, on the UI thread, loading the OpenGL
 /// driver there before anything else may run. Made here instead, on a thread of its own, the
-/// driver loads while the UI thread loads and compiles the application; the window must not be
-/// shown before it is ready, since the window's own context is created sharing it.
+/// driver loads while the UI thread makes the window; the window must not be shown before it is
+/// ready, since the window's own context is created sharing it.
 class SharedGlContext final : public QObject
 {
 public:
@@ -26,11 +26,14 @@ public:
 
     /// Calls ready on the UI thread, within the context object's life, once the context is set.
     void whenReady(QObject *context, std::function<void()> ready);
+    /// Blocks until the context is made and sets it. Qt WebEngine, once loaded, looks for the
+    /// shared context at once: the library that brings it loads after this.
+    void waitUntilMade();
 
 private:
-    void install(QOpenGLContext *shared);
-
     std::unique_ptr<QThread> m_maker;
+    /// Written by the maker thread before it ends; read once it has.
+    QOpenGLContext *m_made = nullptr;
     QOpenGLContext *m_shared = nullptr;
     bool m_ready = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
