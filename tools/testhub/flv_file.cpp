@@ -90,12 +90,18 @@ std::optional<FlvFile> FlvFile::parse(const QByteArray &data)
                 videoStep = tag.timestampMs - lastVideo;
             lastVideo = tag.timestampMs;
         }
-        file.loopMs = std::max(file.loopMs, tag.timestampMs);
         file.media.append(std::move(tag));
     }
     if (file.media.isEmpty())
         return std::nullopt;
-    file.loopMs += videoStep;
+    // A loop lasts as long as its pictures, from the first (the first media tag) to the end of
+    // the last. The encoder pads the sound past the last picture and may start the pictures late
+    // (after the sound's priming); either, counted in, would stretch every loop and slow the
+    // pictures below the stream's own rate. The sound after the last picture's end is left out.
+    const quint32 firstVideo = file.media.first().timestampMs;
+    const quint32 end = lastVideo + videoStep;
+    file.loopMs = end - firstVideo;
+    file.media.removeIf([end](const FlvTag &tag) { return tag.timestampMs >= end; });
     return file;
 }
 

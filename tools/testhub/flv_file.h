@@ -29,7 +29,7 @@ struct FlvFile
     QByteArray fileHeader; ///< the 9-byte header and the first previous-tag-size field
     QList<FlvTag> headers;
     QList<FlvTag> media; ///< in file order, the first one a key frame
-    quint32 loopMs = 0; ///< the time after which the media tags start again
+    quint32 loopMs = 0; ///< the time after which the media tags start again: the pictures' length
 
     /// Nothing when the data is not an FLV file with a key frame.
     static std::optional<FlvFile> parse(const QByteArray &data);
