@@ -1,3 +1,4 @@
+#include "core/theme/bundled_fonts.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/dashboard/application/map_style_provider.h"
 #include "features/dashboard/presentation/manager/device_map_model.h"
@@ -52,6 +53,7 @@ Item {
 // The device rows' hover cards, with the place that lends them its one mini map.
 const char kRowsScene[] = R"(
 import QtQuick
+import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 import Tolvex.Features.Dashboard
 import Tolvex.Features.DeviceViews
@@ -61,6 +63,10 @@ DeviceMiniMapPlace {
     height: 800
     delegate: DeviceMiniMap {
         scope: place.scope
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surface
     }
     ModalScope {
         anchors.fill: parent
@@ -104,6 +110,9 @@ protected:
     void SetUp() override
     {
         FleetFixture::SetUp();
+        // The screenshots show the views' glyphs and texts as the application does.
+        static const int fontFailures = registerBundledFonts();
+        EXPECT_EQ(fontFailures, 0);
         container.overrideWithValue(dashboard::mapStyleClientProvider,
             std::make_shared<dashboard::MapStyleClient>(
                 hub.origin().resolved(QUrl(QStringLiteral("/map/styles/liberty")))));
