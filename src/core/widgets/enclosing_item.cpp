@@ -3,9 +3,7 @@
 namespace tolvex {
 
 EnclosingItem::EnclosingItem(QQuickItem *item, std::function<bool(QQuickItem *)> matches, QObject *parent)
-    : QObject(parent)
-    , m_item(item)
-    , m_matches(std::move(matches))
+    : QObject(parent), m_item(item), m_matches(std::move(matches))
 {
     update();
 }

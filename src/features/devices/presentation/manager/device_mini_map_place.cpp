@@ -12,9 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDeviceViews)
 
 namespace tolvex::devices {
 
-DeviceMiniMapPlace::DeviceMiniMapPlace(QQuickItem *parent)
-    : QQuickItem(parent)
-    , m_shelf(new QQuickItem(this))
+DeviceMiniMapPlace::DeviceMiniMapPlace(QQuickItem *parent) : QQuickItem(parent), m_shelf(new QQuickItem(this))
 {
     // The map waits here between cards: hidden, so it draws nothing and its model rests.
     m_shelf->setVisible(false);
@@ -72,7 +70,8 @@ void DeviceMiniMapPlace::show(QQuickItem *frame, const DeviceScope &scope)
 void DeviceMiniMapPlace::release(QQuickItem *frame)
 {
     const DeviceScope before = scope();
-    if (m_borrowers.removeIf([frame](const Borrower &b) { return b.frame == frame || b.frame.isNull(); }) == 0)
+    if (m_borrowers.removeIf([frame](const Borrower &b) { return b.frame == frame || b.frame.isNull(); })
+        == 0)
         return;
     if (frame)
         disconnect(frame, &QObject::destroyed, this, nullptr);
@@ -98,7 +97,8 @@ void DeviceMiniMapPlace::makeMap()
     QObject *made = m_delegate->beginCreate(context);
     m_map = qobject_cast<QQuickItem *>(made);
     if (!m_map) {
-        qCWarning(lcDeviceViews).noquote() << "DeviceMiniMapPlace: the mini map is no item:" << m_delegate->errorString();
+        qCWarning(lcDeviceViews).noquote()
+            << "DeviceMiniMapPlace: the mini map is no item:" << m_delegate->errorString();
         delete made;
         return;
     }
@@ -140,8 +140,9 @@ DeviceMiniMapPlaceAttached *DeviceMiniMapPlace::qmlAttachedProperties(QObject *o
 }
 
 DeviceMiniMapPlaceAttached::DeviceMiniMapPlaceAttached(QObject *object)
-    : QObject(object)
-    , m_enclosing(new EnclosingItem(qobject_cast<QQuickItem *>(object),
+    : QObject(object),
+      m_enclosing(new EnclosingItem(
+          qobject_cast<QQuickItem *>(object),
           [](QQuickItem *item) { return qobject_cast<DeviceMiniMapPlace *>(item) != nullptr; }, this))
 {
     connect(m_enclosing, &EnclosingItem::foundChanged, this, &DeviceMiniMapPlaceAttached::placeChanged);
