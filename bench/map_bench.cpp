@@ -5,7 +5,8 @@
 //   - the same pan while every position changes every 2 s, against without markers;
 //   - the first full frame of the map page against a bare MapLibre page with that style.
 // Run it on a display with a software renderer, as the tests do:
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bin/map_bench [rounds]
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bin/map_bench [rounds] [only]
+// where `only` runs just the figures whose name holds it ("zoom 15", "positions", "first").
 // (QSG_RENDER_LOOP=basic and QTWEBENGINE_CHROMIUM_FLAGS=--ignore-gpu-blocklist unless set).
 #include "core/widgets/map/map_scheme.h"
 #include "core/widgets/map/map_view_model.h"
@@ -230,6 +231,8 @@ int main(int argc, char **argv)
     QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const auto wanted = [&only](const char *name) { return QString::fromLatin1(name).contains(only); };
 
     testhub::TestHub hub;
     if (!hub.listen(0))
@@ -260,6 +263,8 @@ int main(int argc, char **argv)
         };
         for (const Case &c : {Case {"pan, zoom 11", 11, false}, Case {"pan, zoom 15", 15, false},
                  Case {"pan, positions changing every 2 s, zoom 11", 11, true}}) {
+            if (!wanted(c.name))
+                continue;
             std::vector<double> ratios, with, without;
             for (int round = 0; round < rounds; ++round) {
                 // Which goes first alternates, so neither always meets a warmer cache.
@@ -282,7 +287,7 @@ int main(int argc, char **argv)
     }
 
     // First full frame: a new page each time, the map page and the bare page in turn.
-    {
+    if (wanted("first full frame")) {
         QQuickWebEngineProfile bareProfile;
         bareProfile.setOffTheRecord(true);
         const QByteArray script = "import * as maplibregl from './maplibre-gl.mjs';\n"

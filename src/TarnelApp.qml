@@ -4,6 +4,8 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Update
+import Tolvex.Features.Dashboard
+import Tolvex.Features.DeviceViews
 import Tolvex.Features.Settings
 
 /// The root view: everything the operator sees, in the dark theme, in the chosen locale, routed
@@ -55,8 +57,19 @@ Rectangle {
         color: AppTheme.onSurface
         font: root.ToolTip.toolTip.font
     }
-    RouterView {
+    // The device cards outside the dashboard's panel (the hover cards of the device rows, in the
+    // side panel and in the device search) share one mini map, moved from card to card.
+    DeviceMiniMapPlace {
+        id: cardMaps
+
         anchors.fill: parent
+        delegate: DeviceMiniMap {
+            scope: cardMaps.scope
+        }
+
+        RouterView {
+            anchors.fill: parent
+        }
     }
     // Over every routed screen: a build that is too old cannot be used past this dialog.
     ForceUpdateCheck {

@@ -1,14 +1,21 @@
 #include "core/widgets/modal_scope.h"
 
+#include "core/widgets/enclosing_item.h"
+
 namespace tolvex {
+
+namespace {
+
+bool isScope(QQuickItem *item)
+{
+    return qobject_cast<ModalScope *>(item) != nullptr;
+}
+
+} // namespace
 
 ModalScope *ModalScope::enclosing(QQuickItem *item)
 {
-    for (; item; item = item->parentItem()) {
-        if (auto *scope = qobject_cast<ModalScope *>(item))
-            return scope;
-    }
-    return nullptr;
+    return static_cast<ModalScope *>(EnclosingItem::nearest(item, isScope));
 }
 
 ModalScopeAttached *ModalScope::qmlAttachedProperties(QObject *object)
@@ -18,25 +25,14 @@ ModalScopeAttached *ModalScope::qmlAttachedProperties(QObject *object)
 
 ModalScopeAttached::ModalScopeAttached(QObject *object)
     : QObject(object)
-    , m_item(qobject_cast<QQuickItem *>(object))
+    , m_enclosing(new EnclosingItem(qobject_cast<QQuickItem *>(object), isScope, this))
 {
-    update();
+    connect(m_enclosing, &EnclosingItem::foundChanged, this, &ModalScopeAttached::scopeChanged);
 }
 
-void ModalScopeAttached::update()
+QQuickItem *ModalScopeAttached::scope() const
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_watched))
-        disconnect(connection);
-    m_watched.clear();
-    // Only a new parent of the item or of an ancestor below the nearest scope can change which
-    // scope is nearest.
-    ModalScope *const nearest = ModalScope::enclosing(m_item);
-    for (QQuickItem *item = m_item; item && item != nearest; item = item->parentItem())
-        m_watched.append(connect(item, &QQuickItem::parentChanged, this, &ModalScopeAttached::update));
-    if (nearest == m_scope)
-        return;
-    m_scope = nearest;
-    emit scopeChanged();
+    return m_enclosing->found();
 }
 
 } // namespace tolvex

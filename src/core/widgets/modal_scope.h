@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QList>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvex {
 
+class EnclosingItem;
 class ModalScopeAttached;
 
 /// The item that hover popovers of the views inside it are placed in, above all its other
@@ -42,20 +40,13 @@ class ModalScopeAttached : public QObject
 public:
     explicit ModalScopeAttached(QObject *object);
 
-    QQuickItem *scope() const { return m_scope; }
+    QQuickItem *scope() const;
 
 signals:
     void scopeChanged();
 
 private:
-    /// Finds the nearest scope again and follows the parent changes of every item below it.
-    void update();
-
-    QQuickItem *m_item;
-    // A QQuickItem pointer: a scope being destroyed is no longer a ModalScope while its children
-    // leave it.
-    QPointer<QQuickItem> m_scope;
-    QList<QMetaObject::Connection> m_watched;
+    EnclosingItem *m_enclosing;
 };
 
 } // namespace tolvex

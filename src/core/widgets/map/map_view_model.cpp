@@ -81,7 +81,12 @@ void MapViewModel::reset()
 
 void MapViewModel::setMarkers(Json features)
 {
-    keepAndSend(m_markers, std::move(features), "markers", "features");
+    MapMarkerSet::Changes changes = m_markers.replace(std::move(features));
+    // A page not ready yet gets the whole list once it is.
+    if (changes.empty() || !m_pageReady)
+        return;
+    m_bridge->send(Json {{"type", "markerChanges"}, {"remove", std::move(changes.remove)},
+        {"add", std::move(changes.add)}, {"moved", std::move(changes.moved)}});
 }
 
 void MapViewModel::setOverlay(Json markers)
@@ -157,7 +162,7 @@ void MapViewModel::sendInit()
         {"clusterMaxZoom", m_options.clusterMaxZoom}, {"interactive", m_options.interactive},
         {"attribution", m_options.attribution},
         {"cluster", {{"color", colorText(cluster, 255)}, {"colorHalf", colorText(cluster, 128)}}}});
-    m_bridge->send(Json {{"type", "markers"}, {"features", m_markers}});
+    m_bridge->send(Json {{"type", "markers"}, {"features", m_markers.features()}});
     m_bridge->send(Json {{"type", "overlay"}, {"markers", m_overlay}});
     m_bridge->send(Json {{"type", "outline"}, {"outline", m_outline}});
 }

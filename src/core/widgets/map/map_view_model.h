@@ -4,6 +4,7 @@
 #include "core/widgets/map/map_bridge.h"
 #include "core/widgets/map/map_camera.h"
 #include "core/widgets/map/map_controller.h"
+#include "core/widgets/map/map_marker_set.h"
 #include "core/widgets/map/map_style.h"
 
 #include <QColor>
@@ -68,7 +69,8 @@ public:
     void show(MapStyle style, Options options);
     /// Back to the start camera with no markers, in the same page.
     void reset();
-    /// The clustered markers, a GeoJSON feature list; sent only when it differs from the last.
+    /// The clustered markers, a GeoJSON feature list keyed by `properties.key`; only the markers
+    /// that came, went, moved or look different since the last list are sent.
     void setMarkers(nlohmann::ordered_json features);
     /// The markers drawn apart above the clusters; sent only when they differ from the last.
     void setOverlay(nlohmann::ordered_json markers);
@@ -105,7 +107,7 @@ private:
     MapController *m_controller;
     std::optional<MapStyle> m_style;
     Options m_options;
-    nlohmann::ordered_json m_markers = nlohmann::ordered_json::array();
+    MapMarkerSet m_markers;
     nlohmann::ordered_json m_overlay = nlohmann::ordered_json::array();
     nlohmann::ordered_json m_outline;
     bool m_pageReady = false;

@@ -103,7 +103,7 @@ protected:
         }
         return keys;
     }
-    QStringList clustered() const { return keysOf(page.ofType("markers").back()["features"], "features"); }
+    QStringList clustered() const { return keysOf(page.markers(), "features"); }
     Json overlay() const { return page.ofType("overlay").back()["markers"]; }
 
     std::shared_ptr<state::VirtualClock> clock = std::make_shared<state::VirtualClock>();
@@ -121,20 +121,22 @@ TEST_F(DeviceMapModelTest, markers_selectedDrawnApartAndOneSourceUpdatePerChange
     open();
     EXPECT_EQ(clustered(), (QStringList {"A", "B"})) << "no marker without a valid position";
     EXPECT_TRUE(overlay().empty());
-    const Json colors = page.ofType("markers").back()["features"][0]["properties"];
-    EXPECT_NE(colors["color"], page.ofType("markers").back()["features"][1]["properties"]["color"])
+    const Json colors = page.markers()[0]["properties"];
+    EXPECT_NE(colors["color"], page.markers()[1]["properties"]["color"])
         << "online and offline differ";
 
     select(QStringLiteral("B"));
     EXPECT_EQ(clustered(), QStringList {"A"});
     EXPECT_EQ(keysOf(overlay(), "overlay"), QStringList {"B"});
 
-    const size_t updates = page.ofType("markers").size();
+    const size_t updates = page.markerUpdates();
     refreshShadows();
-    EXPECT_EQ(page.ofType("markers").size(), updates) << "the same shadows again send nothing";
+    EXPECT_EQ(page.markerUpdates(), updates) << "the same shadows again send nothing";
     shadows[QStringLiteral("C1")][0].deviceData->lat = 41.05;
     refreshShadows();
-    EXPECT_EQ(page.ofType("markers").size(), updates + 1);
+    ASSERT_EQ(page.markerUpdates(), updates + 1);
+    EXPECT_EQ(page.ofType("markerChanges").back()["moved"], Json::parse(R"([["A", 29.0, 41.05]])"))
+        << "only the moved marker is sent";
 }
 
 TEST_F(DeviceMapModelTest, selectionAnimation_freshGrowsPreviousShrinksAndStaysOnRebuild)

@@ -1,3 +1,4 @@
+#include "core/theme/bundled_fonts.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/dashboard/application/map_style_provider.h"
 #include "features/dashboard/presentation/manager/device_map_model.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -45,6 +47,34 @@ Item {
     width: 1280
     height: 800
     DashboardScreen { anchors.fill: parent }
+}
+)";
+
+// The device rows' hover cards, with the place that lends them its one mini map.
+const char kRowsScene[] = R"(
+import QtQuick
+import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
+import Tolvex.Features.Dashboard
+import Tolvex.Features.DeviceViews
+DeviceMiniMapPlace {
+    id: place
+    width: 1280
+    height: 800
+    delegate: DeviceMiniMap {
+        scope: place.scope
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surface
+    }
+    ModalScope {
+        anchors.fill: parent
+        DeviceTree {
+            width: 360
+            height: 800
+        }
+    }
 }
 )";
 
@@ -80,6 +110,9 @@ protected:
     void SetUp() override
     {
         FleetFixture::SetUp();
+        // The screenshots show the views' glyphs and texts as the application does.
+        static const int fontFailures = registerBundledFonts();
+        EXPECT_EQ(fontFailures, 0);
         container.overrideWithValue(dashboard::mapStyleClientProvider,
             std::make_shared<dashboard::MapStyleClient>(
                 hub.origin().resolved(QUrl(QStringLiteral("/map/styles/liberty")))));
@@ -164,20 +197,6 @@ protected:
 
 TEST_F(DeviceMapViewTest, hubDevices_clickSelectsMarkupAsTextAndNothingBeyondLoopback)
 {
-    QObject probe;
-    bool connected = false;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!connected && root) {
-                if (auto *m = root->findChild<dashboard::DeviceMapModel *>()) {
-                    QObject::connect(m->map()->bridge(), &map::MapBridge::command, &probe,
-                        [](const QString &t) { qWarning() << "CMD" << t.left(300); });
-                    connected = true;
-                }
-            }
-            return true;
-        },
-        10));
     ASSERT_TRUE(open());
     // The first fit has shown every marker; a click on the Turkish name's marker selects it.
     settleFor(3000, [] { return false; });
@@ -277,6 +296,55 @@ TEST_F(DeviceMapViewTest, dashboardCard_miniMapOnePageJumpedPerDevice_inEveryLan
         settleFor(200, [] { return false; });
     }
     S::load(LocaleId {"en", std::nullopt, "US"});
+}
+
+TEST_F(DeviceMapViewTest, hoverCards_shareOneMiniMapOnTheirDeviceAndItsTapSelects)
+{
+    QQmlComponent component(&engine);
+    component.setData(kRowsScene, QUrl(QStringLiteral("qrc:/device_map_view_test/Rows.qml")));
+    root.reset(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    window.resize(1280, 800);
+    root->setParentItem(window.contentItem());
+    window.show();
+    // List rows belong to their view's model, not to an object parent: walk the drawn items.
+    const std::function<QQuickItem *(QQuickItem *, const QString &)> find = [&](QQuickItem *item, const QString &imei) {
+        if (item->property("hasImei").toBool() && item->property("imei").toString() == imei)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = find(child, imei))
+                return found;
+        return static_cast<QQuickItem *>(nullptr);
+    };
+    const auto rowOf = [&](const QString &imei) { return find(root.get(), imei); };
+    ASSERT_TRUE(settleFor(kLoadWaitMs, [&] { return rowOf(kChineseImei) && rowOf(kTurkishImei); }));
+
+    dashboard::DeviceMiniMapModel *mini = nullptr;
+    const auto hoverUntilShown = [&](const QString &imei, double latitude, double longitude) {
+        QQuickItem *row = rowOf(imei);
+        QTest::mouseMove(&window, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        return settleFor(kLoadWaitMs, [&] {
+            mini = root->findChild<dashboard::DeviceMiniMapModel *>();
+            if (!mini || !mini->map()->loaded() || !mini->active())
+                return false;
+            const map::MapCamera camera = mini->map()->controller()->camera();
+            return std::abs(camera.latitude - latitude) < 1e-4 && std::abs(camera.longitude - longitude) < 1e-4;
+        });
+    };
+    ASSERT_TRUE(hoverUntilShown(kChineseImei, 40.995, 29.06));
+    settleFor(2500, [] { return false; });
+    window.grabWindow().save(shotPath(QStringLiteral("hover_card_mini_map_en-US")));
+
+    // Another row's card takes the same map, moved onto its device.
+    ASSERT_TRUE(hoverUntilShown(kTurkishImei, 41.045, 29.01));
+    EXPECT_EQ(root->findChildren<QQuickItem *>(QStringLiteral("mapWebView")).size(), 1)
+        << "one web view for every hover card";
+
+    // A tap on the mini map selects its device.
+    auto *tap = root->findChild<QQuickItem *>(QStringLiteral("miniMapTap"));
+    ASSERT_TRUE(tap);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, tap->mapToScene(QPointF(tap->width() / 2, tap->height() / 2)).toPoint());
+    EXPECT_TRUE(settleFor(5000, [&] { return selected() == kTurkishImei; }));
 }
 
 } // namespace

@@ -29,12 +29,12 @@ const OUTLINE = 'tolvex-outline';
 let bridge = null;
 let map = null;
 let initial = null;
-let markerProps = new Map();
+// The clustered markers by key, kept here as the application last described them: they may
+// come before the map has loaded its style, and are drawn once it has.
+let markerFeatures = new Map();
 let overlay = new Map();
 let cameraFrame = 0;
-// The last markers and overlay sent: they may come before the map has loaded its style, and
-// are drawn once it has.
-let latestMarkers = [];
+// The last overlay and outline sent, kept for the same reason.
 let latestOverlay = [];
 let latestOutline = null;
 let layersReady = false;
@@ -90,17 +90,40 @@ function drawElevation(g, level, shape) {
     }
 }
 
+const NAME_FONT = '600 14px "Tolvex Brand", sans-serif';
+// How far a name's white halo and its shadow, and a round head's shadow, reach beyond them.
+const NAME_HALO = 7;
+const HEAD_SHADOW = 10;
+const measure = document.createElement('canvas').getContext('2d');
+
+// The name beside a marker of diameter d, cut with an ellipsis to the box: its text, where it
+// starts and where its drawing ends.
+function fittedName(name, d) {
+    measure.font = NAME_FONT;
+    const x = MARKER_ANCHOR_X + d / 2 + 8;
+    const room = MARKER_BOX.width - x - 3;
+    let text = name;
+    while (text.length > 1 && measure.measureText(text).width > room) text = text.slice(0, -1);
+    if (text !== name) text = text.slice(0, -1) + '…';
+    return { text, x, right: x + measure.measureText(text).width + NAME_HALO };
+}
+
 // Draws a device marker at progress p into a 196 x 64 box with `pad` px of room around it: the
-// round status marker with its glyph and shadow, and the name beside it as canvas text.
-function drawMarker(canvas, props, p, pad = MARKER_PAD) {
+// round status marker with its glyph and shadow, and the name beside it as canvas text. A
+// `trimmed` drawing ends where its name does: the clustered markers' images are blended on
+// every frame, and their empty ends would cost as much as their drawing.
+function drawMarker(canvas, props, p, pad = MARKER_PAD, trimmed = false) {
     const ratio = window.devicePixelRatio || 1;
-    canvas.width = (MARKER_BOX.width + 2 * pad) * ratio;
+    const d = 40 + 24 * p;
+    const cx = MARKER_ANCHOR_X, cy = MARKER_BOX.height / 2;
+    const name = props.name ? fittedName(props.name, d) : null;
+    const width = trimmed ? Math.min(MARKER_BOX.width, Math.ceil(name ? name.right : cx + d / 2 + HEAD_SHADOW))
+                          : MARKER_BOX.width;
+    canvas.width = (width + 2 * pad) * ratio;
     canvas.height = (MARKER_BOX.height + 2 * pad) * ratio;
     const g = canvas.getContext('2d');
     g.scale(ratio, ratio);
     g.translate(pad, pad);
-    const d = 40 + 24 * p;
-    const cx = MARKER_ANCHOR_X, cy = MARKER_BOX.height / 2;
     const circle = (radius) => { const path = new Path2D(); path.arc(cx, cy, Math.max(0, radius), 0, 2 * Math.PI); return path; };
     drawElevation(g, 3, (grow) => circle(d / 2 + grow));
     g.fillStyle = '#ffffff';
@@ -116,9 +139,8 @@ function drawMarker(canvas, props, p, pad = MARKER_PAD) {
     g.textAlign = 'center';
     g.textBaseline = 'middle';
     g.fillText(DEVICE_GLYPH, cx, cy);
-    if (props.name) {
-        const x = cx + d / 2 + 8;
-        g.font = '600 14px "Tolvex Brand", sans-serif';
+    if (name) {
+        g.font = NAME_FONT;
         g.textAlign = 'start';
         g.lineJoin = 'round';
         g.lineCap = 'round';
@@ -128,14 +150,10 @@ function drawMarker(canvas, props, p, pad = MARKER_PAD) {
         g.shadowColor = 'rgba(0,0,0,0.5)';
         g.shadowBlur = 4;
         g.shadowOffsetY = 3;
-        const room = MARKER_BOX.width - x - 3;
-        let name = props.name;
-        while (name.length > 1 && g.measureText(name).width > room) name = name.slice(0, -1);
-        if (name !== props.name) name = name.slice(0, -1) + '…';
-        g.strokeText(name, x, cy);
+        g.strokeText(name.text, name.x, cy);
         g.restore();
         g.fillStyle = props.textColor;
-        g.fillText(name, x, cy);
+        g.fillText(name.text, name.x, cy);
     }
 }
 
@@ -188,14 +206,17 @@ function addMarkerLayers(options) {
     map.addLayer({ id: 'tolvex-outline-line', type: 'line', source: OUTLINE,
                    layout: { 'line-join': 'round', 'line-cap': 'round' },
                    paint: { 'line-color': ['get', 'line'], 'line-width': ['get', 'width'] } });
+    // Keyed by the device, so that a change reaches only the markers it names.
     map.addSource(SOURCE, { type: 'geojson', data: { type: 'FeatureCollection', features: [] }, cluster: true,
-                            clusterRadius: options.clusterRadius, clusterMaxZoom: options.clusterMaxZoom });
+                            clusterRadius: options.clusterRadius, clusterMaxZoom: options.clusterMaxZoom,
+                            promoteId: 'key' });
     map.addLayer({ id: 'tolvex-clusters', type: 'symbol', source: SOURCE, filter: ['has', 'point_count'],
                    layout: { 'icon-image': ['concat', 'c:', ['get', 'point_count']], 'icon-allow-overlap': true,
                              'icon-ignore-placement': true } });
     map.addLayer({ id: 'tolvex-markers', type: 'symbol', source: SOURCE, filter: ['!', ['has', 'point_count']],
+                   // A trimmed image's left edge is the box's: the round head stays on the position.
                    layout: { 'icon-image': ['concat', 'm:', ['get', 'key']], 'icon-allow-overlap': true,
-                             'icon-ignore-placement': true, 'icon-offset': MARKER_OFFSET,
+                             'icon-ignore-placement': true, 'icon-anchor': 'left', 'icon-offset': [-MARKER_ANCHOR_X, 0],
                              'icon-rotation-alignment': 'viewport' } });
 }
 
@@ -230,7 +251,7 @@ function createMap(options) {
         loaded = true;
         addMarkerLayers(options);
         layersReady = true;
-        setMarkers(latestMarkers);
+        map.getSource(SOURCE).setData({ type: 'FeatureCollection', features: [...markerFeatures.values()] });
         setOverlay(latestOverlay);
         setOutline(latestOutline);
         report({ type: 'loaded' });
@@ -242,10 +263,10 @@ function createMap(options) {
     map.setMissingStyleImageResolver((id) => {
         const ratio = window.devicePixelRatio || 1;
         if (id.startsWith('m:')) {
-            const props = markerProps.get(id.slice(2));
+            const props = markerFeatures.get(id.slice(2))?.properties;
             if (!props) return;
             const canvas = document.createElement('canvas');
-            drawMarker(canvas, props, 0, 0);
+            drawMarker(canvas, props, 0, 0, true);
             map.addImage(id, imageOf(canvas), { pixelRatio: ratio });
         } else if (id.startsWith('c:')) {
             map.addImage(id, drawCluster(Number(id.slice(2)), options.cluster), { pixelRatio: ratio });
@@ -276,18 +297,37 @@ function sameDrawing(a, b) {
     return a.name === b.name && a.color === b.color && a.colorHalf === b.colorHalf && a.textColor === b.textColor;
 }
 
+// Drops the image of a marker that left or whose drawing changed, to be drawn again on demand:
+// a marker that only moved keeps its image.
+function forgetImage(key, now) {
+    const before = markerFeatures.get(key);
+    if (before && now && sameDrawing(before.properties, now.properties)) return;
+    if (layersReady && map.hasImage(`m:${key}`)) map.removeImage(`m:${key}`);
+}
+
+// The whole marker list, as a new page or a reset map is sent it.
 function setMarkers(features) {
-    const before = markerProps;
-    markerProps = new Map(features.map((f) => [f.properties.key, f.properties]));
-    // Only images of markers whose drawing changed, or that left, are dropped (to be drawn again
-    // on demand): a device that only moved keeps its image.
-    for (const id of map.listImages()) {
-        if (!id.startsWith('m:')) continue;
-        const key = id.slice(2);
-        const now = markerProps.get(key);
-        if (!now || !sameDrawing(now, before.get(key) ?? {})) map.removeImage(id);
+    const next = new Map(features.map((f) => [f.properties.key, f]));
+    for (const key of markerFeatures.keys()) forgetImage(key, next.get(key));
+    markerFeatures = next;
+    if (layersReady) map.getSource(SOURCE).setData({ type: 'FeatureCollection', features });
+}
+
+// What changed since the last list: keys gone, features new or drawn anew, points moved.
+function changeMarkers(command) {
+    for (const key of command.remove) { forgetImage(key, null); markerFeatures.delete(key); }
+    for (const feature of command.add) {
+        forgetImage(feature.properties.key, feature);
+        markerFeatures.set(feature.properties.key, feature);
     }
-    map.getSource(SOURCE)?.setData({ type: 'FeatureCollection', features });
+    const update = [];
+    for (const [key, lon, lat] of command.moved) {
+        const feature = markerFeatures.get(key);
+        if (!feature) continue;
+        feature.geometry = { type: 'Point', coordinates: [lon, lat] };
+        update.push({ id: key, newGeometry: feature.geometry });
+    }
+    if (layersReady) map.getSource(SOURCE).updateData({ remove: command.remove, add: command.add, update });
 }
 
 // The markers drawn above the clusters as page elements: the selected one, and one shrinking
@@ -381,10 +421,8 @@ const commands = {
         Promise.all([document.fonts.load('600 14px "Tolvex Brand"'), document.fonts.load('20px "Tolvex Symbols"')])
             .finally(() => createMap(command));
     },
-    markers(command) {
-        latestMarkers = command.features;
-        if (layersReady) setMarkers(latestMarkers);
-    },
+    markers(command) { setMarkers(command.features); },
+    markerChanges(command) { changeMarkers(command); },
     overlay(command) {
         latestOverlay = command.markers;
         if (layersReady) setOverlay(latestOverlay);

@@ -50,7 +50,9 @@ FocusScope {
         }
     }
 
-    Item {
+    // The panel's cards share one mini map: its web view is made with the first device shown
+    // and kept, and another device moves the same map.
+    DeviceMiniMapPlace {
         id: mapArea
         objectName: "dashboardMapArea"
         anchors.top: top.bottom
@@ -62,6 +64,10 @@ FocusScope {
         DeviceMapConfigWrapper {
             anchors.fill: parent
             active: root.visible
+        }
+
+        delegate: DeviceMiniMap {
+            scope: mapArea.scope
         }
 
         FadeBox {
@@ -82,28 +88,6 @@ FocusScope {
         active: root.visible
         customerId: screen.customerId
         imei: screen.imei
-        onScopeChanged: {
-            if (scope.valid)
-                panelMiniMapLoader.active = true;
-        }
-    }
-    // The panel's mini map: one for every device the panel shows, laid into the card's
-    // coordinates row while a card is there. Its web view is made with the first chosen device
-    // and kept: another device moves the same map.
-    Item {
-        visible: false
-
-        Loader {
-            id: panelMiniMapLoader
-
-            active: false
-            sourceComponent: DeviceMiniMap {
-                width: 296
-                height: 128
-                active: root.visible
-                scope: selectedDevice.scope
-            }
-        }
     }
 
     Component {
@@ -127,7 +111,6 @@ FocusScope {
                 objectName: "deviceCardSlot"
                 anchors.fill: parent
                 scope: selectedDevice.scope
-                miniMap: panelMiniMapLoader.item
             }
         }
     }

@@ -6,34 +6,20 @@ import Tolvex.Core.Widgets
 import Tolvex.Features.Dashboard
 import Tolvex.Features.Devices
 
-/// The small map of `scope`'s device position, with its marker on the centre. A place declares
-/// one inside a hidden holder and hands it to the cards it shows, which lay it into their
-/// coordinates row; when that card goes, the map returns to its holder and keeps its page.
-/// It takes no gesture: a tap selects the device and opens the dashboard.
+/// The small map of `scope`'s device position, with its marker on the centre. A
+/// DeviceMiniMapPlace makes one and lends it to the cards inside it; hidden between cards, it
+/// rests. It takes no gesture: a tap selects the device and opens the dashboard.
 Item {
     id: root
 
     /// The device shown.
     property deviceScope scope
-    /// False while the place is not shown.
-    property bool active: true
 
     DeviceMiniMapModel {
         id: miniMap
 
         scope: root.scope
-        active: root.active && root.visible
-    }
-    QtObject {
-        id: priv
-
-        property Item holder: null
-    }
-    Component.onCompleted: priv.holder = parent
-    // A card destroyed with the map inside leaves it without a parent: back to the holder.
-    onParentChanged: {
-        if (!parent && priv.holder)
-            parent = priv.holder;
+        active: root.visible
     }
 
     // The web view is made only once the style is there, as the dashboard's map is.

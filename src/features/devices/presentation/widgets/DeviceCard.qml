@@ -7,13 +7,12 @@ import Tolvex.Features.Devices
 import Tolvex.Features.DeviceViews
 
 /// The detail card of the device of `scope`: the header with its avatar, the name, IMEI and
-/// model, and the stat cards of the last reported data.
+/// model, and the stat cards of the last reported data. Its coordinates row shows the mini map
+/// of the enclosing DeviceMiniMapPlace.
 Item {
     id: root
 
     required property deviceScope scope
-    /// The place's shared mini map for the coordinates row, or null for none.
-    property Item miniMap: null
 
     implicitWidth: 320
     implicitHeight: card.hasDevice ? body.implicitHeight + 12 : card.loading ? loadingView.implicitHeight : 0
@@ -105,7 +104,7 @@ Item {
             MiniMapSlot {
                 width: parent.width
                 visible: card.canSearchMap
-                miniMap: root.miniMap
+                scope: root.scope
                 onSearchRequested: card.openMapSearch()
             }
             Repeater {

@@ -3,47 +3,64 @@ import QtQuick.Controls.Basic
 import Tolvex.Core.Localization
 import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
+import Tolvex.Features.Devices
+import Tolvex.Features.DeviceViews
 
-/// The coordinates row's map: the place's shared mini map laid into a filled card, with the web
-/// map search button at its bottom right; the button alone where the place has no mini map.
+/// The coordinates row's map: the enclosing place's shared mini map, borrowed for `scope` and
+/// laid into a filled card while this row is shown, with the web map search button at its
+/// bottom right; the button alone outside every place.
 Item {
     id: root
 
-    /// The place's mini map, or null.
-    property Item miniMap: null
+    /// The device the card shows.
+    required property deviceScope scope
 
     signal searchRequested
 
-    implicitHeight: miniMap ? 128 : 36
+    implicitHeight: priv.place ? 128 : 36
+
+    QtObject {
+        id: priv
+
+        readonly property DeviceMiniMapPlace place: root.DeviceMiniMapPlace.place
+        /// The place the frame was last lent to.
+        property DeviceMiniMapPlace lentTo: null
+
+        function lend(): void {
+            if (lentTo && (lentTo !== place || !root.visible))
+                lentTo.release(frame);
+            lentTo = place && root.visible ? place : null;
+            if (lentTo)
+                lentTo.show(frame, root.scope);
+        }
+    }
+    onScopeChanged: priv.lend()
+    onVisibleChanged: priv.lend()
+    Component.onCompleted: priv.lend()
+    Connections {
+        target: priv
+
+        function onPlaceChanged(): void {
+            priv.lend();
+        }
+    }
 
     Rectangle {
         id: frame
 
         anchors.fill: parent
-        visible: root.miniMap !== null
+        visible: priv.place !== null
         radius: 12
         color: AppTheme.surfaceContainerHigh
         clip: true
     }
-    QtObject {
-        id: priv
-
-        function dock(): void {
-            if (!root.miniMap)
-                return;
-            root.miniMap.parent = frame;
-            root.miniMap.anchors.fill = frame;
-        }
-    }
-    onMiniMapChanged: priv.dock()
-    Component.onCompleted: priv.dock()
 
     RoundButton {
         id: mapSearch
 
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: root.miniMap ? 4 : 0
+        anchors.margins: priv.place ? 4 : 0
         width: 36
         height: 36
         hoverEnabled: true

@@ -38,6 +38,33 @@ public:
         return found;
     }
 
+    /// The clustered markers the page holds after every whole list and every change it was
+    /// sent, in the order they came.
+    Json markers() const
+    {
+        Json byKey = Json::object();
+        for (const Json &command : commands) {
+            if (command["type"] == "markers") {
+                byKey = Json::object();
+                for (const Json &feature : command["features"])
+                    byKey[feature["properties"]["key"].get<std::string>()] = feature;
+            } else if (command["type"] == "markerChanges") {
+                for (const Json &key : command["remove"])
+                    byKey.erase(key.get<std::string>());
+                for (const Json &feature : command["add"])
+                    byKey[feature["properties"]["key"].get<std::string>()] = feature;
+                for (const Json &moved : command["moved"])
+                    byKey[moved[0].get<std::string>()]["geometry"]["coordinates"] = Json::array({moved[1], moved[2]});
+            }
+        }
+        Json features = Json::array();
+        for (const auto &entry : byKey.items())
+            features.push_back(entry.value());
+        return features;
+    }
+    /// How often the page's marker source was updated.
+    size_t markerUpdates() const { return ofType("markers").size() + ofType("markerChanges").size(); }
+
     std::vector<Json> commands;
 
 private:

@@ -13,10 +13,10 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json marker(const char *key)
+Json marker(const std::string &key, double longitude = 29.0, const std::string &name = "")
 {
-    return {{"type", "Feature"}, {"geometry", {{"type", "Point"}, {"coordinates", {29.0, 41.0}}}},
-        {"properties", {{"key", key}}}};
+    return {{"type", "Feature"}, {"geometry", {{"type", "Point"}, {"coordinates", {longitude, 41.0}}}},
+        {"properties", {{"key", key}, {"name", name}}}};
 }
 
 class MapViewModelTest : public ::testing::Test
@@ -54,8 +54,47 @@ TEST_F(MapViewModelTest, setMarkers_sameSetAgain_sendsNoUpdate)
     map.setMarkers(Json::array({marker("a"), marker("b")}));
     map.setMarkers(Json::array({marker("a"), marker("b")}));
     map.setOverlay(Json::array());
-    EXPECT_EQ(page.ofType("markers").size(), 1u);
+    EXPECT_EQ(page.markerUpdates(), 1u);
     EXPECT_TRUE(page.ofType("overlay").empty());
+}
+
+TEST_F(MapViewModelTest, setMarkers_changedList_sendsOnlyWhatChangedByKey)
+{
+    show();
+    page.report({{"type", "ready"}});
+    Json before = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        before.push_back(marker("k" + std::to_string(i)));
+    map.setMarkers(before);
+    page.commands.clear();
+
+    // One moves, one is renamed, one goes, one comes; a duplicate key keeps the later feature.
+    Json after = before;
+    after[1] = marker("k1", 30.0);
+    after[2] = marker("k2", 29.0, "renamed");
+    after.erase(after.begin() + 3);
+    after.push_back(marker("new"));
+    after.push_back(marker("k4", 31.0));
+    after.push_back(Json {{"type", "Feature"}, {"properties", {{"name", "no key"}}}});
+    map.setMarkers(after);
+
+    ASSERT_EQ(page.ofType("markerChanges").size(), 1u);
+    const Json changes = page.ofType("markerChanges")[0];
+    EXPECT_EQ(changes["remove"], Json::array({"k3"}));
+    EXPECT_EQ(changes["moved"], Json::parse(R"([["k1", 30.0, 41.0], ["k4", 31.0, 41.0]])"));
+    ASSERT_EQ(changes["add"].size(), 2u) << "the renamed marker is drawn anew, the new one added";
+    EXPECT_EQ(changes["add"][0]["properties"]["name"], "renamed");
+    EXPECT_EQ(changes["add"][1]["properties"]["key"], "new");
+    EXPECT_LT(page.commands[0].dump().size(), 1000u) << "the unchanged markers stay behind";
+
+    // A new page gets the whole kept list at once.
+    page.commands.clear();
+    map.reload();
+    page.report({{"type", "ready"}});
+    ASSERT_EQ(page.ofType("markers").size(), 1u);
+    EXPECT_EQ(page.markers().size(), 1000u);
+    EXPECT_EQ(page.markers()[3]["geometry"]["coordinates"], Json::array({31.0, 41.0}))
+        << "the duplicate key's later feature, in the place of the first";
 }
 
 TEST_F(MapViewModelTest, errors_fatalShownSourceOnlyLogged_reloadClearsAndReplays)
@@ -94,8 +133,8 @@ TEST_F(MapViewModelTest, reset_samePage_jumpsToStartAndClearsMarkers)
     map.reset();
     ASSERT_EQ(page.ofType("jump").size(), 1u);
     EXPECT_EQ(page.ofType("jump")[0]["zoom"], 12.5);
-    ASSERT_EQ(page.ofType("markers").size(), 1u);
-    EXPECT_TRUE(page.ofType("markers")[0]["features"].empty());
+    EXPECT_EQ(page.markerUpdates(), 1u);
+    EXPECT_TRUE(page.markers().empty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <csignal>
 #include <memory>
 
@@ -125,6 +126,16 @@ TEST_F(MapViewTest, markerClick_reportsMarkerAndMarkupNameDrawnAsText)
         return tapped.wait(500);
     }, 15000));
     window.grabWindow().save(QStringLiteral("/tmp/tolvex_map_view_markers.png"));
+    EXPECT_EQ(tapped.at(0).at(0).toString(), QStringLiteral("862030000041024"));
+
+    // Only its position changes: the page moves the marker it has, 200 px east.
+    const double east = 200 * 360 / (512 * std::exp2(map.controller()->camera().zoom));
+    map.setMarkers(Json::array({marker("862030000041024", "<b>Bold</b> <img src=x>", 41.01, 28.97 + east)}));
+    tapped.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(840, 400));
+        return tapped.wait(500);
+    }, 15000));
     EXPECT_EQ(tapped.at(0).at(0).toString(), QStringLiteral("862030000041024"));
 }
 
