@@ -494,8 +494,12 @@ class Road:
         tasks = self.ui.find(self.t("replayUploadTasks"), pyatspi.ROLE_DIALOG)
         time.sleep(3.5)  # the hub finishes the task in 3 s
         self.click(self.t("replayRefresh"), pyatspi.ROLE_PUSH_BUTTON, within=tasks)
-        self.click(self.t("replayDownload"), pyatspi.ROLE_PUSH_BUTTON, within=tasks)
+        # The finished task's row menu offers Download.
+        self.click(self.t("uploadMoreActions"), pyatspi.ROLE_PUSH_BUTTON, within=tasks)
+        self.click(self.t("replayDownload"), pyatspi.ROLE_MENU_ITEM)
         confirm = self.ui.find(self.t("downloadCreateTask"), pyatspi.ROLE_DIALOG)
+        # The 1.6-MB clip then takes a few seconds, so that the list shows it running.
+        self.hub.control("/files", {"bytesPerSecond": 600000})
         self.screen.shot("download-confirm")
         self.click(self.t("commonOk"), pyatspi.ROLE_PUSH_BUTTON, within=confirm)
         wait_for("the started notification", lambda: self.notified(self.t("downloadNotifyStartedBody")))
@@ -505,9 +509,12 @@ class Road:
         self.click(self.t("featureDownloads"), pyatspi.ROLE_PUSH_BUTTON)
         seen = []
         labels = [self.t("downloadStatusRunning"), self.t("downloadStatusTranscoding"), self.t("downloadStatusComplete")]
+        # The filter tiles on the left bear some of the same words; the task rows lie right of them.
+        tiles = self.ui.find(self.t("downloadAllItems"))
+        rows_from = extents(tiles)[0] + extents(tiles)[2]
 
         def statuses():
-            names = {n.name for n in self.ui.all(lambda n: n.name in labels)}
+            names = {n.name for n in self.ui.all(lambda n: n.name in labels and extents(n)[0] >= rows_from)}
             for label in labels:
                 if label in names and label not in seen:
                     seen.append(label)
