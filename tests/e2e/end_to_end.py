@@ -199,10 +199,10 @@ def settled_centre(accessible):
 
     def still():
         now = extents(accessible)
-        settled = now == last[0]
+        settled = now == last[0] and accessible.getState().contains(pyatspi.STATE_ENABLED)
         last[0] = now
         return settled
-    wait_for("'%s' to stop moving" % accessible.name, still, interval=0.2)
+    wait_for("'%s' to stop moving and be enabled" % accessible.name, still, interval=0.2)
     return centre(accessible)
 
 
