@@ -192,6 +192,20 @@ def centre(accessible):
     return x + width / 2, y + height / 2
 
 
+def settled_centre(accessible):
+    """The centre of a control once it has stopped moving: bars and dialogs slide into place, and
+    a person aims at where a control is, not where it was."""
+    last = [None]
+
+    def still():
+        now = extents(accessible)
+        settled = now == last[0] and accessible.getState().contains(pyatspi.STATE_ENABLED)
+        last[0] = now
+        return settled
+    wait_for("'%s' to stop moving and be enabled" % accessible.name, still, interval=0.2)
+    return centre(accessible)
+
+
 class Hub:
     def __init__(self, base):
         self._base = base
@@ -269,7 +283,7 @@ class Road:
     # ---- helpers a person's hands stand for
     def click(self, name, role=None, within=None):
         control = self.ui.find(name, role, within)
-        self.screen.click_at(*centre(control))
+        self.screen.click_at(*settled_centre(control))
         return control
 
     def click_near(self, name, role, anchor):
@@ -281,12 +295,17 @@ class Road:
             found = [n for n in self.ui.named(name, role) if extents(n)[2] > 0]
             return min(found, key=lambda n: (centre(n)[0] - ax) ** 2 + (centre(n)[1] - ay) ** 2) if found else None
         control = wait_for("'%s' near '%s'" % (name, anchor.name), nearest)
-        self.screen.click_at(*centre(control))
+        self.screen.click_at(*settled_centre(control))
         return control
 
     def hover(self, accessible):
         self.screen.move(*centre(accessible))
         time.sleep(0.3)
+
+    def rest(self):
+        """Moves the pointer off every control, so no hover card or bar covers what is looked at."""
+        self.screen.move(SCREEN[0] - 8, SCREEN[1] - 8)
+        time.sleep(0.5)
 
     def notified(self, summary_or_body):
         lines = self.notifications.read_text(encoding="utf-8").splitlines()
@@ -349,6 +368,7 @@ class Road:
         self.hover(channel)
         self.click(self.t("liveAddToLive"), pyatspi.ROLE_PUSH_BUTTON)
         self.ui.find(self.t("featureLive"), pyatspi.ROLE_PANEL)
+        self.rest()
         video = self.live_video()
         first = self.screen.grab(*video)
         time.sleep(1.0)
@@ -419,8 +439,8 @@ class Road:
                 self.check_pixelated(picture, video, PAINTED_CELLS, "the painted cells")
                 self.check_not_pixelated(picture, video, STORED_CELLS, "the cleared stored mosaic")
             except StepFailed:
-                return None
-            return picture
+                return False
+            return True
         wait_for("the overlay over the painted cells", overlay_moved)
         self.screen.shot("mosaic-saved")
 
@@ -434,11 +454,15 @@ class Road:
         # The replay card's picture, a graphic named after the section.
         card = self.ui.find(self.t("featureReplay"), pyatspi.ROLE_IMAGE, within=screen, timeout=60)
         video = fitted_16_9(extents(card))
-        wait_for("a picture in the replay card", lambda: detail(self.screen.grab(*video)) > 2.0, timeout=60)
-        picture = self.screen.grab(*video)
-        time.sleep(1.0)
-        check(numpy.abs(picture.astype(int) - self.screen.grab(*video).astype(int)).mean() > 1.0,
-              "the replay card's picture did not change in a second")
+        # The recording is a test pattern of flat bars: a picture shows as spread, not as detail.
+        wait_for("a picture in the replay card", lambda: luma(self.screen.grab(*video)).std() > 20.0, timeout=60)
+
+        def moving():
+            picture = self.screen.grab(*video)
+            time.sleep(1.0)
+            return numpy.abs(picture.astype(int) - self.screen.grab(*video).astype(int)).mean() > 1.0
+        # Playback starts a few seconds after the keep-alive connection's first message.
+        wait_for("the replay card's picture to move", moving, timeout=30)
         self.screen.shot("replay")
 
     def first_segment(self):
@@ -470,8 +494,12 @@ class Road:
         tasks = self.ui.find(self.t("replayUploadTasks"), pyatspi.ROLE_DIALOG)
         time.sleep(3.5)  # the hub finishes the task in 3 s
         self.click(self.t("replayRefresh"), pyatspi.ROLE_PUSH_BUTTON, within=tasks)
-        self.click(self.t("replayDownload"), pyatspi.ROLE_PUSH_BUTTON, within=tasks)
+        # The finished task's row menu offers Download.
+        self.click(self.t("uploadMoreActions"), pyatspi.ROLE_PUSH_BUTTON, within=tasks)
+        self.click(self.t("replayDownload"), pyatspi.ROLE_MENU_ITEM)
         confirm = self.ui.find(self.t("downloadCreateTask"), pyatspi.ROLE_DIALOG)
+        # The 1.6-MB clip then takes a few seconds, so that the list shows it running.
+        self.hub.control("/files", {"bytesPerSecond": 600000})
         self.screen.shot("download-confirm")
         self.click(self.t("commonOk"), pyatspi.ROLE_PUSH_BUTTON, within=confirm)
         wait_for("the started notification", lambda: self.notified(self.t("downloadNotifyStartedBody")))
@@ -481,9 +509,12 @@ class Road:
         self.click(self.t("featureDownloads"), pyatspi.ROLE_PUSH_BUTTON)
         seen = []
         labels = [self.t("downloadStatusRunning"), self.t("downloadStatusTranscoding"), self.t("downloadStatusComplete")]
+        # The filter tiles on the left bear some of the same words; the task rows lie right of them.
+        tiles = self.ui.find(self.t("downloadAllItems"))
+        rows_from = extents(tiles)[0] + extents(tiles)[2]
 
         def statuses():
-            names = {n.name for n in self.ui.all(lambda n: n.name in labels)}
+            names = {n.name for n in self.ui.all(lambda n: n.name in labels and extents(n)[0] >= rows_from)}
             for label in labels:
                 if label in names and label not in seen:
                     seen.append(label)

@@ -88,7 +88,8 @@ status=0
 "$python" "$here/end_to_end.py" --app "$app" --hub http://127.0.0.1:18080 --shots "$shots" \
     --locale "$locale" --notifications "$notifications" --work "$work" "${@:5}" || status=$?
 if [[ $status -ne 0 ]]; then
-    echo "--- application log" >&2; grep -v -e "DEBUG" "$work/app.log" | tail -n 80 >&2
+    cp "$work/app.log" "$work/hub.log" "$notifications" "$shots/" 2>/dev/null || true
+    echo "--- application log (whole: $shots/app.log)" >&2; grep -v -e "DEBUG" "$work/app.log" | tail -n 80 >&2
     echo "--- hub log" >&2; tail -n 20 "$work/hub.log" >&2
 fi
 exit "$status"

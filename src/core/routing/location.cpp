@@ -1,5 +1,6 @@
 #include "core/routing/location.h"
 
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -57,8 +58,11 @@ QVariant Location::extraVariant() const
     return QJsonDocument::fromJson("[" + text + "]").array().first().toVariant();
 }
 
-nlohmann::ordered_json jsonFromVariant(const QVariant &value)
+nlohmann::ordered_json jsonFromVariant(const QVariant &given)
 {
+    // A JavaScript object or array passed from QML arrives as a script value, which the JSON
+    // conversion below does not read.
+    const QVariant value = given.typeId() == qMetaTypeId<QJSValue>() ? given.value<QJSValue>().toVariant() : given;
     if (!value.isValid() || value.isNull())
         return nullptr;
     const QJsonDocument document(QJsonArray{QJsonValue::fromVariant(value)});

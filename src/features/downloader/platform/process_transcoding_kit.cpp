@@ -9,6 +9,7 @@
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/prctl.h>
+#include <unistd.h>
 #endif
 
 namespace tolvex::downloader {
@@ -38,7 +39,13 @@ TranscodingResult runToEnd(const QString &program, const QStringList &arguments)
     process.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_LINUX
     // A run never outlives the application: an orphaned FFmpeg would go on writing its output.
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // An application killed before the child asked for the signal has already left it an
+    // orphan, which the signal no longer reaches.
+    const pid_t application = ::getpid();
+    process.setChildProcessModifier([application] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != application)
+            ::_exit(127);
+    });
 #endif
     process.start(program, arguments);
     if (!process.waitForStarted())

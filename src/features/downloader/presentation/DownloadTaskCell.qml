@@ -82,6 +82,8 @@ ContextMenuRegion {
                 id: chipText
                 anchors.centerIn: parent
                 text: cell.statusLabel
+                // Named, so that assistive tools are told when the status changes.
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font: AppTheme.labelSmall
                 color: cell.roleColour(cell.chipColor)

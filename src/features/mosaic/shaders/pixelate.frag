@@ -22,7 +22,8 @@ void main()
 {
     vec2 block = floor(areaPoint / blockSize) * blockSize + floor(blockSize * 0.5) + 0.5;
     vec2 uv = uvOrigin + block / areaSize * uvScale;
-    vec4 colour = texture(backdrop, uv);
+    // The picture is opaque: the player leaves its frames' fourth byte as padding, often zero.
+    vec3 colour = texture(backdrop, uv).rgb;
     const float tint = 31.0 / 255.0;
-    fragColor = vec4(colour.rgb * (1.0 - tint), colour.a * (1.0 - tint) + tint) * qt_Opacity;
+    fragColor = vec4(colour * (1.0 - tint), 1.0) * qt_Opacity;
 }

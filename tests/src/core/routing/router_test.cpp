@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QJSEngine>
 #include <QSignalSpy>
 
 using namespace tolvex;
@@ -169,6 +170,23 @@ TEST_F(AppRouterTest, push_confirmRouteWithQueryAndExtra_pageCarriesThem)
     const QVariantMap extra = top.data(PageStackModel::ExtraRole).toMap();
     EXPECT_EQ(extra.value("deviceName"), "Truck 7");
     EXPECT_EQ(extra.value("channel").toInt(), 2);
+}
+
+TEST_F(AppRouterTest, pushNamed_extraFromQml_pageCarriesIt)
+{
+    auto router = start();
+    setSession(AsyncValue<bool>::data(true));
+    // QML hands a JavaScript object over as a script value.
+    QJSEngine engine;
+    const QJSValue segment = engine.evaluate(QStringLiteral("({deviceName: 'Truck 7', channelId: 2, tags: ['a']})"));
+    router->pushNamed(QStringLiteral("/upload/task-create-confirm"), {{QStringLiteral("imei"), QStringLiteral("860000000000001")}},
+                      QVariant::fromValue(segment));
+    const QModelIndex top = router->pages()->index(1);
+    ASSERT_EQ(top.data(PageStackModel::PathRole), "/upload/task-create-confirm");
+    const QVariantMap extra = top.data(PageStackModel::ExtraRole).toMap();
+    EXPECT_EQ(extra.value("deviceName"), "Truck 7");
+    EXPECT_EQ(extra.value("channelId").toInt(), 2);
+    EXPECT_EQ(extra.value("tags").toList(), QVariantList{QStringLiteral("a")});
 }
 
 TEST_F(AppRouterTest, pop_closedWithValue_pushAnswersThatValue)

@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tolvex;
@@ -129,6 +133,28 @@ std::unique_ptr<QProcess> startChild(const QString &mode, const QString &folder,
     return child;
 }
 
+/// Makes this process the reaper of its children's orphans while it lives.
+class OrphanReaper
+{
+public:
+    OrphanReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~OrphanReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    OrphanReaper(const OrphanReaper &) = delete;
+    OrphanReaper &operator=(const OrphanReaper &) = delete;
+
+    /// The signal that ended pid, once it has been reaped here; 0 when it exited by itself, -1
+    /// when it still ran after waitMs or is no process of ours.
+    int waitForEnd(pid_t pid, int waitMs) const
+    {
+        int status = 0;
+        pid_t reaped = 0;
+        waitUntil([&] { return (reaped = ::waitpid(pid, &status, WNOHANG)) != 0; }, waitMs);
+        if (reaped != pid)
+            return -1;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+};
+
 downloader::DownloadManagerOptions optionsIn(const QString &folder, std::chrono::milliseconds restartDelay)
 {
     return {.databasePath = QDir(folder).filePath(QStringLiteral("tasks.sqlite")),
@@ -185,17 +211,23 @@ TEST(Restart, killDuringABurnIn_keepsTheDownload_andTheNextStartQueuesThePending
     ManagerHarness h(clipFile.readAll());
     const QString downloads = h.dir.filePath(QStringLiteral("Downloads"));
     const QString video = QDir(downloads).filePath(QStringLiteral("DEV_CH1_77_T1.mp4"));
+    // The killed child's programs come to this process, so their end is seen by waiting for them,
+    // and their numbers cannot pass to another process meanwhile.
+    const OrphanReaper reaper;
     auto child = startChild(
         QStringLiteral("burnin"), h.dir.path(), h.hub.origin().toString() + QStringLiteral("/files/T1.mp4"));
+    QList<pid_t> encoders;
     ASSERT_TRUE(waitUntil(
         [&] {
-            const QStringList names = filesIn(downloads);
-            return std::any_of(names.cbegin(), names.cend(),
-                [](const QString &name) { return name.contains(QStringLiteral("_mosaic_")); });
+            encoders = tolvex::testing::childProcesses(pid_t(child->processId()), QStringLiteral("ffmpeg"));
+            return !encoders.isEmpty();
         },
         120'000));
     child->kill();
     child->waitForFinished();
+    // The 30-s clip takes the encoder far longer than this to finish on its own.
+    EXPECT_EQ(reaper.waitForEnd(encoders.first(), 5'000), SIGKILL)
+        << "the burn-in's ffmpeg outlived the killed application";
     EXPECT_EQ(h.contents(video), h.served);
 
     auto kit = std::make_shared<tolvex::testing::FakeKit>();

@@ -42,13 +42,18 @@ MosaicGrid oneCell()
     return grid;
 }
 
-/// A picture whose every pixel differs from its neighbours.
+/// A picture whose every pixel differs from its neighbours, its fourth bytes zero as the player's
+/// frames may leave that padding.
 QImage pattern(QSize size)
 {
     QImage image(size, QImage::Format_RGBX8888);
-    for (int y = 0; y < size.height(); ++y)
+    for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x)
             image.setPixelColor(x, y, QColor(x * 255 / size.width(), y * 255 / size.height(), (x * 7 + y * 13) % 256));
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            line[x * 4 + 3] = 0;
+    }
     return image;
 }
 

@@ -1,4 +1,5 @@
 #include "core/routing/router.h"
+#include "core/state/awaitables.h"
 #include "features/devices/application/device_selection.h"
 #include "features/downloader/application/download_manager_controller.h"
 #include "features/replay/application/replay_segments.h"
@@ -37,6 +38,9 @@ public:
 
     state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo fileVo, QString device, QString channel) override
     {
+        // As the service does, which reads its task database first: the download is taken
+        // only after a wait, which whoever started it must outlive.
+        co_await state::delay(m_clock, std::chrono::milliseconds(50));
         started.append({fileVo.id.value_or(QString()), device, channel});
         co_return true;
     }
@@ -52,6 +56,9 @@ public:
     {
         return {};
     }
+
+private:
+    state::SystemClock m_clock;
 };
 
 /// The application's root view, signed in, with the first recording's device selected on its day.

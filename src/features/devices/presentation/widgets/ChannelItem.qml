@@ -30,13 +30,15 @@ Item {
     QtObject {
         id: priv
 
-        property bool hovered: false
+        /// Two flags, not one: moving onto the card, the card's entry comes before the row's exit.
+        property bool overCard: false
         property bool pinned: false
         property bool barrier: false
+        readonly property bool hovered: row.hovered || overCard || pinned
 
         function close(): void {
             pinned = false;
-            hovered = false;
+            overCard = false;
             barrier = false;
         }
         function toggleLive(): void {
@@ -52,8 +54,8 @@ Item {
         hovered: priv.hovered
         barrier: priv.barrier
         onCloseRequested: priv.close()
-        onEntered: priv.hovered = true
-        onExited: priv.hovered = false
+        onEntered: priv.overCard = true
+        onExited: priv.overCard = false
         content: Component {
             ChannelLivePlayerCard {
                 imei: root.scope.imei
@@ -71,12 +73,6 @@ Item {
             Accessible.role: Accessible.ListItem
             Accessible.name: root.name
             Accessible.selected: channel.selected
-            onHoveredChanged: {
-                if (hovered)
-                    priv.hovered = true;
-                else if (!priv.pinned)
-                    priv.hovered = false;
-            }
             onClicked: channel.select()
 
             background: Rectangle {

@@ -13,7 +13,16 @@ Item {
     required property int channelId
     /// The device's name, or its IMEI while its record has none.
     required property string deviceName
-    property bool hovered: false
+    /// The pointer is over the cell or its action bar. Kept as two flags: moving onto the bar, the
+    /// bar's entry comes before the cell's exit, and one flag would end cleared.
+    readonly property bool hovered: priv.overCard || priv.overBar
+
+    QtObject {
+        id: priv
+
+        property bool overCard: false
+        property bool overBar: false
+    }
 
     LiveCellModel {
         id: cellModel
@@ -42,8 +51,8 @@ Item {
         anchor: ModalAnchor.BottomCross
         hovered: root.hovered
         padding: 8
-        onEntered: root.hovered = true
-        onExited: root.hovered = false
+        onEntered: priv.overBar = true
+        onExited: priv.overBar = false
         content: LivePlayerActionBar {
             cell: cellModel
             hasPlayer: holder.hasPlayer
@@ -77,8 +86,8 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 hoverEnabled: true
-                onEntered: root.hovered = true
-                onExited: root.hovered = false
+                onEntered: priv.overCard = true
+                onExited: priv.overCard = false
                 onClicked: cellModel.select()
             }
             LiveIconButton {

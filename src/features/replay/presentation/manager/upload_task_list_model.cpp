@@ -39,6 +39,10 @@ void UploadTaskListModel::setUp()
     connect(notifier(replayUploadScreenControllerProvider).failures(),
             &ReplayUploadFailures::actionFailed, this,
             [this](const QString &text) { setFailure(text); });
+    // The download list's controller runs the downloads started here; nothing else may watch it
+    // (the download list not shown), and a discarded controller drops a start still under way.
+    watch(downloader::downloadManagerControllerProvider,
+          [](const state::AsyncValue<downloader::DownloadTaskMap> &) {});
     watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
         m_customerId = customer.customerId;
         follow();
