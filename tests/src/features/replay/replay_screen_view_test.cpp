@@ -277,8 +277,12 @@ TEST_F(ReplayScreenViewTest, playerStates_onTheClockRecording_inEveryLanguage)
         const QString name = QString::fromLatin1(names[i]);
         hub.reset();
         ASSERT_NO_FATAL_FAILURE(choose(0));
-        // The card starts its player a few seconds after the hub first answers on its socket.
-        ASSERT_TRUE(settleWhileTimeFlows([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
+        // The card starts its player a few seconds after the hub first answers on its socket;
+        // its picture shows once the recording has a length and a first frame has passed.
+        ASSERT_TRUE(settleWhileTimeFlows([&] {
+            return cardPlayer() && cardPlayer()->property("playing").toBool()
+                && cardPlayer()->property("positionMs").toLongLong() > 500;
+        }));
         QQuickItem *card = named(QStringLiteral("replay_player_%1_1").arg(imei));
         QTest::mouseMove(&window, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
         shoot("replay_playing_" + name);
