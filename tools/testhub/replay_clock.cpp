@@ -10,7 +10,7 @@ namespace testhub {
 namespace {
 
 // A new form of the recording gets a new name, so that an older cached one is never served.
-const QString kCacheName = QStringLiteral("tolvex-testhub-clock-v1");
+const QString kCacheName = QStringLiteral("tolvex-testhub-clock-v2");
 // A font the build's packages bring; without it drawtext falls back to fontconfig's default.
 const QString kFont = QStringLiteral("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf");
 constexpr int kSeconds = 600;
@@ -22,11 +22,12 @@ constexpr int kSegmentSeconds = 2;
 QString makeClockRecording(const QString &folder)
 {
     const QString font = QFile::exists(kFont) ? QStringLiteral("fontfile=%1:").arg(kFont) : QString();
-    // A flat picture and a low rate keep the encoding to a few seconds of one core; the key-frame
+    // A moving test pattern, so that a picture is textured and changes from frame to frame as a
+    // camera's does; the low rate keeps the encoding to a few seconds of one core. The key-frame
     // interval equal to the segment length makes every segment exactly 2 s, so a seek lands where
     // a test expects it.
     const QString clock = QStringLiteral("drawtext=%1text='%{pts\\:hms}':fontsize=h/6:fontcolor=yellow:"
-                                         "x=(w-tw)/2:y=(h-th)/2")
+                                         "box=1:boxcolor=black@0.6:x=(w-tw)/2:y=(h-th)/2")
                               .arg(font);
     const QString keyInterval = QString::number(kFramesPerSecond * kSegmentSeconds);
     QProcess ffmpeg;
@@ -35,7 +36,7 @@ QString makeClockRecording(const QString &folder)
     ffmpeg.start(QStringLiteral("ffmpeg"),
         {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("color=c=0x1f3a5f:size=640x360:rate=%1").arg(kFramesPerSecond), QStringLiteral("-t"),
+            QStringLiteral("testsrc2=size=640x360:rate=%1").arg(kFramesPerSecond), QStringLiteral("-t"),
             QString::number(kSeconds), QStringLiteral("-vf"), clock, QStringLiteral("-c:v"), QStringLiteral("libx264"),
             QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-b:v"), QStringLiteral("120k"),
             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-g"), keyInterval,

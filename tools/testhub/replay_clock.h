@@ -8,8 +8,8 @@
 
 namespace testhub {
 
-/// Makes the clock recording in folder: 10 minutes of 640x360 video at 5 frames a second whose
-/// picture is its own time as "HH:MM:SS.mmm" (so a frame tells where playback is), H.264 with a key
+/// Makes the clock recording in folder: 10 minutes of a 640x360 moving test pattern at 5 frames a
+/// second with its own time drawn in as "HH:MM:SS.mmm" (so a frame tells where playback is), H.264 with a key
 /// frame every 2 s, no sound, in 300 two-second segments with the playlist "replay.m3u8". Empty
 /// text on success, else what failed.
 QString makeClockRecording(const QString &folder);
