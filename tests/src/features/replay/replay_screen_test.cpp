@@ -153,6 +153,17 @@ TEST_F(ReplayScreenStateTest, rows_duplicatesGetUniqueKeysAndSortIsOneLayoutChan
     rows.setSegments(answer + QList{early}, ReplaySort::ascending);
     EXPECT_EQ(inserts.count(), 1);
     EXPECT_EQ(rows.rowCount(), 6);
+
+    // A change of language words the rows again, in place.
+    QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+    const QString english = rows.data(rows.index(1), ReplaySegmentRows::DurationRole).toString();
+    S::load(LocaleId{"tr", std::nullopt, std::nullopt});
+    const QString turkish = rows.data(rows.index(1), ReplaySegmentRows::DurationRole).toString();
+    S::load(LocaleId{"en", std::nullopt, "US"});
+    EXPECT_NE(turkish, english);
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(0).at(1).value<QModelIndex>().row(), 5);
+    EXPECT_TRUE(changes.at(0).at(2).value<QList<int>>().contains(ReplaySegmentRows::DurationRole));
 }
 
 TEST_F(ReplayScreenStateTest, rows_selectionMarksEveryEqualRow)
