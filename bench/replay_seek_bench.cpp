@@ -1,4 +1,5 @@
-// Seeking in a replay recording on the local hub's HLS (24 s, 640x360), against the mpv program
+// Seeking in a replay recording on the local hub's HLS (its 10-minute 640x360 clock recording in
+// 2-s segments), against the mpv program
 // making the same seeks over its IPC socket:
 //  1. one seek: from the seek call to the seek's restart (libmpv's and the mpv program's
 //     "playback-restart" event alike: the same stopping event on both sides), median of 20;
@@ -12,12 +13,11 @@
 #include "core/player_controls/seek_bar_model.h"
 #include "core/startup/replay_library.h"
 #include "features/replay/application/mpv_replay_player.h"
-#include "testhub/replay_media.h"
+#include "testhub/replay_clock.h"
 #include "testhub/test_hub.h"
 
 #include "bench_support.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -37,8 +37,8 @@ namespace {
 
 constexpr int kSeeks = 20;
 constexpr int kDrags = 5;
-// Places far enough apart that no seek lands in what is already decoded.
-constexpr qint64 kTargetsMs[] = {4000, 16000, 8000, 20000, 2000, 12000};
+// Places far enough apart that no seek lands in what is already read ahead.
+constexpr qint64 kTargetsMs[] = {100'000, 400'000, 200'000, 500'000, 50'000, 300'000};
 
 // Polled every millisecond: the times are measured to the millisecond.
 bool waitFor(const std::function<bool()> &done, int ms)
@@ -186,14 +186,14 @@ int main(int argc, char **argv)
         return 1;
     }
     QTemporaryDir folder;
-    const QString mediaFolder = folder.filePath(QStringLiteral("media"));
-    QDir().mkpath(mediaFolder);
-    if (const QString failure = testhub::makeReplayMedia(mediaFolder); !failure.isEmpty()) {
-        std::fprintf(stderr, "replay media: %s\n", qPrintable(failure));
+    QString failure;
+    auto recording = testhub::cachedClockRecording(&failure);
+    if (!recording) {
+        std::fprintf(stderr, "clock recording: %s\n", qPrintable(failure));
         return 1;
     }
     testhub::TestHub hub;
-    hub.setReplayMedia(*testhub::ReplayMedia::load(mediaFolder));
+    hub.setReplayMedia(std::move(*recording));
     if (!hub.listen(0))
         return 1;
     QUrl address = hub.origin();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testhub/replay_clock.h"
 #include "testhub/replay_media.h"
 #include "testhub/test_authority.h"
 #include "testhub/test_hub.h"
@@ -32,6 +33,14 @@ struct ReplayFixture
             return made;
         }();
         return fixture;
+    }
+
+    /// The hub program's 10-minute clock recording, made once per machine (see
+    /// cachedClockRecording); nothing when ffmpeg could not make it.
+    static const std::optional<testhub::ReplayMedia> &clock()
+    {
+        static const std::optional<testhub::ReplayMedia> recording = testhub::cachedClockRecording();
+        return recording;
     }
 };
 

@@ -1,6 +1,7 @@
 // The local test hub: serves the service API from the fixture until it is stopped.
 
 #include "testhub/large_fleet.h"
+#include "testhub/replay_clock.h"
 #include "testhub/test_authority.h"
 #include "testhub/test_hub.h"
 #include "testhub/upload_clip.h"
@@ -90,14 +91,11 @@ int main(int argc, char **argv)
         return 2;
     }
     QTemporaryDir workFolder;
-    const QString replayFolder = workFolder.filePath(QStringLiteral("replay"));
-    if (const QString failure = QDir().mkpath(replayFolder) ? testhub::makeReplayMedia(replayFolder)
-                                                            : QStringLiteral("no folder for it");
-        !failure.isEmpty()) {
-        std::fprintf(stderr, "testhub: no replay media: %s\n", qPrintable(failure));
-    } else if (auto media = testhub::ReplayMedia::load(replayFolder)) {
+    QString replayFailure;
+    if (auto media = testhub::cachedClockRecording(&replayFailure))
         hub.setReplayMedia(std::move(*media));
-    }
+    else
+        std::fprintf(stderr, "testhub: no replay media: %s\n", qPrintable(replayFailure));
     const QString clipPath = workFolder.filePath(QStringLiteral("upload.mp4"));
     if (const QString failure = testhub::makeUploadClip(clipPath); !failure.isEmpty())
         std::fprintf(stderr, "testhub: uploaded tasks have no file: %s\n", qPrintable(failure));

@@ -4,12 +4,16 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+#include <cmath>
+
 namespace testhub {
 
 namespace {
 
 const QString kPlaylistName = QStringLiteral("replay.m3u8");
 const QByteArray kEndMarker = QByteArrayLiteral("#EXT-X-ENDLIST");
+const QByteArray kDurationTag = QByteArrayLiteral("#EXTINF:");
 
 std::optional<QByteArray> readFile(const QString &path)
 {
@@ -55,38 +59,58 @@ QString makeReplayMedia(const QString &folder)
 std::optional<ReplayMedia> ReplayMedia::load(const QString &folder)
 {
     const QDir dir(folder);
-    auto playlist = readFile(dir.filePath(kPlaylistName));
+    const auto playlist = readFile(dir.filePath(kPlaylistName));
     if (!playlist || !playlist->contains(kEndMarker))
         return std::nullopt;
     ReplayMedia media;
-    media.m_playlist = std::move(*playlist);
-    for (const QByteArray &line : media.m_playlist.split('\n')) {
+    QByteArray duration;
+    for (const QByteArray &line : playlist->split('\n')) {
         const QByteArray entry = line.trimmed();
+        if (entry.startsWith(kDurationTag)) {
+            duration = entry.mid(kDurationTag.size()).split(',').value(0);
+            continue;
+        }
         if (entry.isEmpty() || entry.startsWith('#'))
             continue;
-        const QString name = QString::fromUtf8(entry);
-        auto segment = readFile(dir.filePath(name));
-        if (!segment)
+        bool valid = false;
+        const double seconds = duration.toDouble(&valid);
+        auto bytes = readFile(dir.filePath(QString::fromUtf8(entry)));
+        if (!valid || !bytes)
             return std::nullopt;
-        media.m_segments.insert(name, std::move(*segment));
+        media.m_indexOf.insert(QString::fromUtf8(entry), int(media.m_segments.size()));
+        media.m_segments.push_back({QString::fromUtf8(entry), duration, qint64(seconds * 1000.0 + 0.5), std::move(*bytes)});
+        media.m_targetSeconds = std::max(media.m_targetSeconds, int(std::ceil(seconds)));
     }
+    if (media.m_segments.isEmpty())
+        return std::nullopt;
     return media;
 }
 
-QByteArray ReplayMedia::playlist(bool endMarker) const
+QByteArray ReplayMedia::playlist(int count, bool endMarker) const
 {
+    QByteArray text = QByteArrayLiteral("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:")
+        + QByteArray::number(m_targetSeconds) + QByteArrayLiteral("\n#EXT-X-MEDIA-SEQUENCE:0\n");
+    for (const Segment &segment : m_segments.first(std::clamp(count, 1, segmentCount())))
+        text += kDurationTag + segment.duration + ",\n" + segment.name.toUtf8() + '\n';
     if (endMarker)
-        return m_playlist;
-    QByteArray open = m_playlist;
-    return open.replace(kEndMarker + '\n', QByteArray()).replace(kEndMarker, QByteArray());
+        text += kEndMarker + '\n';
+    return text;
 }
 
 std::optional<QByteArray> ReplayMedia::segment(const QString &fileName) const
 {
-    const auto found = m_segments.constFind(fileName);
-    if (found == m_segments.constEnd())
+    const int index = indexOf(fileName);
+    if (index < 0)
         return std::nullopt;
-    return *found;
+    return m_segments.at(index).bytes;
+}
+
+int ReplayMedia::segmentsEndingWithin(qint64 ms) const
+{
+    int count = 0;
+    for (qint64 end = 0; count < segmentCount() && (end += m_segments.at(count).durationMs) <= ms;)
+        ++count;
+    return count;
 }
 
 } // namespace testhub

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -13,22 +14,41 @@ namespace testhub {
 /// with its playlist "replay.m3u8". Empty text on success, else what failed.
 QString makeReplayMedia(const QString &folder);
 
-/// A recording made by makeReplayMedia, held in memory: its playlist with and without the end
-/// marker, and its segments by file name.
+/// An HLS recording held in memory: its segments in playlist order with their durations, from
+/// which it writes the playlist whole or as far as a recording still being written has got.
 class ReplayMedia
 {
 public:
-    /// The recording in folder, or nothing when its playlist or a segment cannot be read.
+    /// The recording whose playlist is "replay.m3u8" in folder, or nothing when the playlist, its
+    /// end marker or a segment cannot be read.
     static std::optional<ReplayMedia> load(const QString &folder);
 
-    /// The playlist; without the end marker it reads as a live recording that is still growing.
-    QByteArray playlist(bool endMarker) const;
+    /// The playlist of every segment; without the end marker it reads as a live recording that is
+    /// still growing.
+    QByteArray playlist(bool endMarker) const { return playlist(segmentCount(), endMarker); }
+    /// The playlist of the first count segments (at least one, at most all).
+    QByteArray playlist(int count, bool endMarker) const;
     /// The segment of that file name, or nothing for a name the playlist does not list.
     std::optional<QByteArray> segment(const QString &fileName) const;
+    /// The place of that file name in the playlist, or -1 for a name it does not list.
+    int indexOf(const QString &fileName) const { return m_indexOf.value(fileName, -1); }
+
+    int segmentCount() const { return int(m_segments.size()); }
+    /// The segments that end within the first ms milliseconds of the recording.
+    int segmentsEndingWithin(qint64 ms) const;
 
 private:
-    QByteArray m_playlist;
-    QHash<QString, QByteArray> m_segments;
+    struct Segment
+    {
+        QString name;
+        QByteArray duration; ///< the playlist's own text, so that it is written back unchanged
+        qint64 durationMs = 0;
+        QByteArray bytes;
+    };
+
+    QList<Segment> m_segments;
+    QHash<QString, int> m_indexOf;
+    int m_targetSeconds = 0;
 };
 
 } // namespace testhub

@@ -1,9 +1,13 @@
 #include "testhub/replay_streams.h"
 
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 
 #include <array>
+#include <chrono>
 #include <utility>
 
 namespace testhub {
@@ -13,6 +17,21 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QString kReplayPrefix = QStringLiteral("/replay/");
+const QByteArray kPlaylistType = QByteArrayLiteral("application/vnd.apple.mpegurl");
+const QByteArray kSegmentType = QByteArrayLiteral("video/mp2t");
+// A growing recording starts with three segments recorded, so that a player has a picture at once.
+constexpr qint64 kGrowingHeadStartMs = 6000;
+
+void write(QHttpServerResponder &responder, const QByteArray &contentType, const QByteArray &body)
+{
+    responder.write(body, {{QByteArrayLiteral("Content-Type"), contentType}}, QHttpServerResponder::StatusCode::Ok);
+}
+
+void writeNotFound(QHttpServerResponder &responder)
+{
+    responder.write(QByteArrayLiteral("Not Found"), QByteArrayLiteral("text/plain"),
+        QHttpServerResponder::StatusCode::NotFound);
+}
 
 template <typename Enum>
 std::optional<Enum> choose(const Json &value, const std::array<std::pair<const char *, Enum>, 4> &names)
@@ -54,15 +73,25 @@ std::optional<ReplaySettings> ReplaySettings::fromJson(const Json &json, QString
         settings.keepAliveMode = *mode;
     }
     for (const auto &[key, field] : {std::pair {"firstMessageDelayMs", &ReplaySettings::firstMessageDelayMs},
-             std::pair {"messageIntervalMs", &ReplaySettings::messageIntervalMs}}) {
+             std::pair {"messageIntervalMs", &ReplaySettings::messageIntervalMs},
+             std::pair {"slowSegmentMs", &ReplaySettings::slowSegmentMs}}) {
         if (!json.contains(key))
             continue;
         if (!json[key].is_number_integer() || json[key].get<int>() < 0)
             return refuse(QStringLiteral("\"%1\" must be a whole number of milliseconds").arg(QLatin1String(key)));
         settings.*field = json[key].get<int>();
     }
+    for (const auto &[key, field] : {std::pair {"slowFromSegment", &ReplaySettings::slowFromSegment},
+             std::pair {"missingSegment", &ReplaySettings::missingSegment}}) {
+        if (!json.contains(key))
+            continue;
+        if (!json[key].is_number_integer() || json[key].get<int>() < -1)
+            return refuse(QStringLiteral("\"%1\" must be a segment's place from 0, or -1 for none").arg(QLatin1String(key)));
+        settings.*field = json[key].get<int>();
+    }
     for (const auto &[key, field] : {std::pair {"playlistOverTls", &ReplaySettings::playlistOverTls},
-             std::pair {"endMarker", &ReplaySettings::endMarker}}) {
+             std::pair {"endMarker", &ReplaySettings::endMarker}, std::pair {"growing", &ReplaySettings::growing},
+             std::pair {"deadPlaylist", &ReplaySettings::deadPlaylist}}) {
         if (!json.contains(key))
             continue;
         if (!json[key].is_boolean())
@@ -77,6 +106,13 @@ std::optional<ReplaySettings> ReplaySettings::fromJson(const Json &json, QString
     return settings;
 }
 
+struct ReplayStreams::LateAnswer
+{
+    std::shared_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+    QByteArray body;
+};
+
 struct ReplayStreams::Connection
 {
     std::unique_ptr<QWebSocket> socket;
@@ -85,8 +121,18 @@ struct ReplayStreams::Connection
 };
 
 ReplayStreams::ReplayStreams(QObject *parent)
-    : QObject(parent)
+    : QObject(parent),
+      m_now([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      })
 {
+}
+
+void ReplayStreams::setSettings(ReplaySettings settings)
+{
+    m_settings = std::move(settings);
+    m_growthStarts.clear();
 }
 
 ReplayStreams::~ReplayStreams()
@@ -113,16 +159,43 @@ bool ReplayStreams::isMediaPath(const QString &path)
         && (path.endsWith(QLatin1String(".m3u8")) || path.endsWith(QLatin1String(".ts")));
 }
 
-std::optional<std::pair<QByteArray, QByteArray>> ReplayStreams::media(const QString &path) const
+QByteArray ReplayStreams::playlistFor(const QString &path)
+{
+    if (!m_settings.growing)
+        return m_media->playlist(m_settings.endMarker);
+    const qint64 now = m_now();
+    if (!m_growthStarts.contains(path))
+        m_growthStarts.insert(path, now);
+    const qint64 start = m_growthStarts.value(path);
+    const int count = m_media->segmentsEndingWithin(now - start + kGrowingHeadStartMs);
+    return m_media->playlist(count, m_settings.endMarker && count == m_media->segmentCount());
+}
+
+void ReplayStreams::serve(const QString &path, std::shared_ptr<QHttpServerResponder> responder)
 {
     if (!m_media || !isMediaPath(path))
-        return std::nullopt;
-    if (path.endsWith(QLatin1String(".m3u8")))
-        return std::pair {m_media->playlist(m_settings.endMarker), QByteArrayLiteral("application/vnd.apple.mpegurl")};
+        return writeNotFound(*responder);
+    if (path.endsWith(QLatin1String(".m3u8"))) {
+        if (m_settings.deadPlaylist)
+            return writeNotFound(*responder);
+        return write(*responder, kPlaylistType, playlistFor(path));
+    }
     // Segments resolve beside the playlist; any node and stream serve the one recording.
-    if (auto segment = m_media->segment(path.section(QLatin1Char('/'), -1)))
-        return std::pair {std::move(*segment), QByteArrayLiteral("video/mp2t")};
-    return std::nullopt;
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const int index = m_media->indexOf(name);
+    if (index < 0 || index == m_settings.missingSegment)
+        return writeNotFound(*responder);
+    QByteArray segment = *m_media->segment(name);
+    if (m_settings.slowFromSegment < 0 || index < m_settings.slowFromSegment || m_settings.slowSegmentMs <= 0)
+        return write(*responder, kSegmentType, segment);
+    const QPointer<QTcpSocket> socket = responder->socket();
+    LateAnswer *late = &m_late.emplace_back(LateAnswer {std::move(responder), socket, std::move(segment)});
+    QTimer::singleShot(m_settings.slowSegmentMs, this, [this, late] {
+        // A client that gave up (a seek elsewhere) has closed the connection, and with it the request.
+        if (late->socket && late->socket->state() == QAbstractSocket::ConnectedState)
+            write(*late->responder, kSegmentType, late->body);
+        m_late.remove_if([late](const LateAnswer &answer) { return &answer == late; });
+    });
 }
 
 void ReplayStreams::adjustAnswer(Json &envelope) const

@@ -311,10 +311,7 @@ void TestHub::answer(const RecordedRequest &request, QHttpServerResponder &respo
         return;
     }
     if (ReplayStreams::isMediaPath(request.path) && request.method == "GET") {
-        if (const auto media = m_replay.media(request.path))
-            write(responder, 200, media->second, media->first);
-        else
-            write(responder, 404, QByteArrayLiteral("text/plain"), QByteArrayLiteral("Not Found"));
+        m_replay.serve(request.path, std::make_shared<QHttpServerResponder>(std::move(responder)));
         return;
     }
     const auto manifest = kManifestPath.match(request.path);

@@ -78,7 +78,7 @@ public:
     bool listenTls(const QSslCertificate &certificate, const QSslKey &key, quint16 port = 0);
     /// "https://127.0.0.1:<TLS port>", or empty without the TLS listener.
     QUrl tlsOrigin() const;
-    /// The recording that every replay playlist serves (see makeReplayMedia).
+    /// The recording that every replay playlist serves (see makeReplayMedia and cachedClockRecording).
     void setReplayMedia(ReplayMedia media) { m_replay.setMedia(std::move(media)); }
     /// The replay media, the settings of the replay addresses and the keep-alive connections.
     ReplayStreams &replayStreams() { return m_replay; }

@@ -165,4 +165,87 @@ TEST_F(ReplayStreamsTest, keepAlive_closeFirst_closesWithoutMessage_silentStaysO
     EXPECT_EQ(silent->state(), QAbstractSocket::ConnectedState);
 }
 
+/// The hub program's clock recording on the hub, its playlist's address and its folder.
+class ClockRecordingTest : public ReplayStreamsTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ReplayStreamsTest::SetUp());
+        ASSERT_TRUE(ReplayFixture::clock()) << "ffmpeg could not make the clock recording";
+        hub->setReplayMedia(*ReplayFixture::clock());
+        hub->replayStreams().setClock([this] { return now; });
+        playlist = QUrl(QString::fromStdString(addresses()["m3u8Url"].get<std::string>())).path();
+        folder = playlist.section(QLatin1Char('/'), 0, -2);
+    }
+
+    QString segmentPath(int index) const
+    {
+        return folder + QStringLiteral("/clock%1.ts").arg(index, 3, 10, QLatin1Char('0'));
+    }
+
+    qint64 now = 1'000'000;
+    QString playlist;
+    QString folder;
+};
+
+TEST_F(ClockRecordingTest, playlist_isTenMinutesInTwoSecondSegments_growingOneListsWhatIsRecordedSoFar)
+{
+    const HubReply ended = client->get(playlist);
+    ASSERT_EQ(ended.status, 200);
+    EXPECT_EQ(ended.body.count("#EXTINF:2.0"), 300);
+    EXPECT_TRUE(ended.body.endsWith("clock299.ts\n#EXT-X-ENDLIST\n"));
+    EXPECT_EQ(client->get(segmentPath(299)).status, 200);
+
+    configure({{"growing", true}});
+    struct Step
+    {
+        qint64 advanceMs;
+        QByteArray lastSegment;
+        bool ended;
+    };
+    // Three segments from the first request, then one more every 2 s, the end marker once all are listed.
+    const Step steps[] = {{0, "clock002.ts", false}, {1999, "clock002.ts", false}, {1, "clock003.ts", false},
+        {4000, "clock005.ts", false}, {600'000, "clock299.ts", true}};
+    for (const Step &step : steps) {
+        now += step.advanceMs;
+        const QByteArray body = client->get(playlist).body;
+        SCOPED_TRACE(body.right(60).toStdString());
+        const QByteArray listed = body.left(body.lastIndexOf(".ts") + 3);
+        EXPECT_TRUE(listed.endsWith(step.lastSegment));
+        EXPECT_EQ(body.contains("#EXT-X-ENDLIST"), step.ended);
+    }
+    // Another stream's recording starts when it is first asked for.
+    const QString other = folder + QStringLiteral("/other_2_1.m3u8");
+    EXPECT_EQ(client->get(other).body.count("#EXTINF"), 3);
+}
+
+TEST_F(ClockRecordingTest, knobs_missingSegmentDeadPlaylistAndSlowSegments)
+{
+    configure({{"missingSegment", 4}});
+    EXPECT_EQ(client->get(segmentPath(3)).status, 200);
+    EXPECT_EQ(client->get(segmentPath(4)).status, 404);
+    EXPECT_EQ(client->get(segmentPath(5)).status, 200);
+    EXPECT_TRUE(client->get(playlist).body.contains("clock004.ts")) << "the playlist still lists it";
+
+    configure({{"deadPlaylist", true}});
+    EXPECT_EQ(client->get(playlist).status, 404);
+    EXPECT_EQ(client->get(segmentPath(4)).status, 200) << "segments are still served";
+
+    configure({{"slowFromSegment", 10}, {"slowSegmentMs", 1500}});
+    EXPECT_EQ(client->get(segmentPath(9), 1000).status, 200);
+    EXPECT_FALSE(client->get(segmentPath(10), 300).finished) << "a slow segment is not there at once";
+    const HubReply late = client->get(segmentPath(11), 10000);
+    EXPECT_EQ(late.status, 200);
+    EXPECT_EQ(late.body, *ReplayFixture::clock()->segment(QStringLiteral("clock011.ts")));
+
+    for (const char *refused : {R"({"missingSegment": -2})", R"({"slowFromSegment": "3"})", R"({"growing": 1})",
+             R"({"slowSegmentMs": -1})"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(client->post(QStringLiteral("/__control/replay"), QByteArray(refused)).status, 400);
+    }
+    ASSERT_EQ(client->post(QStringLiteral("/__control/reset"), QByteArray()).status, 200);
+    EXPECT_EQ(client->get(playlist).status, 200) << "a reset brings the default settings back";
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -120,6 +122,59 @@ TEST_F(MpvReplayPlayerTest, open_playlistWithoutEndMarker_startsAtItsFirstSegmen
     ASSERT_EQ(replay.errorText(), QString());
     // A live playlist otherwise starts three segments before its end, at 18 s.
     EXPECT_LT(replay.positionMs(), 6000);
+}
+
+TEST_F(MpvReplayPlayerTest, clockRecording_slowSegmentsBufferThenPlayOn_aMissingOneIsPassed)
+{
+    ASSERT_TRUE(ReplayFixture::clock()) << "ffmpeg could not make the clock recording";
+    m_hub->setReplayMedia(*ReplayFixture::clock());
+    struct Case
+    {
+        const char *name;
+        int slowFromSegment;
+        int missingSegment;
+        qint64 passedMs;
+        bool buffers;
+    };
+    // Past 6 s (what the player reads to learn the streams) each segment comes 3 s late:
+    // playback waits for it, then goes on. A missing segment is skipped: playback goes on after
+    // the gap, with no error.
+    const Case cases[] = {{"slow", 3, -1, 8500, true}, {"missing", -1, 1, 4500, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testhub::ReplaySettings settings;
+        settings.slowFromSegment = c.slowFromSegment;
+        settings.slowSegmentMs = 3000;
+        settings.missingSegment = c.missingSegment;
+        m_hub->replayStreams().setSettings(settings);
+        MpvReplayPlayer &replay = player();
+        QSignalSpy buffering(&replay, &ReplayPlayer::bufferingChanged);
+        replay.open(playlist());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return replay.durationMs() > 0 || !replay.errorText().isEmpty(); }, kOpenBoundMs));
+        EXPECT_NEAR(replay.durationMs(), 600000, 500);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return replay.positionMs() > c.passedMs || !replay.errorText().isEmpty(); }, 4 * kOpenBoundMs))
+            << "at " << replay.positionMs();
+        EXPECT_EQ(replay.errorText(), QString());
+        const bool buffered = std::any_of(buffering.cbegin(), buffering.cend(), [](const QList<QVariant> &event) {
+            return event.at(0).toBool();
+        });
+        EXPECT_EQ(buffered, c.buffers);
+        m_players.clear();
+    }
+}
+
+TEST_F(MpvReplayPlayerTest, clockRecording_deadPlaylist_endsPlaybackWithAnError)
+{
+    ASSERT_TRUE(ReplayFixture::clock()) << "ffmpeg could not make the clock recording";
+    m_hub->setReplayMedia(*ReplayFixture::clock());
+    testhub::ReplaySettings dead;
+    dead.deadPlaylist = true;
+    m_hub->replayStreams().setSettings(dead);
+    MpvReplayPlayer &replay = player();
+    replay.open(playlist());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !replay.errorText().isEmpty(); }, kOpenBoundMs));
+    EXPECT_EQ(replay.durationMs(), 0);
+    EXPECT_FALSE(replay.playing());
 }
 
 TEST_F(MpvReplayPlayerTest, open_refusedAddresses_reportAnErrorAndShowNothing)

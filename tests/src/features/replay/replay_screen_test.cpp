@@ -1,4 +1,6 @@
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/intl.h"
+#include "core/utils/format.h"
 #include "features/devices/application/device_selection.h"
 #include "features/replay/application/replay_nodes.h"
 #include "features/replay/application/replay_segments.h"
@@ -151,6 +153,17 @@ TEST_F(ReplayScreenStateTest, rows_duplicatesGetUniqueKeysAndSortIsOneLayoutChan
     rows.setSegments(answer + QList{early}, ReplaySort::ascending);
     EXPECT_EQ(inserts.count(), 1);
     EXPECT_EQ(rows.rowCount(), 6);
+
+    // A change of language words the rows again, in place.
+    QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+    const QString english = rows.data(rows.index(1), ReplaySegmentRows::DurationRole).toString();
+    S::load(LocaleId{"tr", std::nullopt, std::nullopt});
+    const QString turkish = rows.data(rows.index(1), ReplaySegmentRows::DurationRole).toString();
+    S::load(LocaleId{"en", std::nullopt, "US"});
+    EXPECT_NE(turkish, english);
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(0).at(1).value<QModelIndex>().row(), 5);
+    EXPECT_TRUE(changes.at(0).at(2).value<QList<int>>().contains(ReplaySegmentRows::DurationRole));
 }
 
 TEST_F(ReplayScreenStateTest, rows_selectionMarksEveryEqualRow)
@@ -225,6 +238,25 @@ TEST_F(ReplayScreenTest, datePicker_rangeOfTheLastYearAndTheInitialDayKeptInIt)
     EXPECT_FALSE(picker.highlighted()) << "picking today removes the highlight";
     picker.pick(2026, 0, 1);
     EXPECT_EQ(container.read(replayDateControllerProvider).date(), kToday) << "a day after the range is kept in it";
+}
+
+TEST_F(ReplayScreenTest, localeChange_rewordsTheHeaderAndTheDayChip)
+{
+    ReplayScreenModel screen;
+    screen.attach(container);
+    ReplayDatePickerModel picker;
+    picker.attach(container);
+    ASSERT_TRUE(settle([&] { return screen.title().endsWith("Fri, Mar 7, 2025"); }));
+    ASSERT_EQ(picker.label(), "Fri, Mar 7, 2025");
+
+    S::load(LocaleId{"zh", std::nullopt, "CN"});
+    EXPECT_TRUE(screen.title().endsWith(Format::dateOnly(QDateTime(kToday, QTime(12, 0)))))
+        << screen.title().toStdString();
+    EXPECT_NE(picker.label(), "Fri, Mar 7, 2025");
+    EXPECT_EQ(picker.label(), Format::dateOnly(QDateTime(kToday, QTime(12, 0))));
+    EXPECT_EQ(picker.localeName(), intl::defaultLocale());
+    S::load(LocaleId{"en", std::nullopt, "US"});
+    EXPECT_EQ(picker.label(), "Fri, Mar 7, 2025");
 }
 
 TEST_F(ReplayScreenTest, screen_newDayReloadsTheListAndKeepsThePlayer)

@@ -171,6 +171,43 @@ TEST_F(ReplayScreenViewTest, screensInEveryLanguage)
     }
 }
 
+TEST_F(ReplayScreenViewTest, smallestWindow_cardHasTheRoomLeftBesideTheSegmentColumn)
+{
+    window.resize(800, 500);
+    ASSERT_NO_FATAL_FAILURE(choose(0));
+    // Hidden items are not searched by findItem: look the card up below its shown parent.
+    QQuickItem *card = nullptr;
+    findItem(root(), [&card](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == QStringLiteral("playerCard"))
+                card = child;
+        }
+        return card != nullptr;
+    });
+    ASSERT_NE(card, nullptr);
+    QQuickItem *list = findItem(root(), [](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayList") && item->isVisible();
+    });
+    ASSERT_NE(list, nullptr);
+    shoot(QStringLiteral("replay_smallest_window_side_panel"));
+    // The rail, the side panel and the segment column take the whole width of the smallest
+    // window: the column stays beside the panel, and the card, with no room, draws nothing.
+    const QRectF column = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    EXPECT_GE(column.left(), 72 + 360 - 1);
+    EXPECT_LE(column.right(), 800);
+    EXPECT_FALSE(card->isVisible());
+
+    // The side-panel toggle lies in the window header, just right of the rail.
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(78 + 12, 4 + 12));
+    QTest::mouseMove(&window, QPoint(600, 450));
+    ASSERT_TRUE(settle([&] { return card->isVisible() && card->width() > 300; }));
+    shoot(QStringLiteral("replay_smallest_window"));
+    const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_NEAR(card->height(), card->width() * 9 / 16, 0.5);
+    EXPECT_LE(shown.right(), list->mapToScene(QPointF(0, 0)).x()) << "the card lies left of the column";
+    EXPECT_LE(shown.bottom(), 500);
+}
+
 TEST_F(ReplayScreenViewTest, fKey_opensAndLeavesFullScreenOnce_onlyFromTheTopPage_neverOnRepeat)
 {
     ASSERT_NO_FATAL_FAILURE(playFirstSegment());
@@ -228,17 +265,24 @@ TEST_F(ReplayScreenViewTest, typingInTheDeviceSearch_triggersNoShortcutOfTheCard
     EXPECT_TRUE(settle([&] { return router->location() == "/replay/fullscreen"; }));
 }
 
-TEST_F(ReplayScreenViewTest, playerScreensInEveryLanguage)
+TEST_F(ReplayScreenViewTest, playerStates_onTheClockRecording_inEveryLanguage)
 {
+    const auto &clockRecording = tolvex::testing::ReplayFixture::clock();
+    ASSERT_TRUE(clockRecording) << "ffmpeg could not make the clock recording";
+    hub.setReplayMedia(*clockRecording);
     const LocaleId locales[] = {{"en", std::nullopt, "US"}, {"tr", std::nullopt, std::nullopt}, {"zh", std::nullopt, "CN"}};
     const char *names[] = {"en-US", "tr", "zh-CN"};
     for (int i = 0; i < 3; ++i) {
         S::load(locales[i]);
         const QString name = QString::fromLatin1(names[i]);
         hub.reset();
-        ASSERT_NO_FATAL_FAILURE(choose(i % 2));
-        // The card starts its player a few seconds after the hub first answers on its socket.
-        ASSERT_TRUE(settleWhileTimeFlows([&] { return cardPlayer() && cardPlayer()->property("playing").toBool(); }));
+        ASSERT_NO_FATAL_FAILURE(choose(0));
+        // The card starts its player a few seconds after the hub first answers on its socket;
+        // its picture shows once the recording has a length and a first frame has passed.
+        ASSERT_TRUE(settleWhileTimeFlows([&] {
+            return cardPlayer() && cardPlayer()->property("playing").toBool()
+                && cardPlayer()->property("positionMs").toLongLong() > 500;
+        }));
         QQuickItem *card = named(QStringLiteral("replay_player_%1_1").arg(imei));
         QTest::mouseMove(&window, card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
         shoot("replay_playing_" + name);
@@ -250,27 +294,32 @@ TEST_F(ReplayScreenViewTest, playerScreensInEveryLanguage)
         router->pop();
         ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
 
-        // The segments past the middle never arrive: a seek there waits.
-        QString folder;
-        for (const auto &request : hub.requests()) {
-            if (request.path.endsWith(u".m3u8"))
-                folder = request.path.section(QLatin1Char('/'), 0, -2);
-        }
-        ASSERT_FALSE(folder.isEmpty());
-        for (int segment = 6; segment < 12; ++segment) {
-            hub.addFailure(tolvex::testing::failure(folder + QStringLiteral("/replay%1.ts").arg(segment, 3, 10, QLatin1Char('0')),
-                                                    FailureMode::Hang, [](auto &r) { r.persistent = true; }));
-        }
-        ASSERT_TRUE(QMetaObject::invokeMethod(cardPlayer(), "seek", Q_ARG(qint64, 16000)));
-        QTest::qWait(1500);
+        // Past its first 6 s a recording's segments come a minute late: playback waits there
+        // with the picture dimmed under the waiting text.
+        testhub::ReplaySettings slow;
+        slow.slowFromSegment = 3;
+        slow.slowSegmentMs = 60'000;
+        hub.replayStreams().setSettings(slow);
+        ASSERT_NO_FATAL_FAILURE(choose(1));
+        ASSERT_TRUE(settleWhileTimeFlows([&] { return showsText(root(), S::current()->replayWaitingForNewStreamingData()); }));
         shoot("replay_buffering_" + name);
 
+        // A playlist that no longer answers ends playback: the card's lasting failure view.
+        hub.reset();
+        testhub::ReplaySettings dead;
+        dead.deadPlaylist = true;
+        hub.replayStreams().setSettings(dead);
+        ASSERT_NO_FATAL_FAILURE(choose(2));
+        ASSERT_TRUE(settleWhileTimeFlows([&] { return showsText(root(), S::current()->replayConnectionFailedAfter5Retries()); }));
+        shoot("replay_failure_" + name);
+
+        // A refused address request, once its retries are spent.
         hub.reset();
         hub.addFailure(tolvex::testing::failure(QStringLiteral("/gps/v2/openapi/video/history/replay/m3u8"),
                                                 FailureMode::Status, [](auto &r) { r.persistent = true; }));
-        ASSERT_NO_FATAL_FAILURE(choose(2));
-        QTest::qWait(1500);
-        shoot("replay_failure_" + name);
+        ASSERT_NO_FATAL_FAILURE(choose(3));
+        ASSERT_TRUE(settleWhileTimeFlows([&] { return showsText(root(), S::current()->commonPleaseTryAgainLater()); }));
+        shoot("replay_address_failure_" + name);
     }
     hub.reset();
 }

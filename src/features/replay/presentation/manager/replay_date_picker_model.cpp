@@ -25,6 +25,9 @@ void ReplayDatePickerModel::setUp()
         m_day = day;
         update();
     });
+    // The chip and the calendar follow a change of language while they show.
+    connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
+            &ReplayDatePickerModel::reword, Qt::UniqueConnection);
 }
 
 QDateTime ReplayDatePickerModel::now()
@@ -38,6 +41,13 @@ void ReplayDatePickerModel::update()
     m_highlighted = m_day.date() != now().date();
     m_localeName = intl::defaultLocale();
     emit changed();
+}
+
+void ReplayDatePickerModel::reword()
+{
+    // The clock that update() reads is the container's; without one there is nothing shown.
+    if (container())
+        update();
 }
 
 void ReplayDatePickerModel::open()

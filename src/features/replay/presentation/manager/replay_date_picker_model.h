@@ -65,6 +65,7 @@ private:
     static QVariantList parts(QDate day);
     QDateTime now();
     void update();
+    void reword();
 
     QDateTime m_day;
     ReplayDayRange m_range;

@@ -1,6 +1,7 @@
 #include "replay_screen_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/intl.h"
 #include "core/state/errors.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_records.h"
@@ -69,6 +70,10 @@ void ReplayScreenModel::setUp()
         m_day = day;
         updateHeader();
     });
+    // The day and "Unknown" are worded in the current language, which the operator can change
+    // while the screen shows.
+    connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
+            &ReplayScreenModel::updateHeader, Qt::UniqueConnection);
     watch(globalReplayMediaServerNodeProvider, [this](const state::AsyncValue<MediaServerNode> &node) {
         m_node = node;
         updateCard();

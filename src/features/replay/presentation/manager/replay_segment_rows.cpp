@@ -63,6 +63,15 @@ int ReplaySegmentRows::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
+ReplaySegmentRows::ReplaySegmentRows(QObject *parent)
+    : KeyedListModel(parent)
+{
+    connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {TitleRole, DurationRole, SizeRole});
+    });
+}
+
 QVariant ReplaySegmentRows::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())

@@ -43,7 +43,8 @@ public:
         bool operator==(const Row &) const = default;
     };
 
-    using KeyedListModel::KeyedListModel;
+    /// Rows whose times, durations and sizes are worded again when the language changes.
+    explicit ReplaySegmentRows(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

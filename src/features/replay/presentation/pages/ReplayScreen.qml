@@ -90,8 +90,12 @@ FocusScope {
             objectName: "playerCard"
             anchors.horizontalCenter: parent.horizontalCenter
             y: 16
-            width: Math.min(parent.width - 32, (parent.height - 32) * 16 / 9)
+            // The rail, the side panel and the segment column fill the smallest window, which
+            // leaves the card no room: it is not drawn then (its content, scaled to a negative
+            // size, would show mirrored beside the panel).
+            width: Math.max(0, Math.min(parent.width - 32, (parent.height - 32) * 16 / 9))
             height: width * 9 / 16
+            visible: width > 0
             radius: 16
             color: AppTheme.surfaceContainer
             clip: true
