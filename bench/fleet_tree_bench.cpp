@@ -38,7 +38,7 @@ struct Watched : bench::MemoryFleet
     {
         MemoryFleet::settle();
         if (dirty && records.hasValue()) {
-            model.setDevices(deviceRows(bench::kFleetCustomer, records.value(), shadows, std::nullopt));
+            model.setDevices(builder.build(bench::kFleetCustomer, records.value(), shadows, std::nullopt));
             dirty = false;
         }
     }
@@ -47,6 +47,7 @@ struct Watched : bench::MemoryFleet
     state::AsyncValue<DeviceShadowsMap> shadows = state::AsyncValue<DeviceShadowsMap>::loading();
     bool dirty = false;
     std::vector<state::Subscription> watches;
+    DeviceRowBuilder builder;
     DeviceRowListModel model;
 };
 
@@ -106,6 +107,10 @@ BENCHMARK(BM_ShadowRefresh_Bare)->Unit(benchmark::kMillisecond);
 void BM_FilterAllToOnline_HoldersToTree(benchmark::State &state)
 {
     Watched watched;
+    // The first change builds the online rows and the holders' elements; the rounds measured
+    // are the changes an operator makes again and again.
+    watched.container.notifier(deviceStatusFilterProvider).set(DeviceStatus::online);
+    watched.settle();
     for (auto _ : state) {
         state.PauseTiming();
         watched.container.notifier(deviceStatusFilterProvider).set(DeviceStatus::all);

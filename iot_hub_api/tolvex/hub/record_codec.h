@@ -247,6 +247,14 @@ bool valuesEqual(const T &a, const T &b)
     return a == b;
 }
 
+// Copies of a record share their texts: those are equal without reading them.
+inline bool valuesEqual(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    if (a && b && a->constData() == b->constData() && a->size() == b->size())
+        return true;
+    return a == b;
+}
+
 // Deep hashes. Declared before their definitions so that every overload sees the others.
 inline std::size_t deepHash(const QString &value, std::size_t seed) { return qHash(value, seed); }
 inline std::size_t deepHash(qint64 value, std::size_t seed) { return qHash(value, seed); }

@@ -46,15 +46,16 @@ protected:
     {
         KeyedListModel *model;
 
+        /// gone(i) tells whether the row at i of the rows as they were goes.
         template<class Gone> void removeRuns(QList<Row> &rows, Gone gone) const
         {
             for (qsizetype end = rows.size(); end > 0;) {
-                if (!gone(rows[end - 1])) {
+                if (!gone(end - 1)) {
                     --end;
                     continue;
                 }
                 qsizetype begin = end - 1;
-                while (begin > 0 && gone(rows[begin - 1]))
+                while (begin > 0 && gone(begin - 1))
                     --begin;
                 model->beginRemoveRows({}, int(begin), int(end - 1));
                 rows.remove(begin, end - begin);
@@ -86,14 +87,21 @@ protected:
     template<class Row, class KeyOf, class Edits>
     void updateRows(QList<Row> &rows, QList<Row> next, KeyOf keyOf, const Edits &edits)
     {
-        using Key = std::decay_t<decltype(keyOf(next.front()))>;
-        QHash<Key, qsizetype> target;
-        target.reserve(next.size());
-        for (qsizetype i = 0; i < next.size(); ++i)
-            target.insert(keyOf(next[i]), i);
-
-        edits.removeRuns(rows, [&](const Row &row) { return !target.contains(keyOf(row)); });
-        reorderKept(rows, keyOf, target);
+        QList<bool> gone;
+        if (!keptInOrder(rows, next, keyOf, gone)) {
+            using Key = std::decay_t<decltype(keyOf(next.front()))>;
+            QHash<Key, qsizetype> target;
+            target.reserve(next.size());
+            for (qsizetype i = 0; i < next.size(); ++i)
+                target.insert(keyOf(next[i]), i);
+            gone.resize(rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                gone[i] = !target.contains(keyOf(rows[i]));
+            edits.removeRuns(rows, [&](qsizetype i) { return gone[i]; });
+            reorderKept(rows, keyOf, target);
+        } else {
+            edits.removeRuns(rows, [&](qsizetype i) { return gone[i]; });
+        }
 
         // Rows now hold the kept keys in next's order: those of next not among them are new.
         QList<bool> isNew(next.size(), false);
@@ -125,6 +133,32 @@ protected:
     }
 
 private:
+    /// The common updates (a filter change, a refresh) keep the order of the rows and only remove
+    /// rows or only add them: one walk over both lists finds that without hashing a key. True,
+    /// with the rows to remove marked in gone, when the rows that stay are in next's order and
+    /// either next is among the rows or the rows among next.
+    template<class Row, class KeyOf>
+    static bool keptInOrder(const QList<Row> &rows, const QList<Row> &next, KeyOf keyOf, QList<bool> &gone)
+    {
+        // Keys are unique in either list, so a greedy walk that matches every key of the shorter
+        // list has found the only match of each.
+        const bool removing = next.size() <= rows.size();
+        const QList<Row> &longer = removing ? rows : next;
+        const QList<Row> &shorter = removing ? next : rows;
+        QList<bool> unmatched(longer.size(), true);
+        qsizetype matched = 0;
+        for (qsizetype i = 0; i < longer.size() && matched < shorter.size(); ++i) {
+            if (keyOf(longer[i]) == keyOf(shorter[matched])) {
+                unmatched[i] = false;
+                ++matched;
+            }
+        }
+        if (matched < shorter.size())
+            return false;
+        gone = removing ? std::move(unmatched) : QList<bool>(rows.size(), false);
+        return true;
+    }
+
     template<class Row> static bool sameValue(const Row &a, const Row &b)
     {
         if constexpr (std::equality_comparable<Row>)

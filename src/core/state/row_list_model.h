@@ -51,13 +51,14 @@ private:
     {
         RowListModel *model;
 
+        /// gone(i) tells whether the row at i of the rows as they were goes.
         template<class Gone> void removeRuns(QList<Row> &rows, Gone gone) const
         {
             // The rows before write are kept; those from read on are still to be looked at.
             const qsizetype size = rows.size();
             qsizetype write = 0;
             for (qsizetype read = 0; read < size;) {
-                if (!gone(rows[read])) {
+                if (!gone(read)) {
                     if (write != read)
                         rows[write] = std::move(rows[read]);
                     model->m_gapAt = ++write;
@@ -65,7 +66,7 @@ private:
                     continue;
                 }
                 qsizetype end = read + 1;
-                while (end < size && gone(rows[end]))
+                while (end < size && gone(end))
                     ++end;
                 model->beginRemoveRows({}, int(write), int(write + end - read - 1));
                 model->m_gapAt = write;

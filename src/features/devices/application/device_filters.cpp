@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tolvex::devices {
 
 namespace {
@@ -22,17 +25,24 @@ AsyncValue<DeviceShadows> shadowsFiltered(Ref &ref, QString customerId)
         DeviceShadows kept;
         if (filter == DeviceStatus::inactivated)
             return kept;
-        for (const hub::ApiDeviceShadowVo &shadow : all) {
-            if (statusOf(shadow) == filter)
-                kept.append(shadow);
-        }
+        // Counted first: the kept shadows are large, and growing the list would move them again.
+        const auto passes = [filter](const hub::ApiDeviceShadowVo &shadow) { return statusOf(shadow) == filter; };
+        kept.reserve(std::count_if(all.cbegin(), all.cend(), passes));
+        std::copy_if(all.cbegin(), all.cend(), std::back_inserter(kept), passes);
         return kept;
     });
 }
 
 AsyncValue<DeviceShadowsMap> shadowsFilteredMap(Ref &ref, QString customerId)
 {
-    return mapAsync(ref.watch(deviceShadowsFilteredProvider(customerId)), shadowsByImei);
+    // Made from all shadows rather than from the filtered list: the map then shares the shadows
+    // themselves, and the list is only made for those who watch it.
+    const DeviceStatus filter = ref.watch(deviceStatusFilterProvider);
+    return mapAsync(watchSettled(ref, deviceShadowsProvider(customerId)), [filter](const DeviceShadows &all) {
+        return DeviceShadowsMap::fromList(all, shadowImei, [filter](const hub::ApiDeviceShadowVo &shadow) {
+            return filter == DeviceStatus::all || (filter != DeviceStatus::inactivated && statusOf(shadow) == filter);
+        });
+    });
 }
 
 AsyncValue<std::optional<hub::ApiDeviceShadowVo>> shadowFilteredByImei(Ref &ref, CustomerDeviceKey key)
@@ -60,11 +70,16 @@ QSet<QString> activatedImeis(const DeviceShadows &shadows)
 template<class Keep>
 DeviceInfos devicesWhere(const DeviceInfos &devices, Keep keep)
 {
-    DeviceInfos kept;
-    for (const hub::ApiDeviceInfoVo &device : devices) {
-        if (keep(device))
-            kept.append(device);
+    // The places first: records are large, and growing the list would move them again.
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        if (keep(devices[i]))
+            places.append(i);
     }
+    DeviceInfos kept;
+    kept.reserve(places.size());
+    for (qsizetype i : places)
+        kept.append(devices[i]);
     return kept;
 }
 
@@ -102,13 +117,8 @@ AsyncValue<qsizetype> infosFilteredCount(Ref &ref, QString customerId)
 
 DeviceInfosMap infosById(const DeviceInfos &devices)
 {
-    DeviceInfosMap map;
-    map.reserve(devices.size());
-    for (const hub::ApiDeviceInfoVo &device : devices) {
-        if (device.id)
-            map.insertOrAssign(*device.id, device);
-    }
-    return map;
+    return DeviceInfosMap::fromList(
+        devices, [](const hub::ApiDeviceInfoVo &device) -> const std::optional<QString> & { return device.id; });
 }
 
 AsyncValue<DeviceInfosMap> infosFilteredMap(Ref &ref, QString customerId)

@@ -114,13 +114,7 @@ const std::optional<QString> &shadowImei(const hub::ApiDeviceShadowVo &shadow)
 
 DeviceShadowsMap shadowsByImei(const DeviceShadows &shadows)
 {
-    DeviceShadowsMap map;
-    map.reserve(shadows.size());
-    for (const hub::ApiDeviceShadowVo &shadow : shadows) {
-        if (const auto &imei = shadowImei(shadow))
-            map.insertOrAssign(*imei, shadow);
-    }
-    return map;
+    return DeviceShadowsMap::fromList(shadows, shadowImei);
 }
 
 const state::Family<state::StreamProvider<DeviceInfos>, QString> deviceInfosProvider(deviceInfos);

@@ -216,6 +216,12 @@ TYPED_TEST(KeyedListModelTest, updateRows_structuralEdits_signalEachRunOnceAndMo
         {"first row to the end", {"a", "b", "c", "d", "e"}, {"b", "c", "d", "e", "a"}, 0, 0, 1},
         {"last row to the front", {"a", "b", "c", "d", "e"}, {"e", "a", "b", "c", "d"}, 0, 0, 1},
         {"two rows swapped", {"a", "b", "c", "d"}, {"a", "c", "b", "d"}, 0, 0, 1},
+        // Close to an edit in order, but not one.
+        {"last row replaced", {"a", "b", "c"}, {"a", "b", "d"}, 1, 1, 0},
+        {"rows removed and one moved", {"a", "b", "c", "d"}, {"c", "a"}, 2, 0, 1},
+        {"a row added and one moved", {"a", "b"}, {"b", "x", "a"}, 0, 1, 1},
+        {"all rows gone", {"a", "b"}, {}, 1, 0, 0},
+        {"rows into an empty list", {}, {"a", "b"}, 0, 1, 0},
     };
     for (const Case &c : cases) {
         TypeParam model;

@@ -27,7 +27,7 @@ const S &texts()
 
 void DeviceRowListModel::setDevices(QList<DeviceRow> rows)
 {
-    setRows(std::move(rows), [](const DeviceRow &row) { return row.key; });
+    setRows(std::move(rows), [](const DeviceRow &row) -> const QString & { return row.key; });
 }
 
 QHash<int, QByteArray> DeviceRowListModel::roleNames() const
@@ -37,11 +37,12 @@ QHash<int, QByteArray> DeviceRowListModel::roleNames() const
         {StatusColorRole, "statusColor"}, {StatusLabelRole, "statusLabel"}};
 }
 
-QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
+QVariant DeviceRowListModel::roleData(const DeviceRow &deviceRow, int role) const
 {
+    const DeviceRowContent &row = *deviceRow.content;
     switch (role) {
     case KeyRole:
-        return row.key;
+        return deviceRow.key;
     case ScopeRole:
         return QVariant::fromValue(row.scope);
     case NameRole:
@@ -65,47 +66,6 @@ QVariant DeviceRowListModel::roleData(const DeviceRow &row, int role) const
     return {};
 }
 
-QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDeviceInfoVo> &records,
-    const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
-    const std::optional<QString> &selectedImei)
-{
-    using ShadowValue = state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>>;
-    const S &s = texts();
-    QList<DeviceRow> rows;
-    rows.reserve(records.size());
-    QHash<QString, int> occurrences;
-    occurrences.reserve(records.size());
-    for (const hub::ApiDeviceInfoVo &record : records) {
-        const QString imei = record.id.value_or(QString());
-        const int occurrence = occurrences[record.id ? imei : QString()]++;
-        const hub::ApiDeviceShadowVo *shadow
-            = record.id && shadows.hasValue() ? shadows.value().find(imei) : nullptr;
-        // A refresh of the shadows is no loading: the previous ones count meanwhile.
-        ShadowValue shadowValue = shadows.hasValue()
-            ? ShadowValue::data(shadow ? std::optional(*shadow) : std::nullopt)
-            : shadows.isError() ? ShadowValue::failure(shadows.error())
-                                : ShadowValue::loading();
-        const bool online
-            = shadow && shadow->deviceData && shadow->expand && shadow->expand->status.value_or(false);
-        rows.append(DeviceRow {
-            .key = (record.id ? imei : QStringLiteral("-")) + QLatin1Char('#') + QString::number(occurrence),
-            .scope = DeviceScope {.customerId = customerId,
-                .imei = record.id,
-                .device = state::AsyncValue<hub::ApiDeviceInfoVo>::data(record),
-                .shadow = std::move(shadowValue),
-                .valid = true},
-            .name = display_text::oneLine(record.deviceName.value_or(s.commonUnknownDevice())),
-            .imei = record.id ? imei : s.deviceUnavailableImei(),
-            .hasImei = record.id.has_value(),
-            .expandable = record.id && record.camCount,
-            .online = online,
-            .statusLabel = deviceStatusLabel(online ? DeviceStatus::online : DeviceStatus::offline),
-            .selected = record.id && selectedImei == record.id,
-        });
-    }
-    return rows;
-}
-
 DeviceListModel::DeviceListModel(QObject *parent) : state::ViewModel(parent), m_devices(this) { }
 
 DeviceListModel::~DeviceListModel() = default;
@@ -126,7 +86,7 @@ void DeviceListModel::setUp()
     // ("Unknown Device", "Unavailable IMEI") and status labels again.
     // Views shown before any language is loaded (tests of the shell alone) have nothing to follow.
     if (const S *current = S::current())
-        connect(current, &LocalizedMessages::changed, this, &DeviceListModel::update);
+        connect(current, &LocalizedMessages::changed, this, &DeviceListModel::reword);
     watch(globalDeviceSelectedControllerProvider, [this](const DeviceSelectedState &selection) {
         if (m_selectedImei == selection.imei)
             return;
@@ -211,13 +171,19 @@ void DeviceListModel::update()
     }
     const int before = count();
     m_devices.setDevices(m_records.hasValue() && !m_records.isError()
-            ? deviceRows(m_customerId, m_records.value(), m_shadows, m_selectedImei)
+            ? m_rowBuilder.build(m_customerId, m_records.value(), m_shadows, m_selectedImei)
             : QList<DeviceRow>());
     if (loading != m_loading || error != m_errorText || before != count()) {
         m_loading = loading;
         m_errorText = error;
         emit stateChanged();
     }
+}
+
+void DeviceListModel::reword()
+{
+    m_rowBuilder.clear();
+    update();
 }
 
 void DeviceListModel::setRefreshing(bool refreshing)
@@ -239,9 +205,9 @@ void DeviceListModel::refresh()
 void DeviceListModel::select(int row)
 {
     const DeviceRow *device = m_devices.rowAt(row);
-    if (!device || !device->scope.imei)
+    if (!device || !device->content->scope.imei)
         return;
-    notifier(globalDeviceSelectedControllerProvider).select(std::nullopt, device->scope.imei);
+    notifier(globalDeviceSelectedControllerProvider).select(std::nullopt, device->content->scope.imei);
 }
 
 } // namespace tolvex::devices

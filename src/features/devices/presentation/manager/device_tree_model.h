@@ -2,34 +2,11 @@
 
 #include "core/state/row_list_model.h"
 #include "core/state/view_model.h"
-#include "features/devices/domain/device_scope.h"
-#include "features/devices/domain/imei_map.h"
+#include "device_rows.h"
 
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvex::devices {
-
-/// One device row of a list: its scope and what the row shows of it.
-struct DeviceRow
-{
-    /// The IMEI and its occurrence in the list ("862…#0"; "-#0" without IMEI): lists may repeat
-    /// a device, and each row keeps its own state.
-    QString key;
-    DeviceScope scope;
-    QString name;
-    /// The IMEI, or "Unavailable IMEI".
-    QString imei;
-    /// The record has an IMEI: the row can select its device.
-    bool hasImei = false;
-    /// The record has an IMEI and a camera count: its channel list can be opened.
-    bool expandable = false;
-    bool online = false;
-    /// The status's label, worded when the row is built so that a language switch rewords it.
-    QString statusLabel;
-    bool selected = false;
-
-    bool operator==(const DeviceRow &) const = default;
-};
 
 /// Device rows, updated in place by key.
 class DeviceRowListModel : public state::RowListModel<DeviceRow>
@@ -59,11 +36,6 @@ public:
 protected:
     QVariant roleData(const DeviceRow &row, int role) const override;
 };
-
-/// The rows of records with their shadows from map and the selected IMEI.
-QList<DeviceRow> deviceRows(const QString &customerId, const QList<hub::ApiDeviceInfoVo> &records,
-    const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
-    const std::optional<QString> &selectedImei);
 
 /// A list of the selected customer's devices (the tree: those that pass the status filter;
 /// the search: those that match the query) with loading, error and refresh states. A refresh
@@ -113,6 +85,7 @@ protected:
 private:
     void rebind();
     void update();
+    void reword();
     void setRefreshing(bool refreshing);
 
     Source m_source = Source::Filtered;
@@ -126,6 +99,7 @@ private:
     bool m_loading = true;
     QString m_errorText;
     bool m_refreshing = false;
+    DeviceRowBuilder m_rowBuilder;
     DeviceRowListModel m_devices;
     std::optional<state::Subscription> m_customerWatch;
     std::vector<state::Subscription> m_customerWatches;

@@ -191,18 +191,19 @@ TEST_F(DeviceCardStatsTest, deviceRows_duplicateAndMissingIds_uniqueKeysAndInPla
         record(QStringLiteral("B"), QStringLiteral("other"))};
     DeviceShadowsMap map
         = shadowsByImei({shadow(QStringLiteral("A"), true), shadow(QStringLiteral("B"), false)});
-    const auto rows = deviceRows(
+    DeviceRowBuilder builder;
+    const auto rows = builder.build(
         QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("A"));
     QStringList keys;
     for (const DeviceRow &row : rows)
         keys.append(row.key);
     EXPECT_EQ(keys, (QStringList {"A#0", "-#0", "A#1", "B#0"}));
-    EXPECT_EQ(rows[1].imei, QStringLiteral("Unavailable IMEI"));
-    EXPECT_FALSE(rows[1].hasImei);
-    EXPECT_FALSE(rows[1].selected);
-    EXPECT_EQ(rows[1].name, QStringLiteral("line break"));
-    EXPECT_TRUE(rows[0].online && rows[2].online);
-    EXPECT_TRUE(rows[0].selected && rows[2].selected);
+    EXPECT_EQ(rows[1].content->imei, QStringLiteral("Unavailable IMEI"));
+    EXPECT_FALSE(rows[1].content->hasImei);
+    EXPECT_FALSE(rows[1].content->selected);
+    EXPECT_EQ(rows[1].content->name, QStringLiteral("line break"));
+    EXPECT_TRUE(rows[0].content->online && rows[2].content->online);
+    EXPECT_TRUE(rows[0].content->selected && rows[2].content->selected);
 
     DeviceRowListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -210,14 +211,18 @@ TEST_F(DeviceCardStatsTest, deviceRows_duplicateAndMissingIds_uniqueKeysAndInPla
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
 
-    // A refresh under way counts as the previous shadows: nothing changes.
-    model.setDevices(deviceRows(QStringLiteral("C"), records,
+    // A refresh under way counts as the previous shadows: nothing changes, and the rows of an
+    // IMEI's first record are the same rows again.
+    const auto refreshing = builder.build(QStringLiteral("C"), records,
         state::AsyncValue<DeviceShadowsMap>::data(map).toLoading(state::LoadReason::Refresh),
-        QStringLiteral("A")));
+        QStringLiteral("A"));
+    EXPECT_EQ(refreshing[0].content, rows[0].content);
+    EXPECT_EQ(refreshing[3].content, rows[3].content);
+    model.setDevices(refreshing);
     EXPECT_EQ(changes.count(), 0);
 
     map.insertOrAssign(QStringLiteral("B"), shadow(QStringLiteral("B"), true));
-    model.setDevices(deviceRows(
+    model.setDevices(builder.build(
         QStringLiteral("C"), records, state::AsyncValue<DeviceShadowsMap>::data(map), QStringLiteral("B")));
     EXPECT_EQ(removals.count(), 0);
     QList<int> changedRows;

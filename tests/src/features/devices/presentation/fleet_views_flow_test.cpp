@@ -1,3 +1,5 @@
+#include "features/customers/application/selected_customer.h"
+#include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <algorithm>
 
 using namespace tolvex;
 using harness::click;
@@ -65,6 +69,20 @@ protected:
                 .filePath(name + QLatin1Char('_') + QString::fromLatin1(GetParam()) + ".png"));
     }
 
+    void signIn()
+    {
+        ASSERT_TRUE(waitFor([&] { return firstOf("QQuickTextInput") != nullptr; }));
+        type(findItem(view(), [](QQuickItem *item) { return item->inherits("QQuickTextInput"); }), "demo");
+        int seen = 0;
+        type(findItem(view(), [&](QQuickItem *item) { return item->inherits("QQuickTextInput") && seen++ == 1; }),
+            "demo1234");
+        QTest::keyClick(&window, Qt::Key_Return);
+    }
+    QPoint middleOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
     testhub::TestHub hub;
     std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
     harness::RootViewContainer root;
@@ -73,12 +91,7 @@ protected:
 
 TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
 {
-    ASSERT_TRUE(waitFor([&] { return firstOf("QQuickTextInput") != nullptr; }));
-    type(findItem(view(), [](QQuickItem *item) { return item->inherits("QQuickTextInput"); }), "demo");
-    int seen = 0;
-    type(findItem(view(), [&](QQuickItem *item) { return item->inherits("QQuickTextInput") && seen++ == 1; }),
-        "demo1234");
-    QTest::keyClick(&window, Qt::Key_Return);
+    signIn();
 
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; }))
         << "the side panel lists the devices";
@@ -140,6 +153,85 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
     const bool shown = waitFor([&] { return firstOf("CustomerMillerTile") != nullptr; });
     screenshot(QStringLiteral("customers"));
     ASSERT_TRUE(shown);
+}
+
+// A refresh of the shadows lands while the operator has scrolled the tree, opened a device's
+// channels and pinned another device's card: all three stay as they were.
+TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the rule does not depend on the language";
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; }));
+    // "Bosphorus Logistics": more devices than the panel shows.
+    hub::ApiCustomerVo big;
+    big.id = QStringLiteral("C0003");
+    root.container->notifier(customers::selectedCustomerProvider).select(big, {QStringLiteral("C0001"), *big.id});
+    // Another customer's rows come in a new list, after the loading view.
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *tree = firstOf("DeviceTree");
+        list = tree ? findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); }) : nullptr;
+        return list && list->property("contentHeight").toReal() > list->height() + 400;
+    })) << "the customer's devices fill more than the panel";
+    QTest::qWait(500);
+    list->setProperty("contentY", list->property("originY").toReal() + 300);
+    QTest::qWait(200);
+    const qreal scrolled = list->property("contentY").toReal();
+
+    // The rows now in view, top first.
+    const auto rowsInView = [&] {
+        QList<QQuickItem *> rows;
+        findItem(list, [&](QQuickItem *item) {
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DeviceItem"))
+                && item->isVisible()) {
+                const qreal top = item->mapToItem(list, QPointF()).y();
+                if (top >= 0 && top + item->height() <= list->height())
+                    rows.append(item);
+            }
+            return false;
+        });
+        std::sort(rows.begin(), rows.end(), [&](QQuickItem *a, QQuickItem *b) {
+            return a->mapToItem(list, QPointF()).y() < b->mapToItem(list, QPointF()).y();
+        });
+        return rows;
+    };
+    QList<QQuickItem *> rows = rowsInView();
+    ASSERT_GE(rows.size(), 3);
+    const QString expanded = rows.first()->property("imei").toString();
+    ASSERT_TRUE(click(rows.first()));
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; })) << "the row opens its channels";
+    QTest::qWait(300);
+
+    rows = rowsInView();
+    QQuickItem *pinnedRow = rows.last();
+    const QString pinned = pinnedRow->property("imei").toString();
+    ASSERT_NE(pinned, expanded);
+    QQuickItem *avatar = findItem(pinnedRow, [](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DeviceAvatar"));
+    });
+    ASSERT_TRUE(avatar);
+    ASSERT_TRUE(click(avatar));
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; })) << "pressing the avatar pins the card";
+    QTest::mouseMove(&window, QPoint(1200, 80));
+    QTest::qWait(300);
+    ASSERT_TRUE(firstOf("DeviceCard")) << "a pinned card stays when the pointer leaves";
+    const qreal before = list->property("contentY").toReal();
+
+    const int shadows = requests(QStringLiteral("/gps/v2/openapi/device/shadow/customer"));
+    const QString customer = root.container->read(customers::selectedCustomerProvider).customerId;
+    root.container->invalidate(devices::deviceShadowsProvider(customer));
+    ASSERT_TRUE(waitFor([&] { return requests(QStringLiteral("/gps/v2/openapi/device/shadow/customer")) > shadows; }));
+    QTest::qWait(800);
+
+    EXPECT_TRUE(firstOf("DeviceCard")) << "the pinned card stays open";
+    EXPECT_EQ(list->property("contentY").toReal(), before) << "the scroll position stays";
+    EXPECT_GT(before, scrolled - 1);
+    EXPECT_TRUE(firstOf("ChannelItem")) << "the opened device stays open";
+    EXPECT_TRUE(findItem(list, [&](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DeviceItem"))
+            && item->property("imei").toString() == pinned;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FleetViewsFlowTest, ::testing::Values("en_US", "tr", "zh_CN"));
