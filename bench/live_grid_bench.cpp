@@ -203,6 +203,15 @@ public:
         m_window.engine()
             ->singletonInstance<tolvex::routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"))
             ->go(QStringLiteral("/live"));
+        // The layout and the selection live while the live screen watches them: it has to be
+        // there before they are set.
+        if (!waitFor([&] {
+                return m_container->contains(tolvex::live::gridLayoutControllerProvider)
+                    && m_container->contains(tolvex::live::deviceChannelSelectedControllerProvider);
+            }, 20000)) {
+            std::fprintf(stderr, "the live screen did not come\n");
+            return false;
+        }
         return true;
     }
 
