@@ -8,8 +8,11 @@
 //  2. switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing: the players of cells
 //     that stay on screen that the hub saw open again (goal: none), and the longest time such a
 //     cell showed no new frame (goal: at most 100 ms).
+// With --masked it measures instead the 16 cells of 4 x 4 unmasked and then with every cell of
+// every channel marked, so that each picture is pixelated whole: the process's CPU masked against
+// unmasked (goal: at most 1.2 times) and the frames each cell presents.
 // Run it on a display, where the OpenGL of the X server is the software one:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked]
 #include "bench_support.h"
 
 #include "core/media/video_view.h"
@@ -22,6 +25,8 @@
 #include "features/initialization/iot_hub_provider.h"
 #include "features/live/application/grid_layout_controller.h"
 #include "features/live/application/live_channel_selection.h"
+#include "features/mosaic/application/mosaic_settings_screen_controller.h"
+#include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/preference_store.h"
 #include "testhub/hub_service.h"
 
@@ -198,6 +203,15 @@ public:
         m_window.engine()
             ->singletonInstance<tolvex::routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"))
             ->go(QStringLiteral("/live"));
+        // The layout and the selection live while the live screen watches them: it has to be
+        // there before they are set.
+        if (!waitFor([&] {
+                return m_container->contains(tolvex::live::gridLayoutControllerProvider)
+                    && m_container->contains(tolvex::live::deviceChannelSelectedControllerProvider);
+            }, 20000)) {
+            std::fprintf(stderr, "the live screen did not come\n");
+            return false;
+        }
         return true;
     }
 
@@ -214,6 +228,25 @@ public:
     {
         for (const Channel &channel : channels)
             m_container->notifier(tolvex::live::deviceChannelSelectedControllerProvider).remove(channel.imei, {channel.number, QString()});
+    }
+
+    /// Stores for every device of channels a mosaic with every cell of those channels marked.
+    void maskAll(const std::vector<Channel> &channels)
+    {
+        using namespace tolvex::mosaic;
+        std::map<QString, QList<MosaicGrid>> grids;
+        for (const Channel &channel : channels)
+            grids[channel.imei].append(MosaicGrid::full(int(channel.number)));
+        m_keepSaving = m_container->listen(mosaicSettingsScreenControllerProvider, [](const auto &) {});
+        for (const auto &[imei, list] : grids)
+            m_container->notifier(mosaicSettingsScreenControllerProvider).save(DeviceMosaicConfig(imei, list));
+    }
+    /// The overlays on screen that pixelate their whole picture.
+    std::size_t fullOverlays()
+    {
+        std::size_t count = 0;
+        countFull(m_window.contentItem(), count);
+        return count;
     }
 
     /// The live views on screen now, with a picture.
@@ -253,6 +286,18 @@ public:
     }
 
 private:
+    static void countFull(QQuickItem *item, std::size_t &count)
+    {
+        if (!item->isVisible())
+            return;
+        if (auto *overlay = qobject_cast<tolvex::mosaic::MosaicOverlay *>(item)) {
+            const auto &runs = overlay->runs();
+            if (runs.size() == tolvex::mosaic::MosaicGrid::kRows && overlay->width() > 0)
+                ++count;
+        }
+        for (QQuickItem *child : item->childItems())
+            countFull(child, count);
+    }
     static void collect(QQuickItem *item, std::vector<VideoView *> &views)
     {
         if (!item->isVisible())
@@ -271,6 +316,7 @@ private:
     QQuickView m_window;
     PresentedFrames m_frames{m_window};
     QNetworkAccessManager m_network;
+    tolvex::state::Subscription m_keepSaving;
 };
 
 /// The grid with count cells playing: per cell the frames presented per second, the process's
@@ -304,6 +350,29 @@ GridFigures measureGrid(Bench &bench, std::size_t count)
     return figures;
 }
 
+/// The 16 cells of 4 x 4 unmasked, then pixelated whole: CPU and frames, masked against unmasked.
+int runMasked(Bench &bench, const std::vector<Channel> &cells)
+{
+    bench.setLayout(4, 4);
+    bench.add(cells);
+    const GridFigures plain = measureGrid(bench, cells.size());
+    bench.maskAll(cells);
+    if (!waitFor([&] { return bench.fullOverlays() == cells.size(); }, 30000)) {
+        std::printf("only %zu of %zu cells are masked whole\n", bench.fullOverlays(), cells.size());
+        return 1;
+    }
+    const GridFigures masked = measureGrid(bench, cells.size());
+    if (plain.rates.empty() || masked.rates.empty())
+        return 1;
+    for (const auto &[name, grid] : {std::pair{"unmasked", &plain}, std::pair{"masked", &masked}}) {
+        const auto [lowest, highest] = std::minmax_element(grid->rates.begin(), grid->rates.end());
+        std::printf("4 x 4 %s: per cell %.1f fps (median; lowest %.1f, highest %.1f); CPU %.1f s in %d s\n", name,
+            median(grid->rates), *lowest, *highest, grid->cpu, kLoadSeconds);
+    }
+    std::printf("masked against unmasked: %.2f x CPU (goal: at most 1.2)\n", masked.cpu / plain.cpu);
+    return 0;
+}
+
 void report(const char *name, const GridFigures &grid, double decodeCpu)
 {
     if (grid.rates.empty())
@@ -325,9 +394,10 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: live_grid_bench <testhub program>\n");
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked]\n");
         return 2;
     }
+    const bool maskedOnly = argc > 2 && QByteArray(argv[2]) == "--masked";
     QProcess hub;
     const QString origin = startPlayersAndTestHub(hub, argv[1]);
     if (origin.isEmpty())
@@ -342,6 +412,12 @@ int main(int argc, char **argv)
     Bench bench(origin);
     if (!bench.start())
         return 1;
+    if (maskedOnly) {
+        const int result = runMasked(bench, first(16));
+        hub.kill();
+        hub.waitForFinished();
+        return result;
+    }
     bench.setLayout(4, 4);
     bench.add(first(16));
     const GridFigures small = measureGrid(bench, 16);

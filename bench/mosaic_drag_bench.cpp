@@ -1,10 +1,13 @@
 // The mosaic editor's canvas under a scripted drag: 300 pointer moves across a 1280 x 720 window
 // whose grid has every cell marked, each move followed by its frame, against the same window
-// dragging a bare Rectangle (a MouseArea with a drag target). Per frame it takes the wall time
-// from the move to the swapped frame and the process CPU spent meanwhile (the software OpenGL
-// of the X server counts), and prints the medians and the ratios (goal: at most 1.2).
+// (the same filled grid below, its input off) where a MouseArea drags a bare Rectangle over the
+// same span, drawn as the canvas draws its drag (translucent fill, 2-pixel border). Both sides
+// then draw the same pixels, so the figure is what the canvas's own drag costs against Qt's
+// plainest one. Per frame it takes the wall time from the move to the swapped frame and the
+// process CPU spent meanwhile (the software OpenGL in the process counts), and prints the medians
+// and the ratios (goal: at most 1.2).
 // Run it on a display:
-//   QSG_RENDER_LOOP=basic xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench/mosaic_drag_bench
+//   QSG_RENDER_LOOP=basic xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/mosaic_drag_bench
 #include "features/mosaic/editor/mosaic_canvas.h"
 
 #include <QElapsedTimer>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -117,17 +121,40 @@ int main(int argc, char **argv)
         import QtQuick.Window
         Window {
             color: "black"
-            Rectangle { id: box; width: 40; height: 40; color: "#4060ff" }
-            MouseArea { anchors.fill: parent; drag.target: box; drag.threshold: 0 }
+            Rectangle {
+                id: band
+                z: 1
+                visible: area.pressed
+                color: Qt.rgba(0x40 / 255, 0x60 / 255, 1, 0.4)
+                border.color: "#4060ff"
+                border.width: 2
+            }
+            MouseArea {
+                id: area
+                property point from
+                z: 2
+                anchors.fill: parent
+                onPressed: mouse => { from = Qt.point(mouse.x, mouse.y); band.x = mouse.x; band.y = mouse.y; band.width = 0; band.height = 0 }
+                onPositionChanged: mouse => {
+                    band.x = Math.min(from.x, mouse.x); band.y = Math.min(from.y, mouse.y)
+                    band.width = Math.abs(mouse.x - from.x); band.height = Math.abs(mouse.y - from.y)
+                }
+            }
         })");
     if (!canvasWindow || !bareWindow)
         return 1;
-    tolvex::mosaic::MosaicCanvas canvas(canvasWindow->contentItem());
-    canvas.setSize(canvasWindow->size());
-    canvas.setLineColor(QColor(255, 255, 255, 128));
-    canvas.setMarkColor(QColor(0x40, 0x60, 0xff));
-    canvas.setCells(QByteArray(288, char(0xFF)));
-    nextFrame(*canvasWindow);
+    const auto filledCanvas = [](QQuickWindow &window) {
+        auto canvas = std::make_unique<tolvex::mosaic::MosaicCanvas>(window.contentItem());
+        canvas->setSize(window.size());
+        canvas->setLineColor(QColor(255, 255, 255, 128));
+        canvas->setMarkColor(QColor(0x40, 0x60, 0xff));
+        canvas->setCells(QByteArray(288, char(0xFF)));
+        nextFrame(window);
+        return canvas;
+    };
+    const auto canvas = filledCanvas(*canvasWindow);
+    const auto below = filledCanvas(*bareWindow);
+    below->setAcceptedMouseButtons(Qt::NoButton);
 
     std::vector<double> canvasWall, canvasCpu, bareWall, bareCpu;
     for (int round = 0; round < kRounds; ++round) {
@@ -140,8 +167,8 @@ int main(int argc, char **argv)
     }
     const double cw = median(canvasWall), cc = median(canvasCpu), bw = median(bareWall), bc = median(bareCpu);
     std::printf("drag of %d moves over a filled 64 x 36 grid at 1280 x 720, median of %d rounds\n", kSteps, kRounds);
-    std::printf("  canvas: %.3f ms per frame, %.3f ms CPU per frame\n", cw, cc);
-    std::printf("  bare:   %.3f ms per frame, %.3f ms CPU per frame\n", bw, bc);
+    std::printf("  canvas:           %.3f ms per frame, %.3f ms CPU per frame\n", cw, cc);
+    std::printf("  bare Rectangle:   %.3f ms per frame, %.3f ms CPU per frame\n", bw, bc);
     std::printf("  ratio:  %.2f wall, %.2f CPU (goal: at most 1.2)\n", bw > 0 ? cw / bw : 0, bc > 0 ? cc / bc : 0);
     return 0;
 }

@@ -7,11 +7,6 @@ namespace tolvex::downloader {
 
 namespace {
 
-DownloadTaskState stateOf(const TaskRecord &record)
-{
-    return {record, record.progress};
-}
-
 state::Task<void> discard(state::Task<bool> action)
 {
     co_await std::move(action);
@@ -46,8 +41,8 @@ state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSo
     }
     DownloadTaskMap tasks;
     for (const TaskRecord &record : *records)
-        tasks.insert(stateOf(record));
-    for (const DownloadTaskState &early : std::as_const(m_early))
+        tasks.insert(record);
+    for (const TaskRecord &early : std::as_const(m_early))
         tasks.insert(early);
     m_early.clear();
     setState(state::AsyncValue<DownloadTaskMap>::data(std::move(tasks)));
@@ -89,10 +84,10 @@ state::Task<void> DownloadManagerController::removeAfter(state::Task<bool> actio
 void DownloadManagerController::handleDatabaseUpdate(const TaskRecord &record)
 {
     if (!state().isData()) {
-        m_early.insert(record.task.taskId, stateOf(record));
+        m_early.insert(record.task.taskId, record);
         return;
     }
-    updateState([&](state::AsyncValue<DownloadTaskMap> &tasks) { tasks.valueToChange().insert(stateOf(record)); });
+    updateState([&](state::AsyncValue<DownloadTaskMap> &tasks) { tasks.valueToChange().insert(record); });
 }
 
 void DownloadManagerController::removeTaskFromState(const QString &taskId)

@@ -38,7 +38,7 @@ private:
 
     std::unique_ptr<QObject> m_context;
     /// Records that arrived before the first read answered.
-    QHash<QString, DownloadTaskState> m_early;
+    QHash<QString, TaskRecord> m_early;
 };
 
 /// The download source the list works on: the video download service.

@@ -11,11 +11,9 @@ quint64 nextRevision()
     return ++last;
 }
 
-/// Whether next differs from current by its progress alone.
-bool onlyProgressDiffers(const DownloadTaskState &current, const DownloadTaskState &next)
+/// Whether b differs from a by its progress alone.
+bool onlyProgressDiffers(const TaskRecord &a, const TaskRecord &b)
 {
-    const TaskRecord &a = current.record;
-    const TaskRecord &b = next.record;
     return a.status == b.status && a.mosaic == b.mosaic && a.expectedFileSize == b.expectedFileSize
         && a.failure == b.failure && a.task == b.task;
 }
@@ -28,32 +26,34 @@ const DownloadTaskState *DownloadTaskMap::find(const QString &taskId) const
     return it == m_entries.cend() ? nullptr : &*it;
 }
 
-void DownloadTaskMap::insert(DownloadTaskState task)
+void DownloadTaskMap::insert(const TaskRecord &record)
 {
-    const auto it = m_entries.find(task.record.task.taskId);
-    if (it != m_entries.end() && onlyProgressDiffers(*it, task)) {
-        // The usual step of a running download: two numbers, no texts copied.
-        it->progress = task.progress;
-        it->record.progress = task.record.progress;
-        changed(it.key(), true);
+    const QString &taskId = record.task.taskId;
+    const auto it = m_entries.find(taskId);
+    if (it != m_entries.end() && onlyProgressDiffers(it->record, record)) {
+        it->progress = record.progress;
+        it->record.progress = record.progress;
+        changed(&*it, true);
         return;
     }
-    const QString taskId = task.record.task.taskId;
-    m_entries.insert(taskId, std::move(task));
-    changed(taskId, false);
+    changed(&*m_entries.insert(taskId, DownloadTaskState{record, record.progress}), false);
 }
 
 void DownloadTaskMap::remove(const QString &taskId)
 {
-    if (m_entries.remove(taskId))
-        changed(taskId, false);
+    // taskId may be this map's own changedTask(), which the removal frees.
+    QString removed = taskId;
+    if (!m_entries.remove(removed))
+        return;
+    m_removed = std::move(removed);
+    changed(nullptr, false);
 }
 
-void DownloadTaskMap::changed(const QString &taskId, bool progressOnly)
+void DownloadTaskMap::changed(const DownloadTaskState *state, bool progressOnly)
 {
     m_previous = m_revision;
     m_revision = nextRevision();
-    m_changed = taskId;
+    m_changedState = state;
     m_progressOnly = progressOnly;
 }
 

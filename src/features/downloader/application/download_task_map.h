@@ -34,8 +34,10 @@ public:
     /// The task, or an empty state.
     DownloadTaskState value(const QString &taskId) const { return m_entries.value(taskId); }
 
-    /// Sets a task, replacing its earlier state.
-    void insert(DownloadTaskState task);
+    /// Sets a task from its record, progress included, replacing its earlier state. A record
+    /// that moves only the progress of the task it has is copied in no part: the usual step of a
+    /// running download costs two numbers.
+    void insert(const TaskRecord &record);
     void remove(const QString &taskId);
 
     /// Unique in the run; every change makes a new one.
@@ -43,19 +45,24 @@ public:
     /// The revision the latest change was made from.
     quint64 previousRevision() const { return m_previous; }
     /// The task the latest change set or removed; empty before any change.
-    const QString &changedTask() const { return m_changed; }
+    const QString &changedTask() const { return m_changedState ? m_changedState->record.task.taskId : m_removed; }
+    /// The state the latest change set, or null when it removed a task (or before any change);
+    /// it points into this map's entries, so it is good until the map changes.
+    const DownloadTaskState *changedState() const { return m_changedState; }
     /// The latest change moved that task's progress and nothing else of it.
     bool progressOnly() const { return m_progressOnly; }
 
     bool operator==(const DownloadTaskMap &other) const { return m_entries == other.m_entries; }
 
 private:
-    void changed(const QString &taskId, bool progressOnly);
+    void changed(const DownloadTaskState *state, bool progressOnly);
 
     Entries m_entries;
     quint64 m_revision = 0;
     quint64 m_previous = 0;
-    QString m_changed;
+    /// Kept with the entries, so a copy's points into the entries that copy shares.
+    const DownloadTaskState *m_changedState = nullptr;
+    QString m_removed;
     bool m_progressOnly = false;
 };
 

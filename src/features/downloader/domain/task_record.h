@@ -25,7 +25,10 @@ struct DownloadTask
 
     /// baseDirectory, directory and filename joined.
     QString filePath() const;
-    bool operator==(const DownloadTask &) const = default;
+    /// Field by field; texts and the address that share their data are equal without reading
+    /// it. The records of one task share them (the manager hands on copies of the task it
+    /// holds), so telling a progress step from a change costs pointer comparisons.
+    bool operator==(const DownloadTask &other) const;
 };
 
 /// A task's row in the manager's database as the last write left it.

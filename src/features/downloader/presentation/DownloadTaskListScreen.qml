@@ -100,6 +100,10 @@ FocusScope {
                                 text: tile.modelData.label
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
+                                // Longer labels (Turkish "Tamamlanmayan") shrink rather than
+                                // cut, so that no two tiles read alike.
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 10
                                 font.pixelSize: AppTheme.labelLarge.pixelSize
                                 font.bold: tile.chosen
                                 color: tile.chosen ? AppTheme.onSecondaryContainer : AppTheme.onSurface
@@ -150,8 +154,8 @@ FocusScope {
                 TableView {
                     id: table
 
-                    readonly property list<real> widths: [120, 190, 110, 280, 160, 90, 80]
-                    readonly property real widthSum: 1030
+                    readonly property list<real> widths: [120, 180, 100, 330, 160, 90, 70]
+                    readonly property real widthSum: 1050
 
                     visible: !downloads.empty
                     anchors.top: header.bottom

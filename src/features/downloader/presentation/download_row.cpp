@@ -63,43 +63,43 @@ Phase phaseOf(const TaskRecord &record, bool transcoding)
     return phase;
 }
 
-long percentOf(double progress)
+int percentOf(double progress)
 {
-    return std::lround(std::max(progress, 0.0) * 100);
+    return int(std::lround(std::clamp(progress, 0.0, 1.0) * 100));
 }
 
-/// The bar and the progress text of a row at progress. A step keeps the text when its whole
-/// percentage stays (most steps of a running download), so that only the bar's value is new.
+/// The bar and the progress label of a row at progress, as its phase draws them.
 void fillBar(DownloadRow &row, const Phase &phase, double progress, bool fresh)
 {
-    const bool samePercent = !fresh && percentOf(row.progress) == percentOf(progress);
     row.progress = progress;
     if (phase.burning) {
         row.bar = BarState::Moving;
         row.barColor = QStringLiteral("primary");
-        row.progressLabel = QStringLiteral("...");
+        row.progressText = ProgressText::Pending;
     } else if (phase.burnFailed) {
         row.bar = BarState::Failed;
         row.barValue = 1;
         row.barColor = QStringLiteral("error");
-        row.progressLabel = kEmDash;
+        row.progressText = ProgressText::None;
     } else if (phase.complete) {
         row.bar = BarState::Full;
         row.barValue = 1;
         row.barColor = QStringLiteral("primary");
-        row.progressLabel = QStringLiteral("100%");
+        row.progressText = ProgressText::Percent;
+        row.percent = 100;
     } else if (phase.failed) {
         row.bar = BarState::Failed;
         row.barValue = std::clamp(progress, 0.0, 1.0);
         row.barColor = QStringLiteral("error");
-        row.progressLabel = kEmDash;
+        row.progressText = ProgressText::None;
     } else {
         row.bar = progress > 0 ? BarState::Value : BarState::Moving;
         row.barValue = std::max(progress, 0.0);
+        // The colour follows the status alone, so a step keeps it.
         if (fresh)
             row.barColor = phase.paused ? QStringLiteral("outline") : QStringLiteral("primary");
-        if (!samePercent)
-            row.progressLabel = QString::number(percentOf(progress)) + QLatin1Char('%');
+        row.progressText = ProgressText::Percent;
+        row.percent = percentOf(progress);
     }
 }
 
@@ -131,7 +131,7 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     DownloadRow row;
     row.taskId = record.task.taskId;
     row.status = record.status;
-    row.creationTime = record.task.creationTime;
+    row.createdAt = record.task.creationTime.toMSecsSinceEpoch();
     row.url = record.task.url.toString();
     row.filePath = record.task.filePath();
 
@@ -194,13 +194,24 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     return row;
 }
 
+QString progressLabel(const DownloadRow &row)
+{
+    switch (row.progressText) {
+    case ProgressText::Pending: return QStringLiteral("...");
+    case ProgressText::None: return kEmDash;
+    case ProgressText::Percent: return QString::number(row.percent) + QLatin1Char('%');
+    }
+    return {};
+}
+
 ProgressChange moveProgress(DownloadRow &row, const DownloadTaskState &task, bool transcoding)
 {
     const BarState bar = row.bar;
     const double value = row.barValue;
-    const QString label = row.progressLabel;
+    const ProgressText text = row.progressText;
+    const int percent = row.percent;
     fillBar(row, phaseOf(task.record, transcoding), task.progress, false);
-    return {row.bar != bar, row.barValue != value, row.progressLabel != label};
+    return {row.bar != bar, row.barValue != value, row.progressText != text || row.percent != percent};
 }
 
 } // namespace tolvex::downloader

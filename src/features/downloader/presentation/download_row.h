@@ -16,13 +16,19 @@ bool filterCovers(DownloadFilter filter, DownloadStatus status);
 /// How a row's progress bar is drawn.
 enum class BarState { Moving, Value, Full, Failed };
 
+/// What a row's progress label says: "...", "—" or the percentage.
+enum class ProgressText { Pending, None, Percent };
+
 /// One row of the download list as shown, built once per change of its task: texts formatted,
-/// the chip's colour role, the bar, one flag per menu item, and the sort keys.
+/// the chip's colour role, the bar, one flag per menu item, and the sort keys. The progress
+/// label alone is kept as what it says and formatted when a view reads it (progressLabel()),
+/// since it changes with most steps of a running download and most rows are not in view.
 struct DownloadRow
 {
     QString taskId;
     DownloadStatus status = DownloadStatus::Enqueued;
-    QDateTime creationTime;
+    /// The task's creation, in ms since the epoch: the order of equal sort keys.
+    qint64 createdAt = 0;
     QString url;
     QString filePath;
 
@@ -37,7 +43,9 @@ struct DownloadRow
     double barValue = 0;
     /// Colour role of the bar.
     QString barColor;
-    QString progressLabel;
+    ProgressText progressText = ProgressText::Percent;
+    /// The whole percentage, 0 to 100, when progressText is Percent.
+    int percent = 0;
     QString size;
 
     bool canOpen = false;
@@ -56,6 +64,9 @@ struct DownloadRow
 /// The row of a task; transcoding when its burn-in runs now. Meta data that cannot be read
 /// shows "-" where it would be, the rest as usual.
 DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding);
+
+/// The progress label of row: "...", "—" or the percentage, as "42%".
+QString progressLabel(const DownloadRow &row);
 
 /// What a progress step changed of a row.
 struct ProgressChange

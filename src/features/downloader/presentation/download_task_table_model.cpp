@@ -23,7 +23,7 @@ QVariant roleOf(const DownloadRow &row, int role)
     case R::BarStateRole: return int(row.bar);
     case R::BarValueRole: return row.barValue;
     case R::BarColorRole: return row.barColor;
-    case R::ProgressLabelRole: return row.progressLabel;
+    case R::ProgressLabelRole: return progressLabel(row);
     case R::SizeRole: return row.size;
     case R::CanOpenRole: return row.canOpen;
     case R::CanShowInFolderRole: return row.canShowInFolder;
@@ -41,8 +41,8 @@ QVariant roleOf(const DownloadRow &row, int role)
 bool lessBy(int column, bool ascending, const DownloadRow &a, const DownloadRow &b)
 {
     const auto tie = [&] {
-        if (a.creationTime != b.creationTime)
-            return a.creationTime > b.creationTime;
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
         return a.taskId < b.taskId;
     };
     const auto compare = [&](const auto &x, const auto &y) {
@@ -156,8 +156,9 @@ void DownloadTaskTableModel::rowChanged(const QString &taskId, const QList<int> 
     if (found == m_index.cend())
         return;
     const int position = *found;
+    // The position comes from the index of shown rows, so it is in range.
     if (!roles.isEmpty())
-        emit dataChanged(index(position, 0), index(position, kColumns - 1), roles);
+        emit dataChanged(createIndex(position, 0), createIndex(position, kColumns - 1), roles);
     // Only a changed sort key can move the row, and then only past rows it now orders after.
     const DownloadRow &row = *m_rows.at(position);
     const auto less = [this](const RowPtr &a, const RowPtr &b) { return before(*a, *b); };

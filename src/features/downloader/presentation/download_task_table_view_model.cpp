@@ -10,7 +10,32 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <array>
+
 namespace tolvex::downloader {
+
+namespace {
+
+/// The roles a progress step changed. Made once: a step of a running download builds no list.
+const QList<int> &rolesOf(ProgressChange change)
+{
+    using M = DownloadTaskTableModel;
+    static const std::array<QList<int>, 8> lists = [] {
+        std::array<QList<int>, 8> made;
+        for (int bits = 0; bits < 8; ++bits) {
+            if (bits & 1)
+                made[bits].append(M::BarStateRole);
+            if (bits & 2)
+                made[bits].append(M::BarValueRole);
+            if (bits & 4)
+                made[bits].append(M::ProgressLabelRole);
+        }
+        return made;
+    }();
+    return lists[(change.bar ? 1 : 0) | (change.value ? 2 : 0) | (change.label ? 4 : 0)];
+}
+
+} // namespace
 
 DownloadTaskTableViewModel::DownloadTaskTableViewModel(QObject *parent)
     : tolvex::state::ViewModel(parent)
@@ -76,7 +101,7 @@ void DownloadTaskTableViewModel::showAll(const DownloadTaskMap &tasks)
 void DownloadTaskTableViewModel::showTask(const DownloadTaskMap &tasks)
 {
     const QString &id = tasks.changedTask();
-    const DownloadTaskState *task = tasks.find(id);
+    const DownloadTaskState *task = tasks.changedState();
     const auto found = m_rows.constFind(id);
     const bool wasEmpty = empty();
     if (!task) {
@@ -93,15 +118,7 @@ void DownloadTaskTableViewModel::showTask(const DownloadTaskMap &tasks)
         if (filterCovers(m_filter, row->status))
             m_table.insertRow(std::move(row));
     } else if (tasks.progressOnly()) {
-        const ProgressChange change = moveProgress(**found, *task, m_transcoding.contains(id));
-        QList<int> roles;
-        if (change.bar)
-            roles.append(DownloadTaskTableModel::BarStateRole);
-        if (change.value)
-            roles.append(DownloadTaskTableModel::BarValueRole);
-        if (change.label)
-            roles.append(DownloadTaskTableModel::ProgressLabelRole);
-        m_table.rowChanged(id, roles);
+        m_table.rowChanged(id, rolesOf(moveProgress(**found, *task, m_transcoding.contains(id))));
     } else {
         restyle(*found, *task);
     }

@@ -117,6 +117,8 @@ TEST_F(ControllerTest, recordsAfterTheRead_replaceTheirEntry_andCancelRemovesIt)
     container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("A"));
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !value.value().contains(QStringLiteral("A")); }));
     EXPECT_EQ(source->canceled, QList<QString> {QStringLiteral("A")});
+    EXPECT_EQ(value.value().changedTask(), QStringLiteral("A"));
+    EXPECT_EQ(value.value().changedState(), nullptr);
     // The canceled status written afterwards brings the task back with it.
     source->write(recordOf(QStringLiteral("A"), DownloadStatus::Canceled, -2));
     EXPECT_EQ(value.value().value(QStringLiteral("A")).record.status, DownloadStatus::Canceled);
@@ -132,10 +134,15 @@ TEST_F(ControllerTest, aRecord_namesTheOneTaskItChanged_andLeavesEarlierCopiesAs
     source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
         recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
     const downloader::DownloadTaskMap before = value.value();
+    const QString namedBefore = before.changedTask();
 
+    // Texts equal to the stored ones but not shared with them: still a progress step.
     source->write(recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.6));
     const downloader::DownloadTaskMap &after = value.value();
     EXPECT_EQ(before.value(QStringLiteral("A")).progress, 0.1) << "a copy taken before keeps its value";
+    EXPECT_EQ(before.changedTask(), namedBefore) << "and names its own change";
+    ASSERT_NE(after.changedState(), nullptr);
+    EXPECT_EQ(after.changedState()->progress, 0.6);
     EXPECT_EQ(after.value(QStringLiteral("A")).progress, 0.6);
     EXPECT_EQ(after.changedTask(), QStringLiteral("A"));
     EXPECT_TRUE(after.progressOnly());
@@ -146,4 +153,10 @@ TEST_F(ControllerTest, aRecord_namesTheOneTaskItChanged_andLeavesEarlierCopiesAs
     EXPECT_FALSE(value.value().progressOnly()) << "a new status is more than progress";
     EXPECT_EQ(value.value().previousRevision(), stepped);
     EXPECT_EQ(value.value().value(QStringLiteral("A")).record.status, DownloadStatus::Complete);
+
+    TaskRecord otherTexts = recordOf(QStringLiteral("A"), DownloadStatus::Complete, 1);
+    otherTexts.task.metaData = QStringLiteral("{}");
+    source->write(otherTexts);
+    EXPECT_FALSE(value.value().progressOnly()) << "other meta data is more than progress";
+    EXPECT_EQ(value.value().value(QStringLiteral("A")).record.task.metaData, QStringLiteral("{}"));
 }

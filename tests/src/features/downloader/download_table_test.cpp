@@ -138,7 +138,7 @@ TEST_F(DownloadTable, row_followsStatusTranscodingAndMosaic)
         EXPECT_EQ(row.statusLabel, c.label) << c.what;
         EXPECT_EQ(row.chipColor, c.chip) << c.what;
         EXPECT_EQ(row.bar, c.bar) << c.what;
-        EXPECT_EQ(row.progressLabel, c.progressLabel) << c.what;
+        EXPECT_EQ(progressLabel(row), c.progressLabel) << c.what;
         const std::array<bool, 6> menu{row.canOpen, row.canShowInFolder, row.canPause,
                                        row.canResume, row.canCancel, row.canRemove};
         EXPECT_EQ(menu, c.menu) << c.what;

@@ -1,14 +1,8 @@
 // The live grid of the root view against a local hub serving real streams: a layout change
 // keeps the connection of every cell that stays on screen, counted per stream address by the hub.
-#include "live_media.h"
-#include "root_view_harness.h"
+#include "live_root_view_fixture.h"
 
-#include "core/routing/router.h"
-#include "core/startup/replay_library.h"
-#include "features/authentication/application/auth_controller.h"
-#include "features/live/application/grid_layout_controller.h"
 #include "features/live/application/live_channel_selection.h"
-#include "src/features/authentication/session_fixture.h"
 
 using namespace tolvex;
 
@@ -19,24 +13,9 @@ const std::pair<QString, int> kChannels[] = {{QStringLiteral("862030000041024"),
     {QStringLiteral("862030000041024"), 3}, {QStringLiteral("862030000041024"), 4}, {QStringLiteral("862030000041032"), 1},
     {QStringLiteral("862030000041032"), 2}};
 
-class LiveGridConnectionsTest : public ::testing::Test
+class LiveGridConnectionsTest : public live::testing::LiveRootViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(startup::initializeReplayPlayerLibrary(), QString());
-        ASSERT_FALSE(live::testing::liveMediaPath().isEmpty());
-        ASSERT_TRUE(hub.setLiveMedia(live::testing::liveMediaPath()));
-        ASSERT_TRUE(hub.listen(0));
-        tolvex::testing::useLocalHub(*root.container, hub, store);
-        ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 720)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return harness::showsText(window.rootObject(), "Sign in"); }, 10'000));
-        container().notifier(auth::authControllerProvider).login(QStringLiteral("demo"), QStringLiteral("demo1234"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return harness::showsText(window.rootObject(), "Monitor"); }, 10'000));
-    }
-
-    state::Container &container() { return *root.container; }
-    void setLayout(int columns, int rows) { container().notifier(live::gridLayoutControllerProvider).setLayout(columns, rows); }
     /// The hub's counts for the stream of the index-th channel: opened and open connections.
     std::pair<int, int> counts(int index)
     {
@@ -51,19 +30,13 @@ protected:
     }
     /// After a change, time for any reopening to reach the hub.
     static void settle() { QTest::qWait(1500); }
-
-    testhub::TestHub hub;
-    std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
-    harness::RootViewContainer root;
-    QQuickView window;
 };
 
 TEST_F(LiveGridConnectionsTest, layoutChanges_keepEachVisibleCellsConnection)
 {
-    window.engine()->singletonInstance<routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"))
-        ->go(QStringLiteral("/live"));
+    router()->go(QStringLiteral("/live"));
     // The grid and the selection live while the screen watches them: it has to be there first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return harness::showsText(window.rootObject(), "A place for all your live stream channels"); }, 10'000));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
     setLayout(3, 2);
     for (const auto &[imei, channel] : kChannels)
         container().notifier(live::deviceChannelSelectedControllerProvider).add(imei, {channel, QString()});

@@ -1,13 +1,8 @@
 // The live section of the application's root view against a local hub serving real streams,
 // under a real X server: the grid keeps each cell's item and connection through layout changes
 // and removals, the dialogs apply only on OK, and full screen shows the cell's own player.
-#include "live_media.h"
-#include "root_view_harness.h"
+#include "live_root_view_fixture.h"
 
-#include "core/routing/router.h"
-#include "core/startup/replay_library.h"
-#include "features/authentication/application/auth_controller.h"
-#include "features/live/application/grid_layout_controller.h"
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
@@ -15,7 +10,7 @@
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
-#include "src/features/authentication/session_fixture.h"
+#include "support/replay_hub.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -30,29 +25,11 @@ namespace {
 
 const QString kImei = QStringLiteral("862030000041024");
 
-class LiveScreensFlowTest : public ::testing::Test
+class LiveScreensFlowTest : public live::testing::LiveRootViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(startup::initializeReplayPlayerLibrary(), QString());
-        ASSERT_FALSE(live::testing::liveMediaPath().isEmpty());
-        ASSERT_TRUE(hub.setLiveMedia(live::testing::liveMediaPath()));
-        ASSERT_TRUE(hub.listen(0));
-        tolvex::testing::useLocalHub(*root.container, hub, store);
-        ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1600, 900)));
-        ASSERT_TRUE(waitForText("Sign in"));
-        container().notifier(auth::authControllerProvider).login(QStringLiteral("demo"), QStringLiteral("demo1234"));
-        ASSERT_TRUE(waitForText("Monitor"));
-    }
+    QSize windowSize() const override { return {1600, 900}; }
 
-    state::Container &container() { return *root.container; }
-    routing::Router *router()
-    {
-        return window.engine()->singletonInstance<routing::Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"));
-    }
-    QQuickItem *view() { return window.rootObject(); }
-    bool waitForText(const QString &text) { return QTest::qWaitFor([&] { return showsText(view(), text); }, 10'000); }
     QQuickItem *byName(const QString &name)
     {
         return findItem(view(), [&](QQuickItem *item) { return item->objectName() == name; });
@@ -67,17 +44,11 @@ protected:
     {
         container().notifier(live::deviceChannelSelectedControllerProvider).add(kImei, {channel, QString()});
     }
-    void setLayout(int columns, int rows) { container().notifier(live::gridLayoutControllerProvider).setLayout(columns, rows); }
     void screenshot(const QString &name)
     {
         QTest::qWait(400);
         window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath(name + QStringLiteral(".png")));
     }
-
-    testhub::TestHub hub;
-    std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
-    harness::RootViewContainer root;
-    QQuickView window;
 };
 
 TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndConnection)
@@ -86,8 +57,6 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     const bool invited = waitForText("A place for all your live stream channels");
     screenshot("live-empty-en-US");
     ASSERT_TRUE(invited);
-    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
-    screenshot("live-empty-en-US");
 
     add(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return byName("imei-" + kImei + "-channel-1") != nullptr; }, 10'000));
@@ -116,6 +85,9 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     QQuickItem *third = byName("imei-" + kImei + "-channel-3");
     ASSERT_NE(third, nullptr);
     screenshot("live-4x3-en-US");
+    setLayout(4, 4);
+    QTest::qWait(1000);
+    screenshot("live-4x4-en-US");
 
     setLayout(16, 9);
     setLayout(8, 6);
@@ -182,6 +154,66 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->value().volume == 0.0; }, 5000)) << "leaving mutes again";
 }
 
+TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andTheEditorOpensOverTheLivePicture)
+{
+    const auto &media = tolvex::testing::ReplayFixture::get().media;
+    ASSERT_TRUE(media) << "ffmpeg could not make the replay recording";
+    hub.setReplayMedia(*media);
+    // A block in the middle of channel 1.
+    mosaic::MosaicGrid grid = mosaic::MosaicGrid::empty(1).copy();
+    for (int y = 12; y < 24; ++y) {
+        for (int x = 20; x < 44; ++x)
+            grid.setCell(x, y, true);
+    }
+    const auto overlayOf = [&](const char *route) {
+        return qobject_cast<mosaic::MosaicOverlay *>(findItem(view(), [&](QQuickItem *item) {
+            auto *overlay = qobject_cast<mosaic::MosaicOverlay *>(item);
+            return overlay && overlay->imei() == kImei && overlay->channelId() == 1 && overlay->runs().size() == 12
+                && router()->location() == QLatin1String(route);
+        }));
+    };
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    const auto keepSaving = container().listen(mosaic::mosaicSettingsScreenControllerProvider, [](const auto &) {});
+    container().notifier(mosaic::mosaicSettingsScreenControllerProvider).save(mosaic::DeviceMosaicConfig(kImei, {grid}));
+    const auto saved = [&] { return container().read(mosaic::mosaicSettingsScreenControllerProvider); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saved().isLoading(); }, 10'000));
+    ASSERT_TRUE(saved().isData()) << saved().errorText().toStdString();
+    add(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayOf("/live") != nullptr; }, 15'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 1; }, 15'000));
+    QTest::qWait(1500);
+    screenshot("mosaic-live-en-US");
+
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+    router()->push(QStringLiteral("/mosaic-settings"));
+    ASSERT_TRUE(waitForText("Duplicate to same models"));
+    QTest::qWait(1500);
+    screenshot("mosaic-editor-en-US");
+    router()->pop();
+
+    // The card of the channel's first recording today, with the same cells over its picture.
+    router()->go(QStringLiteral("/replay"));
+    const auto firstRow = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem")
+                && item->property("index").toInt() == 0;
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRow() != nullptr; }, 15'000));
+    ASSERT_TRUE(click(firstRow()));
+    const auto playing = [&] {
+        QQuickItem *card = byName(QStringLiteral("replay_player_%1_1").arg(kImei));
+        QObject *player = card ? card->property("player").value<QObject *>() : nullptr;
+        return player && player->property("playing").toBool();
+    };
+    // The card starts its player a few seconds after the hub first answers on its socket.
+    ASSERT_TRUE(QTest::qWaitFor(playing, 30'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlayOf("/replay") != nullptr; }, 10'000));
+    QTest::qWait(2500);
+    screenshot("mosaic-replay-en-US");
+}
+
 TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
 {
     for (const char *tag : {"tr", "zh-CN"}) {
@@ -191,10 +223,10 @@ TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
         screenshot("live-empty-" + language);
         add(1);
         add(2);
-        setLayout(4, 3);
+        setLayout(4, 4);
         ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() >= 2; }, 15'000));
         QTest::qWait(1500);
-        screenshot("live-4x3-" + language);
+        screenshot("live-4x4-" + language);
         for (const char *path : {"/live-settings", "/live-grid-layout-settings", "/live-player-timer-settings"}) {
             container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
             router()->push(QString::fromLatin1(path));
