@@ -13,6 +13,17 @@ import Tolvex.Features.Settings
 Rectangle {
     id: root
 
+    // Service texts reach tooltips as plain text (see the binding below). Made without a parent
+    // item: a control takes in a content item only when it has none, and one drawn by the root
+    // view instead would leave every tooltip an empty box.
+    readonly property Text plainToolTipText: Text {
+        text: root.ToolTip.toolTip.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: AppTheme.onSurface
+        font: root.ToolTip.toolTip.font
+    }
+
     color: AppTheme.surface
 
     RootLocaleModel {
@@ -46,16 +57,7 @@ Rectangle {
     Binding {
         target: root.ToolTip.toolTip
         property: "contentItem"
-        value: plainToolTipText
-    }
-    Text {
-        id: plainToolTipText
-
-        text: root.ToolTip.toolTip.text
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        color: AppTheme.onSurface
-        font: root.ToolTip.toolTip.font
+        value: root.plainToolTipText
     }
     // The device cards outside the dashboard's panel (the hover cards of the device rows, in the
     // side panel and in the device search) share one mini map, moved from card to card.
