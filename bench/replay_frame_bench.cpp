@@ -10,10 +10,8 @@
 #include "core/media/release_queue.h"
 #include "core/theme/bundled_fonts.h"
 #include "features/replay/application/mpv_replay_player.h"
-#include "testhub/replay_clock.h"
-#include "testhub/test_hub.h"
-
 #include "bench_support.h"
+#include "clock_hub.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -91,18 +89,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "libmpv: %s\n", qPrintable(failure));
         return 1;
     }
-    QString failure;
-    auto recording = testhub::cachedClockRecording(&failure);
-    if (!recording) {
-        std::fprintf(stderr, "clock recording: %s\n", qPrintable(failure));
-        return 1;
-    }
     testhub::TestHub hub;
-    hub.setReplayMedia(std::move(*recording));
-    if (!hub.listen(0))
+    const QUrl playlist = tolvex::bench::serveClockRecording(hub);
+    if (playlist.isEmpty())
         return 1;
-    QUrl playlist = hub.origin();
-    playlist.setPath(QStringLiteral("/replay/ist-replay-1/862030000041024_1_20250307080000.m3u8"));
 
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
     std::vector<double> shown;

@@ -13,10 +13,8 @@
 #include "core/player_controls/seek_bar_model.h"
 #include "core/startup/replay_library.h"
 #include "features/replay/application/mpv_replay_player.h"
-#include "testhub/replay_clock.h"
-#include "testhub/test_hub.h"
-
 #include "bench_support.h"
+#include "clock_hub.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -186,19 +184,10 @@ int main(int argc, char **argv)
         return 1;
     }
     QTemporaryDir folder;
-    QString failure;
-    auto recording = testhub::cachedClockRecording(&failure);
-    if (!recording) {
-        std::fprintf(stderr, "clock recording: %s\n", qPrintable(failure));
-        return 1;
-    }
     testhub::TestHub hub;
-    hub.setReplayMedia(std::move(*recording));
-    if (!hub.listen(0))
+    const QString playlist = tolvex::bench::serveClockRecording(hub).toString();
+    if (playlist.isEmpty())
         return 1;
-    QUrl address = hub.origin();
-    address.setPath(QStringLiteral("/replay/ist-replay-1/862030000041024_1_20250307080000.m3u8"));
-    const QString playlist = address.toString();
 
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
     std::vector<SeekTimes> own;
