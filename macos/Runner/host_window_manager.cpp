@@ -26,11 +26,10 @@ void HostWindowManager::waitUntilReadyToShow(QObject *context, std::function<voi
 {
     // The window and its scene exist from the start; a later turn lets the root view that the
     // entry loads meanwhile build its first frame before the window appears.
-    QTimer::singleShot(0, context, [this, context, ready = std::move(ready)]() mutable {
+    QTimer::singleShot(0, context, [this, ready = std::move(ready)] {
         if (m_sharedContext)
-            m_sharedContext->whenReady(context, std::move(ready));
-        else
-            ready();
+            m_sharedContext->waitUntilMade();
+        ready();
     });
 }
 

@@ -38,14 +38,6 @@ SharedGlContext::~SharedGlContext()
     }
 }
 
-void SharedGlContext::whenReady(QObject *context, std::function<void()> ready)
-{
-    if (m_ready)
-        ready();
-    else
-        m_waiting.emplace_back(context, std::move(ready));
-}
-
 void SharedGlContext::waitUntilMade()
 {
     if (m_ready)
@@ -55,8 +47,4 @@ void SharedGlContext::waitUntilMade()
     m_ready = true;
     if (m_shared)
         qt_gl_set_global_share_context(m_shared);
-    for (auto &[context, ready] : std::exchange(m_waiting, {})) {
-        if (context)
-            ready();
-    }
 }

@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QThread>
 
-#include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 class QOpenGLContext;
 
@@ -24,10 +20,8 @@ public:
     explicit SharedGlContext(QObject *parent = nullptr);
     ~SharedGlContext() override;
 
-    /// Calls ready on the UI thread, within the context object's life, once the context is set.
-    void whenReady(QObject *context, std::function<void()> ready);
-    /// Blocks until the context is made and sets it. Qt WebEngine, once loaded, looks for the
-    /// shared context at once: the library that brings it loads after this.
+    /// Blocks until the context is made and sets it, once. Qt WebEngine, once loaded, looks for
+    /// the shared context at once: the library that brings it loads after this.
     void waitUntilMade();
 
 private:
@@ -36,5 +30,4 @@ private:
     QOpenGLContext *m_made = nullptr;
     QOpenGLContext *m_shared = nullptr;
     bool m_ready = false;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
 };
