@@ -5,8 +5,8 @@
 
 #include <QQuickWindow>
 
-void registerGeneratedPlugins(HostPluginRegistry &registry, QQuickWindow &window, SharedGlContext *sharedContext)
+void registerGeneratedPlugins(HostPluginRegistry &registry, QQuickWindow &window)
 {
     registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName),
-        new HostWindowManager(window, sharedContext, &window));
+        new HostWindowManager(window, &window));
 }

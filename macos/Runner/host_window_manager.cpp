@@ -1,7 +1,5 @@
 #include "host_window_manager.h"
 
-#include "shared_gl_context.h"
-
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -18,19 +16,15 @@ tolvex::Display displayOf(const QScreen &screen)
 
 } // namespace
 
-HostWindowManager::HostWindowManager(QQuickWindow &window, SharedGlContext *sharedContext, QObject *parent)
-    : QObject(parent), m_window(&window), m_sharedContext(sharedContext)
+HostWindowManager::HostWindowManager(QQuickWindow &window, QObject *parent)
+    : QObject(parent), m_window(&window)
 { }
 
 void HostWindowManager::waitUntilReadyToShow(QObject *context, std::function<void()> ready)
 {
     // The window and its scene exist from the start; a later turn lets the root view that the
     // entry loads meanwhile build its first frame before the window appears.
-    QTimer::singleShot(0, context, [this, ready = std::move(ready)] {
-        if (m_sharedContext)
-            m_sharedContext->waitUntilMade();
-        ready();
-    });
+    QTimer::singleShot(0, context, std::move(ready));
 }
 
 void HostWindowManager::setTitleBarStyle(tolvex::TitleBarStyle style)

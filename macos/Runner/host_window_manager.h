@@ -6,7 +6,6 @@
 #include <QPointer>
 
 class QQuickWindow;
-class SharedGlContext;
 
 /// The host's window manager plug-in over the application's single Qt Quick window and the
 /// screens Qt knows.
@@ -16,9 +15,7 @@ class HostWindowManager final : public QObject, public tolvex::WindowManager
     Q_INTERFACES(tolvex::WindowManager)
 
 public:
-    /// sharedContext, when given, is the GL context the window shares: the window shows only
-    /// once it is ready.
-    explicit HostWindowManager(QQuickWindow &window, SharedGlContext *sharedContext = nullptr, QObject *parent = nullptr);
+    explicit HostWindowManager(QQuickWindow &window, QObject *parent = nullptr);
 
     void waitUntilReadyToShow(QObject *context, std::function<void()> ready) override;
     void setTitleBarStyle(tolvex::TitleBarStyle style) override;
@@ -52,5 +49,4 @@ private:
     void setState(Qt::WindowState state, bool on);
 
     QPointer<QQuickWindow> m_window;
-    SharedGlContext *m_sharedContext;
 };

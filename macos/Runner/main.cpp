@@ -33,10 +33,11 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif
-    // The map view and the video players draw with OpenGL: settled before any window or the
-    // application object exists. The map view runs in WebEngine, which needs its contexts
-    // shared: the main window makes the shared context, off the UI thread.
+    // The map view and the video players draw with OpenGL, and the map view runs in WebEngine,
+    // which the App library brings and which needs its contexts shared: both settled before any
+    // window or the application object exists, so the application makes the shared context.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
     QApplication app(argc, argv);
@@ -46,9 +47,6 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
 
     MainWindow window;
-    // Qt WebEngine, which the App library brings, sets itself up as it loads and then wants
-    // the shared context; the context is made while the window is.
-    window.sharedContext().waitUntilMade();
 
     QLibrary library(appLibraryPath());
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));

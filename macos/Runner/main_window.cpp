@@ -5,5 +5,5 @@
 MainWindow::MainWindow()
 {
     m_view.setResizeMode(QQuickView::SizeRootObjectToView);
-    registerGeneratedPlugins(m_registry, m_view, &m_sharedContext);
+    registerGeneratedPlugins(m_registry, m_view);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "host_plugin_registry.h"
-#include "shared_gl_context.h"
 
 #include <QQuickView>
 
 /// The application's one window: the Qt Quick view that the App library draws into, with the
 /// host's plug-ins registered once. It never shows itself: App's window sequence shows it once
 /// the window options are applied, so no half-set-up window ever reaches the screen. Made once
-/// the QApplication exists; the GL context the window shares is made meanwhile.
+/// the QApplication exists.
 class MainWindow
 {
 public:
@@ -19,11 +18,8 @@ public:
 
     QQuickView &view() { return m_view; }
     HostPluginRegistry &registry() { return m_registry; }
-    SharedGlContext &sharedContext() { return m_sharedContext; }
 
 private:
-    /// Outlives the view, whose contexts share it.
-    SharedGlContext m_sharedContext;
     QQuickView m_view;
     HostPluginRegistry m_registry;
 };

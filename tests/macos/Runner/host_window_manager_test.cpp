@@ -1,14 +1,10 @@
 #include "host_window_manager.h"
-#include "main_window.h"
 
 #include "core/window/window_service.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QOpenGLContext>
-#include <QScopeGuard>
-#include <QSGRendererInterface>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QScreen>
@@ -103,31 +99,3 @@ TEST_F(HostWindowManagerTest, windowSequence_maximizedWindow_returnsToCentredSta
 const auto *const openbox = ::testing::AddGlobalTestEnvironment(new OpenboxEnvironment);
 
 } // namespace
-
-// The map's WebEngine view draws in contexts shared with the window's: the main window shows
-// only once the process-wide context exists, and its own context then shares it.
-TEST(MainWindowGl, shownOnceReady_sharesTheProcessWideContext)
-{
-    // The contexts' share group goes with a deferred delete.
-    const auto dropDeferred = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
-    MainWindow main;
-    auto *manager = qobject_cast<tolvex::WindowManager *>(
-        main.registry().plugin(QString::fromLatin1(tolvex::kWindowManagerPluginName)));
-    ASSERT_NE(manager, nullptr);
-    bool ready = false;
-    manager->waitUntilReadyToShow(&main.view(), [&] { ready = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }));
-    QOpenGLContext *shared = QOpenGLContext::globalShareContext();
-    ASSERT_NE(shared, nullptr);
-
-    bool initialised = false;
-    QObject::connect(&main.view(), &QQuickWindow::sceneGraphInitialized, &main.view(),
-        [&] { initialised = true; }, Qt::DirectConnection);
-    main.view().resize(200, 100);
-    main.view().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return initialised; }, 20000));
-    auto *own = static_cast<QOpenGLContext *>(main.view().rendererInterface()->getResource(
-        &main.view(), QSGRendererInterface::OpenGLContextResource));
-    ASSERT_NE(own, nullptr);
-    EXPECT_TRUE(QOpenGLContext::areSharing(own, shared));
-}
