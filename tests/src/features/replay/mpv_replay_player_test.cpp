@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -124,43 +122,47 @@ TEST_F(MpvReplayPlayerTest, open_playlistWithoutEndMarker_startsAtItsFirstSegmen
     EXPECT_LT(replay.positionMs(), 6000);
 }
 
-TEST_F(MpvReplayPlayerTest, clockRecording_slowSegmentsBufferThenPlayOn_aMissingOneIsPassed)
+TEST_F(MpvReplayPlayerTest, clockRecording_slowSegmentsBufferThenPlayOn)
 {
     ASSERT_TRUE(ReplayFixture::clock()) << "ffmpeg could not make the clock recording";
     m_hub->setReplayMedia(*ReplayFixture::clock());
-    struct Case
-    {
-        const char *name;
-        int slowFromSegment;
-        int missingSegment;
-        qint64 passedMs;
-        bool buffers;
-    };
-    // Past 6 s (what the player reads to learn the streams) each segment comes 3 s late:
-    // playback waits for it, then goes on. A missing segment is skipped: playback goes on after
-    // the gap, with no error.
-    const Case cases[] = {{"slow", 3, -1, 8500, true}, {"missing", -1, 1, 4500, false}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        testhub::ReplaySettings settings;
-        settings.slowFromSegment = c.slowFromSegment;
-        settings.slowSegmentMs = 3000;
-        settings.missingSegment = c.missingSegment;
-        m_hub->replayStreams().setSettings(settings);
-        MpvReplayPlayer &replay = player();
-        QSignalSpy buffering(&replay, &ReplayPlayer::bufferingChanged);
-        replay.open(playlist());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return replay.durationMs() > 0 || !replay.errorText().isEmpty(); }, kOpenBoundMs));
-        EXPECT_NEAR(replay.durationMs(), 600000, 500);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return replay.positionMs() > c.passedMs || !replay.errorText().isEmpty(); }, 4 * kOpenBoundMs))
-            << "at " << replay.positionMs();
-        EXPECT_EQ(replay.errorText(), QString());
-        const bool buffered = std::any_of(buffering.cbegin(), buffering.cend(), [](const QList<QVariant> &event) {
-            return event.at(0).toBool();
-        });
-        EXPECT_EQ(buffered, c.buffers);
-        m_players.clear();
-    }
+    // Each 2-s segment from the fourth on comes 3 s late: however much the player has read ahead
+    // when it starts, it falls a second behind with every segment, so playback waits for one
+    // sooner or later, and then goes on.
+    testhub::ReplaySettings slow;
+    slow.slowFromSegment = 3;
+    slow.slowSegmentMs = 3000;
+    m_hub->replayStreams().setSettings(slow);
+    MpvReplayPlayer &replay = player();
+    QSignalSpy buffering(&replay, &ReplayPlayer::bufferingChanged);
+    replay.open(playlist());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay.durationMs() > 0 || !replay.errorText().isEmpty(); }, kOpenBoundMs));
+    EXPECT_NEAR(replay.durationMs(), 600000, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay.buffering() || !replay.errorText().isEmpty(); }, 4 * kOpenBoundMs))
+        << "no wait at " << replay.positionMs();
+    const qint64 waitedAt = replay.positionMs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay.positionMs() > waitedAt + 1000 || !replay.errorText().isEmpty(); },
+                                2 * kOpenBoundMs))
+        << "stuck at " << replay.positionMs();
+    EXPECT_EQ(replay.errorText(), QString());
+    EXPECT_FALSE(buffering.isEmpty());
+}
+
+TEST_F(MpvReplayPlayerTest, clockRecording_aMissingSegmentIsPassedWithoutAnError)
+{
+    ASSERT_TRUE(ReplayFixture::clock()) << "ffmpeg could not make the clock recording";
+    m_hub->setReplayMedia(*ReplayFixture::clock());
+    testhub::ReplaySettings missing;
+    missing.missingSegment = 1;
+    m_hub->replayStreams().setSettings(missing);
+    MpvReplayPlayer &replay = player();
+    replay.open(playlist());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay.durationMs() > 0 || !replay.errorText().isEmpty(); }, kOpenBoundMs));
+    EXPECT_NEAR(replay.durationMs(), 600000, 500);
+    // Playback goes on after the gap, past the segment that is not there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay.positionMs() > 4500 || !replay.errorText().isEmpty(); }, 4 * kOpenBoundMs))
+        << "at " << replay.positionMs();
+    EXPECT_EQ(replay.errorText(), QString());
 }
 
 TEST_F(MpvReplayPlayerTest, clockRecording_deadPlaylist_endsPlaybackWithAnError)

@@ -294,10 +294,11 @@ TEST_F(ReplayScreenViewTest, playerStates_onTheClockRecording_inEveryLanguage)
         router->pop();
         ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
 
-        // Past its first 6 s a recording's segments come a minute late: playback waits there
-        // with the picture dimmed under the waiting text.
+        // Past its first 10 s a recording's segments come a minute late: playback waits there
+        // with the picture dimmed under the waiting text. (The player reads about 6 s to learn
+        // the streams before it plays: a wait within those would keep the card connecting.)
         testhub::ReplaySettings slow;
-        slow.slowFromSegment = 3;
+        slow.slowFromSegment = 5;
         slow.slowSegmentMs = 60'000;
         hub.replayStreams().setSettings(slow);
         ASSERT_NO_FATAL_FAILURE(choose(1));
