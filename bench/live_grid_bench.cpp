@@ -12,7 +12,7 @@
 // every channel marked, so that each picture is pixelated whole: the process's CPU masked against
 // unmasked (goal: at most 1.2 times) and the frames each cell presents.
 // Run it on a display, where the OpenGL of the X server is the software one:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked|--small]
 #include "bench_support.h"
 
 #include "core/media/video_view.h"
@@ -109,7 +109,14 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_counts.clear();
+        m_syncs = 0;
         m_started = Clock::now();
+    }
+    /// The window's frames since the restart (each frame synchronises the scene once).
+    int windowFrames() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_syncs;
     }
     struct Count
     {
@@ -137,6 +144,7 @@ private:
     {
         std::lock_guard lock(m_mutex);
         const Clock::time_point now = Clock::now();
+        ++m_syncs;
         for (const QPointer<VideoView> &view : m_views) {
             // Cells that left the grid are gone; none goes while the UI thread waits here.
             if (!view)
@@ -157,6 +165,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<QPointer<VideoView>> m_views;
     std::map<QString, Entry> m_counts;
+    int m_syncs = 0;
     Clock::time_point m_started = Clock::now();
 };
 
@@ -324,6 +333,7 @@ private:
 struct GridFigures
 {
     std::vector<double> rates;
+    double windowRate = 0;
     double cpu = 0;
     QStringList paths;
 };
@@ -343,6 +353,7 @@ GridFigures measureGrid(Bench &bench, std::size_t count)
     waitMs(kLoadSeconds * 1000);
     figures.cpu = (cpuSeconds(RUSAGE_SELF) - cpuBefore) * kLoadSeconds * 1000 / double(elapsed.elapsed());
     const double seconds = double(elapsed.elapsed()) / 1000;
+    figures.windowRate = bench.frames().windowFrames() / seconds;
     for (const auto &[path, count] : bench.frames().counts()) {
         figures.rates.push_back(count.frames / seconds);
         figures.paths.append(path);
@@ -373,16 +384,24 @@ int runMasked(Bench &bench, const std::vector<Channel> &cells)
     return 0;
 }
 
+QStringList addressesOf(const QString &origin, const GridFigures &grid)
+{
+    QStringList addresses;
+    for (const QString &path : grid.paths)
+        addresses.append(origin + path);
+    return addresses;
+}
+
 void report(const char *name, const GridFigures &grid, double decodeCpu)
 {
     if (grid.rates.empty())
         return;
     const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
     const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
-    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24); "
-                "CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
-        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.cpu, kLoadSeconds, decodeCpu,
-        grid.cpu / decodeCpu);
+    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
+                "%.1f window frames a second; CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
+        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu, kLoadSeconds,
+        decodeCpu, grid.cpu / decodeCpu);
 }
 
 } // namespace
@@ -394,10 +413,10 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked]\n");
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked|--small]\n");
         return 2;
     }
-    const bool maskedOnly = argc > 2 && QByteArray(argv[2]) == "--masked";
+    const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     QProcess hub;
     const QString origin = startPlayersAndTestHub(hub, argv[1]);
     if (origin.isEmpty())
@@ -412,15 +431,30 @@ int main(int argc, char **argv)
     Bench bench(origin);
     if (!bench.start())
         return 1;
-    if (maskedOnly) {
+    if (mode == "--masked") {
         const int result = runMasked(bench, first(16));
         hub.kill();
         hub.waitForFinished();
         return result;
     }
+    // The references run once the grid has let its players go.
+    const auto waitForClosedStreams = [&] {
+        waitFor([&] {
+            const auto counts = bench.connections();
+            return std::all_of(counts.begin(), counts.end(), [](const auto &entry) { return entry.second.second == 0; });
+        }, 30000);
+    };
     bench.setLayout(4, 4);
     bench.add(first(16));
     const GridFigures small = measureGrid(bench, 16);
+    if (mode == "--small") {
+        bench.remove(first(16));
+        waitForClosedStreams();
+        report("4 x 4", small, tolvex::bench::bareDecodes(addressesOf(origin, small), kLoadSeconds).cpuSeconds);
+        hub.kill();
+        hub.waitForFinished();
+        return 0;
+    }
     bench.setLayout(16, 9);
     bench.add(first(144));
     const GridFigures large = measureGrid(bench, 144);
@@ -462,20 +496,10 @@ int main(int argc, char **argv)
         previousCapacity = capacity;
     }
 
-    // The references, once the grid has let its players go.
     bench.remove(first(144));
-    waitFor([&] {
-        const auto counts = bench.connections();
-        return std::all_of(counts.begin(), counts.end(), [](const auto &entry) { return entry.second.second == 0; });
-    }, 30000);
-    QStringList smallAddresses;
-    for (const QString &path : small.paths)
-        smallAddresses.append(origin + path);
-    QStringList largeAddresses;
-    for (const QString &path : large.paths)
-        largeAddresses.append(origin + path);
-    const double smallDecodes = tolvex::bench::bareDecodes(smallAddresses, kLoadSeconds).cpuSeconds;
-    const double largeDecodes = tolvex::bench::bareDecodes(largeAddresses, kLoadSeconds).cpuSeconds;
+    waitForClosedStreams();
+    const double smallDecodes = tolvex::bench::bareDecodes(addressesOf(origin, small), kLoadSeconds).cpuSeconds;
+    const double largeDecodes = tolvex::bench::bareDecodes(addressesOf(origin, large), kLoadSeconds).cpuSeconds;
     report("4 x 4", small, smallDecodes);
     report("16 x 9", large, largeDecodes);
     std::printf("layout changes: %s\n", sequenceOk ? "no re-opening, no gap over 100 ms" : "goal missed");

@@ -1,5 +1,7 @@
 #include "core/media/video_view.h"
 
+#include "core/media/frame_pacer.h"
+
 #include <QQuickWindow>
 #include <QRunnable>
 #include <QSGImageNode>
@@ -28,6 +30,9 @@ private:
 };
 
 namespace {
+
+// Frames further apart than this do not come at a rate: each shows at once.
+constexpr std::chrono::milliseconds kLongestInterval{200};
 
 /// Deletes a provider on the scene-graph thread, where its texture lives.
 class ProviderCleanup final : public QRunnable
@@ -71,6 +76,7 @@ void VideoView::setSource(VideoSource *source)
     if (source) {
         m_frames = source->frames();
         m_shownSerial = 0;
+        m_sinceFrame.invalidate();
         m_connection = connect(source, &VideoSource::frameArrived, this, &VideoView::onFrameArrived);
         if (m_frames->latest().serial != 0)
             onFrameArrived();
@@ -133,7 +139,16 @@ void VideoView::onFrameArrived()
         m_hasFrame = true;
         emit hasFrameChanged();
     }
-    update();
+    // Drawn with the frames of other views before the next one of this source comes: a quarter
+    // of the interval is left for the jitter of the players and the time the drawing takes.
+    // After a pause (or the first frame) it shows at once.
+    using std::chrono::milliseconds;
+    const milliseconds interval(m_sinceFrame.isValid() ? m_sinceFrame.restart() : kLongestInterval.count() + 1);
+    if (!m_sinceFrame.isValid())
+        m_sinceFrame.start();
+    const milliseconds slack = interval > kLongestInterval ? milliseconds::zero() : interval * 3 / 4;
+    if (QQuickWindow *shownIn = window())
+        FramePacer::of(*shownIn).request(this, slack);
 }
 
 QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

@@ -3,6 +3,7 @@
 #include "core/media/video_frames.h"
 #include "core/media/video_source.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -64,6 +65,8 @@ private:
     QMetaObject::Connection m_connection;
     quint64 m_shownSerial = 0;
     bool m_hasFrame = false;
+    // Since the last new frame, which tells how long the next may wait to be drawn.
+    QElapsedTimer m_sinceFrame;
     // Made on the scene-graph thread on first use; owns the frame texture, so that filtering
     // items never hold a texture the view's node has dropped.
     mutable FrameTextureProvider *m_provider = nullptr;

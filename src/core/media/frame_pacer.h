@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <vector>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace tolvex::media {
+
+/// Redraws the video views of one window that have new frames together. Each player's frames
+/// come on their own clock; redrawing the window for each of them composes it once per frame of
+/// every player (16 players at 25 fps: 400 times a second), and in software each composition
+/// costs as much as the whole window. A new frame instead says how long it may wait (until just
+/// before the frame after it comes); the window is redrawn when the first of the waiting frames
+/// is due, so one redraw shows the frames of many players, and never twice in one display tick.
+class FramePacer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Duration = std::chrono::milliseconds;
+
+    /// The pacer of window, made on first use; it lives as long as the window (UI thread).
+    static FramePacer &of(QQuickWindow &window);
+
+    /// The wait before the next redraw, when the first waiting frame is due in untilDue and the
+    /// last redraw was sinceRedraw ago: until the frame is due, but at least the rest of the tick.
+    static Duration delay(Duration untilDue, Duration sinceRedraw, Duration tick);
+
+    /// item has a new frame that may wait up to slack: it is updated with the others by then.
+    void request(QQuickItem *item, Duration slack);
+
+private:
+    explicit FramePacer(QQuickWindow &window);
+    Duration tick() const;
+    void schedule();
+    void redraw();
+
+    QQuickWindow &m_window;
+    std::vector<QPointer<QQuickItem>> m_pending;
+    QTimer m_timer;
+    // Both on m_clock, which runs from the pacer's start.
+    QElapsedTimer m_clock;
+    qint64 m_dueMs = 0;
+    qint64 m_redrawnMs = -1;
+};
+
+} // namespace tolvex::media
