@@ -7,10 +7,7 @@
 //     restart is printed beside it (the program runs without video output, so it has none);
 //  2. a 2 s drag on the seek bar (a move every 1/60 s, each asking for a seek while one is on
 //     its way), then the release: from the release to the first frame there, median of 11; goal:
-//     at most 1.2 times one seek's median. The recording has 5 frames a second: whether the
-//     restart's own frame is drawn before the restart is seen decides between it and the next
-//     one, 200 ms on, for both measures alike; hence 11 releases, and the restart figures, which
-//     have no such step, beside them.
+//     at most 1.2 times one seek's median; the restart figures beside it.
 // Usage: replay_seek_bench
 #include "core/media/release_queue.h"
 #include "core/player_controls/seek_bar_model.h"
@@ -72,9 +69,16 @@ SeekTimes timesAfterRestart(MpvReplayPlayer &player, const QElapsedTimer &timer,
     if (!waitFor([&] { return restarted; }, 10000))
         return times;
     times.restart = msSince(timer);
+    // mpv restarts once it has handed the new place's first frame to the renderer: drawn before
+    // the restart is seen, that frame is on screen by then; else it is the next one drawn.
+    // (Waiting for a frame after the restart in both cases made the figure a matter of the
+    // recording's frame phase: at 5 frames a second, a second frame comes up to 200 ms later.)
     const auto atRestart = player.videoSource()->frames()->latest().serial;
-    const auto wanted = std::max(before, atRestart);
-    if (waitFor([&] { return player.videoSource()->frames()->latest().serial > wanted; }, 10000))
+    if (atRestart > before) {
+        times.picture = times.restart;
+        return times;
+    }
+    if (waitFor([&] { return player.videoSource()->frames()->latest().serial > atRestart; }, 10000))
         times.picture = msSince(timer);
     return times;
 }
