@@ -6,8 +6,8 @@
 //     goal: this player's median at most 1.2 times mpv's. This player's first picture after the
 //     restart is printed beside it (the program runs without video output, so it has none);
 //  2. a 2 s drag on the seek bar (a move every 1/60 s, each asking for a seek while one is on
-//     its way), then the release: from the release to the first frame there, median of 5; goal:
-//     at most 1.2 times one seek's median.
+//     its way), then the release: from the release to the first frame there, median of 11; goal:
+//     at most 1.2 times one seek's median; the restart figures beside it.
 // Usage: replay_seek_bench
 #include "core/media/release_queue.h"
 #include "core/player_controls/seek_bar_model.h"
@@ -34,7 +34,7 @@ using tolvex::replay::MpvReplayPlayer;
 namespace {
 
 constexpr int kSeeks = 20;
-constexpr int kDrags = 5;
+constexpr int kDrags = 11;
 // Places far enough apart that no seek lands in what is already read ahead.
 constexpr qint64 kTargetsMs[] = {100'000, 400'000, 200'000, 500'000, 50'000, 300'000};
 
@@ -69,9 +69,16 @@ SeekTimes timesAfterRestart(MpvReplayPlayer &player, const QElapsedTimer &timer,
     if (!waitFor([&] { return restarted; }, 10000))
         return times;
     times.restart = msSince(timer);
+    // mpv restarts once it has handed the new place's first frame to the renderer: drawn before
+    // the restart is seen, that frame is on screen by then; else it is the next one drawn.
+    // (Waiting for a frame after the restart in both cases made the figure a matter of the
+    // recording's frame phase: at 5 frames a second, a second frame comes up to 200 ms later.)
     const auto atRestart = player.videoSource()->frames()->latest().serial;
-    const auto wanted = std::max(before, atRestart);
-    if (waitFor([&] { return player.videoSource()->frames()->latest().serial > wanted; }, 10000))
+    if (atRestart > before) {
+        times.picture = times.restart;
+        return times;
+    }
+    if (waitFor([&] { return player.videoSource()->frames()->latest().serial > atRestart; }, 10000))
         times.picture = msSince(timer);
     return times;
 }
@@ -92,9 +99,9 @@ std::vector<SeekTimes> ownSeeks(MpvReplayPlayer &player)
     return times;
 }
 
-std::vector<double> ownDrags(MpvReplayPlayer &player)
+std::vector<SeekTimes> ownDrags(MpvReplayPlayer &player)
 {
-    std::vector<double> times;
+    std::vector<SeekTimes> times;
     tolvex::controls::SeekBarModel bar;
     bar.setPlayer(&player);
     bool restarted = false;
@@ -119,7 +126,7 @@ std::vector<double> ownDrags(MpvReplayPlayer &player)
         QElapsedTimer timer;
         timer.start();
         bar.release(fraction);
-        times.push_back(timesAfterRestart(player, timer, restarted).picture);
+        times.push_back(timesAfterRestart(player, timer, restarted));
         waitFor([] { return false; }, 300);
     }
     return times;
@@ -191,7 +198,7 @@ int main(int argc, char **argv)
 
     auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
     std::vector<SeekTimes> own;
-    std::vector<double> drags;
+    std::vector<SeekTimes> drags;
     {
         MpvReplayPlayer player(queue);
         auto lavf = player.setProperty(QStringLiteral("demuxer-lavf-o"), QStringLiteral("live_start_index=0"));
@@ -214,21 +221,24 @@ int main(int argc, char **argv)
     queue->waitIdle();
     const std::vector<double> reference = mpvSeeks(playlist, folder.filePath(QStringLiteral("mpv.sock")));
 
-    std::vector<double> ownRestarts;
-    std::vector<double> ownPictures;
-    for (const SeekTimes &times : own) {
-        ownRestarts.push_back(times.restart);
-        ownPictures.push_back(times.picture);
-    }
-    const double restartMedian = median(ownRestarts);
-    const double pictureMedian = median(ownPictures);
+    const auto medianOf = [](const std::vector<SeekTimes> &all, double SeekTimes::*field) {
+        std::vector<double> values;
+        for (const SeekTimes &times : all)
+            values.push_back(times.*field);
+        return median(values);
+    };
+    const double restartMedian = medianOf(own, &SeekTimes::restart);
+    const double pictureMedian = medianOf(own, &SeekTimes::picture);
     const double mpvMedian = median(reference);
-    const double dragMedian = median(drags);
+    const double dragRestartMedian = medianOf(drags, &SeekTimes::restart);
+    const double dragPictureMedian = medianOf(drags, &SeekTimes::picture);
     std::printf("seek to restart, median of %d: this player %.1f ms, mpv %.1f ms, ratio %.2f (goal <= 1.2)\n",
                 kSeeks, restartMedian, mpvMedian, mpvMedian > 0 ? restartMedian / mpvMedian : -1.0);
     std::printf("seek to this player's first picture, median of %d: %.1f ms\n", kSeeks, pictureMedian);
     std::printf("release after a 2 s drag at 60 Hz to first picture, median of %d: %.1f ms, %.2f x one seek's "
                 "first picture (goal <= 1.2)\n",
-                kDrags, dragMedian, pictureMedian > 0 ? dragMedian / pictureMedian : -1.0);
+                kDrags, dragPictureMedian, pictureMedian > 0 ? dragPictureMedian / pictureMedian : -1.0);
+    std::printf("release after a 2 s drag at 60 Hz to restart, median of %d: %.1f ms, %.2f x one seek's restart\n",
+                kDrags, dragRestartMedian, restartMedian > 0 ? dragRestartMedian / restartMedian : -1.0);
     return 0;
 }

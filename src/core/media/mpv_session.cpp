@@ -214,10 +214,10 @@ quint64 MpvSession::setProperty(const char *name, const QString &value)
     return request;
 }
 
-void MpvSession::command(const QStringList &arguments)
+quint64 MpvSession::command(const QStringList &arguments)
 {
     if (!m_initialized || !m_handle)
-        return;
+        return 0;
     std::vector<QByteArray> texts;
     texts.reserve(std::size_t(arguments.size()));
     std::vector<const char *> argv;
@@ -226,7 +226,9 @@ void MpvSession::command(const QStringList &arguments)
         argv.push_back(texts.back().constData());
     }
     argv.push_back(nullptr);
-    mpv().commandAsync(m_handle, 0, argv.data());
+    const quint64 request = ++m_lastRequest;
+    mpv().commandAsync(m_handle, request, argv.data());
+    return request;
 }
 
 void MpvSession::observe(const char *name, int mpvFormat)
@@ -294,6 +296,10 @@ void MpvSession::dispatch(const mpv_event &event)
         if (event.reply_userdata != 0)
             emit propertySet(event.reply_userdata, event.error < 0 ? QString::fromUtf8(mpv().errorString(event.error))
                                                                    : QString());
+        return;
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0)
+            emit commandDone(event.reply_userdata);
         return;
     case MPV_EVENT_FILE_LOADED:
         emit fileLoaded();

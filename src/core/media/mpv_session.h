@@ -49,10 +49,12 @@ public:
     QString initialize();
     bool initialized() const { return m_initialized; }
     /// Asynchronous property change and command, applied in the order they are made. A property
-    /// change is answered by propertySet with the number it returns (0: not sent, the core is
-    /// not running). Setting one of FFmpeg's option lists keeps the network protocol restriction.
+    /// change is answered by propertySet, a command by commandDone, with the number it returns
+    /// (0: not sent, the core is not running). Every event mpv sends before that answer happened
+    /// before the core took the request. Setting one of FFmpeg's option lists keeps the network
+    /// protocol restriction.
     quint64 setProperty(const char *name, const QString &value);
-    void command(const QStringList &arguments);
+    quint64 command(const QStringList &arguments);
     /// Reports the property through propertyChanged (as bool, double, qint64 or QString).
     void observe(const char *name, int mpvFormat);
     /// Stops the core and frees it on the release queue. Idempotent; afterwards nothing is
@@ -68,6 +70,8 @@ signals:
     void fileEnded(tolvex::media::MpvSession::EndReason reason, const QString &errorText);
     /// mpv took (empty errorText) or refused the property change numbered request.
     void propertySet(quint64 request, const QString &errorText);
+    /// mpv took the command numbered request (and, for a seek, queued it).
+    void commandDone(quint64 request);
 
 private:
     MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue, std::shared_ptr<VideoFrames> frames);

@@ -102,9 +102,13 @@ void SeekBarModel::release(double fraction)
         return;
     m_hoverFraction = clampedFraction(fraction);
     m_dragging = false;
-    if (m_durationMs > 0) {
+    if (m_durationMs > 0 && m_player) {
         setPosition(timeAt(m_hoverFraction));
-        seek(m_positionMs);
+        // The release's place goes out at once, replacing a drag's seek still on its way:
+        // waiting for that one to restart first would make the release wait for two seeks.
+        m_waitingSeek.reset();
+        m_seekInFlight = true;
+        m_player->seek(m_positionMs);
     }
     emit changed();
 }

@@ -14,9 +14,9 @@ namespace tolvex::controls {
 /// position. Fractions are of the track's width (0..1) as the view measures the pointer.
 ///
 /// A seek goes out only when the recording's length is known. While one is on its way, later
-/// ones wait as one (the latest wins), so a drag never queues a seek per pointer move; and
-/// positions reported before the player restarts at the new place are old ones and do not pull
-/// the thumb back.
+/// ones of a drag wait as one (the latest wins), so a drag never queues a seek per pointer move;
+/// the release's goes out at once and replaces it. Positions reported before the player
+/// restarts at the new place are old ones and do not pull the thumb back.
 class SeekBarModel : public QObject
 {
     Q_OBJECT

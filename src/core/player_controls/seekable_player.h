@@ -27,7 +27,8 @@ public:
     virtual qint64 durationMs() const = 0;
     virtual qint64 bufferMs() const = 0;
     bool hasDuration() const { return durationMs() > 0; }
-    /// Jumps to positionMs without waiting; seekRestarted follows once playback runs there.
+    /// Jumps to positionMs without waiting; seekRestarted follows once playback runs there. A
+    /// seek made before the one before it restarted replaces it: one seekRestarted, the latest's.
     Q_INVOKABLE virtual void seek(qint64 positionMs) = 0;
 
 signals:

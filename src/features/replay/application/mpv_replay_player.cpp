@@ -104,7 +104,14 @@ media::MpvSession *MpvReplayPlayer::session()
                 setBuffering(false);
                 setErrorText(QStringLiteral("The recording cannot be played: %1").arg(error));
             });
-    connect(m_session.get(), &media::MpvSession::playbackRestarted, this, &MpvReplayPlayer::seekRestarted);
+    connect(m_session.get(), &media::MpvSession::commandDone, this, [this](quint64 request) {
+        if (request == m_untakenSeek)
+            m_untakenSeek = 0;
+    });
+    connect(m_session.get(), &media::MpvSession::playbackRestarted, this, [this] {
+        if (m_untakenSeek == 0)
+            emit seekRestarted();
+    });
     m_session->observe("pause", MPV_FORMAT_FLAG);
     m_session->observe("eof-reached", MPV_FORMAT_FLAG);
     m_session->observe("paused-for-cache", MPV_FORMAT_FLAG);
@@ -149,8 +156,8 @@ void MpvReplayPlayer::pause()
 void MpvReplayPlayer::seek(qint64 positionMs)
 {
     if (media::MpvSession *core = session())
-        core->command({QStringLiteral("seek"), QString::number(double(positionMs) / 1000.0, 'f', 3),
-                       QStringLiteral("absolute")});
+        m_untakenSeek = core->command({QStringLiteral("seek"), QString::number(double(positionMs) / 1000.0, 'f', 3),
+                                       QStringLiteral("absolute")});
 }
 
 void MpvReplayPlayer::setVolume(double volume)

@@ -47,6 +47,9 @@ private:
     // Shown by views before the core starts and after it is gone.
     media::VideoSource m_video;
     bool m_disposed = false;
+    // The latest seek, until mpv took it: a restart reported before then is an earlier seek's
+    // (or the start's), which the latest one replaces.
+    quint64 m_untakenSeek = 0;
 };
 
 /// Makes MpvReplayPlayers that share one release queue.

@@ -42,7 +42,7 @@ TEST_F(SeekBarModelTest, fractions_byPositionBufferAndDuration)
     }
 }
 
-TEST_F(SeekBarModelTest, drag_oneSeekOnItsWayLatestWins_releaseHoldsTheThumbUntilTheRestart)
+TEST_F(SeekBarModelTest, drag_oneSeekOnItsWayLatestWins_releaseSeeksAtOnceAndHoldsTheThumbUntilTheRestart)
 {
     player.reportDuration(100000);
     player.reportPosition(10000);
@@ -58,14 +58,17 @@ TEST_F(SeekBarModelTest, drag_oneSeekOnItsWayLatestWins_releaseHoldsTheThumbUnti
     player.restart();
     EXPECT_EQ(player.seeks, (QList<qint64>{20000, 50000})) << "only the latest move went out";
 
+    // The move to 0.6 waits behind the seek to 0.5; the release replaces both at once.
+    bar.move(0.6);
     bar.release(0.7);
+    EXPECT_EQ(player.seeks, (QList<qint64>{20000, 50000, 70000})) << "the release waited for the drag's seek";
     EXPECT_FALSE(bar.dragging());
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.7);
     player.reportPosition(50100); // reported before the release's seek restarted
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.7);
     player.restart();
     player.restart();
-    EXPECT_EQ(player.seeks, (QList<qint64>{20000, 50000, 70000}));
+    EXPECT_EQ(player.seeks, (QList<qint64>{20000, 50000, 70000})) << "the waiting move never went out";
     player.reportPosition(71000);
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.71);
 }

@@ -291,6 +291,17 @@ TEST_F(ReplayScreenViewTest, playerStates_onTheClockRecording_inEveryLanguage)
         ASSERT_TRUE(settle([&] { return router->location() == "/replay/fullscreen"; }));
         QTest::mouseMove(&window, QPoint(window.width() / 2, window.height() / 3));
         shoot("replay_fullscreen_" + name);
+        // The window is wider than the picture's shape: bands of the page's colour lie above and
+        // below the picture. The bar stays on the picture, where its translucent fills show.
+        QQuickItem *picture = named(QStringLiteral("replay_player_fullscreen_%1_1").arg(imei));
+        QQuickItem *bar = named(QStringLiteral("fullscreenControls"));
+        ASSERT_TRUE(picture && bar);
+        const QRectF pictureRect = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        ASSERT_LT(pictureRect.height(), window.height());
+        EXPECT_TRUE(pictureRect.contains(barRect)) << "bar " << barRect.top() << ".." << barRect.bottom()
+                                                   << ", picture " << pictureRect.top() << ".." << pictureRect.bottom();
+        EXPECT_NEAR(barRect.bottom(), pictureRect.bottom() - 8, 0.5);
         router->pop();
         ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
 

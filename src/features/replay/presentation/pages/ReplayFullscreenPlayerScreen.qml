@@ -125,7 +125,11 @@ FocusScope {
             title: playerSource.addressErrorTitle
             message: playerSource.addressErrorMessage
         }
+        // The picture's 16:9 box. A window of another shape leaves bands of the page's colour
+        // around it, the colour of the bar's translucent fills: the bar lies along the box's
+        // foot, so that it never reaches into a band where its fills vanish and it reads as cut.
         Loader {
+            id: pictureBox
             anchors.centerIn: parent
             width: Math.min(parent.width, parent.height * 16 / 9)
             height: width * 9 / 16
@@ -204,9 +208,10 @@ FocusScope {
         }
 
         VideoPlayerControls {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
+            objectName: "fullscreenControls"
+            anchors.left: pictureBox.left
+            anchors.right: pictureBox.right
+            anchors.bottom: pictureBox.bottom
             anchors.margins: 8
             opacity: host.controlsShown ? 1 : 0
             enabled: host.controlsShown
