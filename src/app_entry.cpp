@@ -45,6 +45,20 @@ QString sharedModulesPath()
 #endif
 }
 
+/// Loads the Qt Quick modules that the root view and the first screens import, with their
+/// libraries. The player library's check loads some two hundred libraries, holding the dynamic
+/// linker for all that time; the root view's compilation beside it would otherwise wait there
+/// for each module library it loads, instead of compiling.
+void loadToolkitModules(QQmlEngine &engine)
+{
+    QQmlComponent modules(&engine);
+    // Controls.impl comes with the style's own files, which the root view loads later.
+    modules.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Controls.impl\nimport QtQuick.Layouts\nQtObject {}\n",
+                    QUrl());
+    if (modules.isError())
+        qWarning().noquote() << "The Qt Quick modules did not load:" << modules.errorString();
+}
+
 /// The process ends with this status when the single-instance socket cannot be created.
 constexpr int kSocketErrorStatus = 255;
 
@@ -110,6 +124,8 @@ public:
         // goes first: the folder of the shared modules holds the others' descriptions too.
         m_window.engine()->addImportPath(sharedModulesPath());
         m_window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        loadToolkitModules(*m_window.engine());
+        qCDebug(tolvex::startup::lcStartup) << "Qt Quick modules loaded after" << m_clock.elapsed() << "ms";
         tolvex::startup::initializeReplayPlayerLibrary(this, [this](const QString &error) {
             qCDebug(tolvex::startup::lcStartup) << "replay player library ready after" << m_clock.elapsed() << "ms";
             m_replayLibraryError = error;

@@ -4,7 +4,9 @@
 // (signed out, so that it opens on the sign-in screen) and the bare program, each run from exec
 // to the first frame that shows the sign-in screen (the application's tolvex.startup line) or
 // the bare window (the bare program's line). A warm-up run of each comes first and is not
-// counted. Prints every run and the medians with the median of the runs' ratios.
+// counted. Prints every run and the medians with the median of the runs' ratios, then for each
+// of the application's start-up lines (tolvex.startup) the median time from exec to its arrival,
+// which shows where the time goes.
 //
 // Run it on an X display with a session bus and an unlocked keyring, as the target
 // run_startup_bench does:
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -27,8 +30,25 @@ namespace {
 
 constexpr int kRunTimeoutMs = 30000;
 
-/// Milliseconds from the start of program to its first-frame line, or none when it failed.
-std::optional<double> timeToFirstFrame(const QString &program)
+/// The milliseconds from exec at which each start-up line of a run arrived, by the line's step.
+using StepTimes = QList<std::pair<QString, double>>;
+
+/// The step of a start-up line, without its own time: "root view compiled" of
+/// "tolvex.startup: root view compiled after 512 ms", also after the log routing has put the
+/// level and the time of day in front.
+std::optional<QString> startupStep(const QString &line)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(tolvex\.startup(?:\.DEBUG: [0-9:.]+)?: (.*?)(?: after \d+ ms)?$)"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+/// Milliseconds from the start of program to its first-frame line, or none when it failed;
+/// `steps`, when given, receives the arrival of every start-up line until then.
+std::optional<double> timeToFirstFrame(const QString &program, StepTimes *steps = nullptr)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -45,9 +65,19 @@ std::optional<double> timeToFirstFrame(const QString &program)
     while (!elapsed && clock.elapsed() < kRunTimeoutMs) {
         if (!process.waitForReadyRead(int(kRunTimeoutMs - clock.elapsed())))
             break;
-        output += process.readAllStandardError();
-        if (output.contains(tolvex::startup::kFirstFrameMessage))
-            elapsed = double(clock.nsecsElapsed()) / 1e6;
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            output += line;
+            if (steps) {
+                if (const auto step = startupStep(QString::fromUtf8(line).trimmed()))
+                    steps->append({*step, now});
+            }
+            if (line.contains(tolvex::startup::kFirstFrameMessage)) {
+                elapsed = now;
+                break;
+            }
+        }
     }
     process.terminate();
     if (!process.waitForFinished(5000)) {
@@ -114,20 +144,34 @@ int main(int argc, char *argv[])
     QList<double> bareTimes;
     QList<double> appTimes;
     QList<double> ratios;
+    // Each step's arrivals over the runs, in the order the steps first came.
+    QList<std::pair<QString, QList<double>>> stepTimes;
+    const auto addSteps = [&stepTimes](const StepTimes &run) {
+        for (const auto &[step, ms] : run) {
+            auto known = std::find_if(stepTimes.begin(), stepTimes.end(),
+                                      [&step](const auto &entry) { return entry.first == step; });
+            if (known == stepTimes.end())
+                stepTimes.append({step, {ms}});
+            else
+                known->second.append(ms);
+        }
+    };
     std::printf("%4s %10s %10s %7s\n", "run", "bare ms", "app ms", "ratio");
     for (int run = 1; run <= runs; ++run) {
         // Alternating which goes first cancels a drift of the machine's load over a pair.
         std::optional<double> bare;
         std::optional<double> application;
+        StepTimes steps;
         if (run % 2) {
             bare = timeToFirstFrame(bareProgram);
-            application = timeToFirstFrame(appProgram);
+            application = timeToFirstFrame(appProgram, &steps);
         } else {
-            application = timeToFirstFrame(appProgram);
+            application = timeToFirstFrame(appProgram, &steps);
             bare = timeToFirstFrame(bareProgram);
         }
         if (!bare || !application)
             return 1;
+        addSteps(steps);
         bareTimes.append(*bare);
         appTimes.append(*application);
         ratios.append(*application / *bare);
@@ -136,5 +180,8 @@ int main(int argc, char *argv[])
     }
     std::printf("median: bare %.1f ms, app %.1f ms, ratio %.2f\n", median(bareTimes), median(appTimes),
                 median(ratios));
+    std::printf("application's start-up lines, median ms from exec (runs with the line):\n");
+    for (const auto &[step, times] : stepTimes)
+        std::printf("%10.1f  %s (%lld)\n", median(times), qPrintable(step), qlonglong(times.size()));
     return 0;
 }
