@@ -53,7 +53,11 @@ void loadToolkitModules(QQmlEngine &engine)
 {
     QQmlComponent modules(&engine);
     // Controls.impl comes with the style's own files, which the root view loads later.
-    modules.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Controls.impl\nimport QtQuick.Layouts\nQtObject {}\n",
+    modules.setData("import QtQuick\n"
+                    "import QtQuick.Controls.Basic\n"
+                    "import QtQuick.Controls.impl\n"
+                    "import QtQuick.Layouts\n"
+                    "QtObject {}\n",
                     QUrl());
     if (modules.isError())
         qWarning().noquote() << "The Qt Quick modules did not load:" << modules.errorString();
