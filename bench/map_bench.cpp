@@ -8,7 +8,7 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bin/map_bench [rounds] [only]
 // where `only` runs just the figures whose name holds it ("zoom 15", "positions", "first").
 // (QSG_RENDER_LOOP=basic and QTWEBENGINE_CHROMIUM_FLAGS=--ignore-gpu-blocklist unless set).
-#include "core/widgets/map/map_scheme.h"
+#include "core/widgets/web_map/map_scheme.h"
 #include "core/widgets/map/map_view_model.h"
 #include "testhub/test_hub.h"
 
@@ -227,7 +227,6 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    tolvex::map::registerMapScheme();
     QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -248,6 +247,7 @@ int main(int argc, char **argv)
     const double startZoom = style->zoom.value_or(11);
 
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(TOLVEX_QML_MODULES_DIR));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
     // Panning: one page, with and without markers in turn.

@@ -5,7 +5,8 @@
 #                        TRANSCODER_ENTITLEMENTS <file> SOURCES <Objective-C++ sources>...)
 #   Makes <target> a bundle with the given property list. The App library, Qt, libmpv with the
 #   libraries it needs go into Contents/Frameworks, the ffmpeg and ffprobe programs of the
-#   burn-in beside the executable; after every build the bundle is signed with
+#   burn-in beside the executable, the shared QML modules (loaded when first imported: the web
+#   map) in Contents/Resources/qml with their libraries in Frameworks; after every build the bundle is signed with
 #   TOLVEX_CODESIGN_IDENTITY: the two programs with the transcoder entitlements (a sandboxed
 #   application's children inherit its sandbox), everything else with the application's.
 #
@@ -33,6 +34,19 @@ function(tolvex_make_mac_bundle target)
         BUILD_WITH_INSTALL_RPATH TRUE
     )
 
+    # The web map module: its library beside App, its plug-in in the bundle's QML folder, which the
+    # entry adds to the import path.
+    set_target_properties(tolvex_web_map PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY "$<TARGET_BUNDLE_CONTENT_DIR:${target}>/Frameworks"
+        INSTALL_RPATH "@loader_path"
+        BUILD_WITH_INSTALL_RPATH TRUE
+    )
+    set_target_properties(tolvex_web_map_plugin PROPERTIES
+        INSTALL_RPATH "@loader_path/../../../../../Frameworks"
+        BUILD_WITH_INSTALL_RPATH TRUE
+    )
+    add_dependencies(${target} tolvex_web_map_plugin)
+
     find_program(TOLVEX_FFMPEG ffmpeg REQUIRED)
     find_program(TOLVEX_FFPROBE ffprobe REQUIRED)
     find_library(TOLVEX_LIBMPV NAMES mpv.2 mpv REQUIRED)
@@ -43,6 +57,7 @@ function(tolvex_make_mac_bundle target)
         COMMAND "${CMAKE_COMMAND}"
             "-DBUNDLE=$<TARGET_BUNDLE_DIR:${target}>"
             "-DAPP_LIBRARY=$<TARGET_FILE:${ARG_APP_LIBRARY}>"
+            "-DWEB_MAP_MODULE=$<TARGET_FILE_DIR:tolvex_web_map_plugin>"
             "-DFFMPEG=${TOLVEX_FFMPEG}"
             "-DFFPROBE=${TOLVEX_FFPROBE}"
             "-DLIBMPV=${TOLVEX_LIBMPV}"

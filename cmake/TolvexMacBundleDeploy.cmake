@@ -1,6 +1,6 @@
 # Fills and signs the macOS bundle after a build; run by tolvex_make_mac_bundle with -P.
-# Inputs: BUNDLE, APP_LIBRARY, FFMPEG, FFPROBE, LIBMPV, MACDEPLOYQT, QML_DIR, IDENTITY,
-# APP_ENTITLEMENTS, TRANSCODER_ENTITLEMENTS.
+# Inputs: BUNDLE, APP_LIBRARY, WEB_MAP_MODULE (the module's folder in the build), FFMPEG, FFPROBE,
+# LIBMPV, MACDEPLOYQT, QML_DIR, IDENTITY, APP_ENTITLEMENTS, TRANSCODER_ENTITLEMENTS.
 set(contents "${BUNDLE}/Contents")
 set(frameworks "${contents}/Frameworks")
 file(MAKE_DIRECTORY "${frameworks}")
@@ -14,12 +14,25 @@ foreach(program IN ITEMS "${FFMPEG}" "${FFPROBE}")
     file(COPY_FILE "${real}" "${contents}/MacOS/${name}" ONLY_IF_DIFFERENT)
 endforeach()
 
+# The web map module, loaded from the bundle's QML folder when the first map is shown.
+set(web_map "${contents}/Resources/qml/Tolvex/Core/WebMap")
+file(MAKE_DIRECTORY "${web_map}")
+file(GLOB web_map_files LIST_DIRECTORIES false "${WEB_MAP_MODULE}/qmldir" "${WEB_MAP_MODULE}/*.qmltypes"
+    "${WEB_MAP_MODULE}/*.dylib")
+file(COPY ${web_map_files} DESTINATION "${web_map}")
+file(GLOB web_map_plugins LIST_DIRECTORIES false "${web_map}/*.dylib")
+set(web_map_executables "")
+foreach(plugin IN LISTS web_map_plugins)
+    list(APPEND web_map_executables "-executable=${plugin}")
+endforeach()
+
 # Qt, its QML modules and plug-ins, and every library the loaded-at-run-time parts need.
 get_filename_component(app_library_name "${APP_LIBRARY}" NAME)
 execute_process(
     COMMAND "${MACDEPLOYQT}" "${BUNDLE}" -no-codesign "-qmldir=${QML_DIR}"
         "-executable=${frameworks}/${app_library_name}"
         "-executable=${frameworks}/libmpv.2.dylib"
+        ${web_map_executables}
         "-executable=${contents}/MacOS/ffmpeg"
         "-executable=${contents}/MacOS/ffprobe"
     COMMAND_ERROR_IS_FATAL ANY
@@ -34,7 +47,8 @@ function(sign path entitlements)
 endfunction()
 
 # Inside out: a bundle's signature seals what it holds.
-file(GLOB_RECURSE libraries LIST_DIRECTORIES false "${frameworks}/*.dylib" "${contents}/PlugIns/*.dylib")
+file(GLOB_RECURSE libraries LIST_DIRECTORIES false "${frameworks}/*.dylib" "${contents}/PlugIns/*.dylib"
+    "${contents}/Resources/qml/Tolvex/*.dylib")
 foreach(library IN LISTS libraries)
     sign("${library}" "")
 endforeach()

@@ -1,11 +1,14 @@
-# tolvex_add_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
+# tolvex_add_qml_module(<target> URI <uri> [SHARED] [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
 #                       [LIBRARIES ...] [IMPORTS ...])
 #
 # One feature or core area: a static library with its QML module. The module's static plug-in is
 # recorded so that the App library links it and imports it (see src/CMakeLists.txt), and tests
 # that load QML can do the same with tolvex_link_qml_modules().
+# SHARED: a shared library with a plug-in that the QML engine loads from the import path (the
+# folder qml beside the programs' folder) when the module is first imported; for a module whose
+# libraries would cost the start of the application too much. Nothing links its plug-in.
 function(tolvex_add_qml_module target)
-    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES;IMPORTS" ${ARGN})
+    cmake_parse_arguments(ARG "SHARED" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES;IMPORTS" ${ARGN})
     string(REPLACE "." "_" class_name "${ARG_URI}")
     set(class_name "${class_name}Plugin")
     string(REPLACE "." "/" uri_path "${ARG_URI}")
@@ -17,7 +20,11 @@ function(tolvex_add_qml_module target)
         set(dependencies DEPENDENCIES Tolvex.Core.State)
     endif()
 
-    qt_add_library(${target} STATIC)
+    if(ARG_SHARED)
+        qt_add_library(${target} SHARED)
+    else()
+        qt_add_library(${target} STATIC)
+    endif()
     qt_add_qml_module(${target}
         URI ${ARG_URI}
         VERSION 1.0
@@ -35,8 +42,10 @@ function(tolvex_add_qml_module target)
     target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
     tolvex_warnings(${target})
 
-    set_property(GLOBAL APPEND PROPERTY TOLVEX_QML_PLUGIN_TARGETS ${target}_plugin)
-    set_property(GLOBAL APPEND PROPERTY TOLVEX_QML_PLUGIN_CLASSES ${class_name})
+    if(NOT ARG_SHARED)
+        set_property(GLOBAL APPEND PROPERTY TOLVEX_QML_PLUGIN_TARGETS ${target}_plugin)
+        set_property(GLOBAL APPEND PROPERTY TOLVEX_QML_PLUGIN_CLASSES ${class_name})
+    endif()
 endfunction()
 
 # Writes a source file that imports every recorded QML plug-in and adds it, with the plug-in

@@ -6,7 +6,6 @@
 #include "core/state/container.h"
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
-#include "core/widgets/map/map_scheme.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
 #include "features/authentication/application/token_store.h"
@@ -16,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -33,6 +33,35 @@ using tolvex::window::WindowService;
 
 /// The root view.
 const QUrl kRootViewUrl(QStringLiteral("qrc:/qt/qml/Tolvex/App/TarnelApp.qml"));
+
+/// The folder of the modules that load when first used (the map's web view): the folder qml
+/// beside the program's folder, or the bundle's resources on macOS.
+QString sharedModulesPath()
+{
+#ifdef Q_OS_MACOS
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Resources/qml"));
+#else
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../qml"));
+#endif
+}
+
+/// Loads the Qt Quick modules that the root view and the first screens import, with their
+/// libraries. The player library's check loads some two hundred libraries, holding the dynamic
+/// linker for all that time; the root view's compilation beside it would otherwise wait there
+/// for each module library it loads, instead of compiling.
+void loadToolkitModules(QQmlEngine &engine)
+{
+    QQmlComponent modules(&engine);
+    // Controls.impl comes with the style's own files, which the root view loads later.
+    modules.setData("import QtQuick\n"
+                    "import QtQuick.Controls.Basic\n"
+                    "import QtQuick.Controls.impl\n"
+                    "import QtQuick.Layouts\n"
+                    "QtObject {}\n",
+                    QUrl());
+    if (modules.isError())
+        qWarning().noquote() << "The Qt Quick modules did not load:" << modules.errorString();
+}
 
 /// The process ends with this status when the single-instance socket cannot be created.
 constexpr int kSocketErrorStatus = 255;
@@ -95,14 +124,18 @@ public:
     void start()
     {
         m_clock.start();
+        // Qt 6.4 does not list the resource prefix of the application's modules by default. It
+        // goes first: the folder of the shared modules holds the others' descriptions too.
+        m_window.engine()->addImportPath(sharedModulesPath());
+        m_window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        loadToolkitModules(*m_window.engine());
+        qCDebug(tolvex::startup::lcStartup) << "Qt Quick modules loaded after" << m_clock.elapsed() << "ms";
         tolvex::startup::initializeReplayPlayerLibrary(this, [this](const QString &error) {
             qCDebug(tolvex::startup::lcStartup) << "replay player library ready after" << m_clock.elapsed() << "ms";
             m_replayLibraryError = error;
             m_replayLibraryReady = true;
             goOn();
         });
-        // Qt 6.4 does not list the resource prefix of the application's modules by default.
-        m_window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         connect(&m_rootView, &QQmlComponent::statusChanged, this, &StartUp::goOn);
         m_rootView.loadUrl(kRootViewUrl, QQmlComponent::Asynchronous);
         // The store answers over the session bus, which takes a while.
@@ -139,8 +172,6 @@ private:
         m_windowService.startWindowSequence();
         m_started = true;
 
-        // Qt WebEngine takes new schemes only before its first page exists.
-        tolvex::map::registerMapScheme();
         // The download service lives for the run from the start, so that downloads cut off by
         // the last run resume and their notifications show whichever view is open.
         m_container->read(tolvex::downloader::videoDownloadServiceProvider);

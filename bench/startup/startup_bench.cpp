@@ -3,8 +3,11 @@
 // Starts the local test hub on the build's service address, then, alternately, the host program
 // (signed out, so that it opens on the sign-in screen) and the bare program, each run from exec
 // to the first frame that shows the sign-in screen (the application's tolvex.startup line) or
-// the bare window (the bare program's line). A warm-up run of each comes first and is not
-// counted. Prints every run and the medians with the median of the runs' ratios.
+// the bare window (the bare program's line); --app given several times times each of those
+// builds in every run. A warm-up run of each comes first and is not counted. Prints every run
+// and the medians with the median of the runs' ratios, then for each of the application's
+// start-up lines (tolvex.startup) the median time from exec to its arrival, which shows where
+// the time goes.
 //
 // Run it on an X display with a session bus and an unlocked keyring, as the target
 // run_startup_bench does:
@@ -16,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -27,8 +31,25 @@ namespace {
 
 constexpr int kRunTimeoutMs = 30000;
 
-/// Milliseconds from the start of program to its first-frame line, or none when it failed.
-std::optional<double> timeToFirstFrame(const QString &program)
+/// The milliseconds from exec at which each start-up line of a run arrived, by the line's step.
+using StepTimes = QList<std::pair<QString, double>>;
+
+/// The step of a start-up line, without its own time: "root view compiled" of
+/// "tolvex.startup: root view compiled after 512 ms", also after the log routing has put the
+/// level and the time of day in front.
+std::optional<QString> startupStep(const QString &line)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(tolvex\.startup(?:\.DEBUG: [0-9:.]+)?: (.*?)(?: after \d+ ms)?$)"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+/// Milliseconds from the start of program to its first-frame line, or none when it failed;
+/// `steps`, when given, receives the arrival of every start-up line until then.
+std::optional<double> timeToFirstFrame(const QString &program, StepTimes *steps = nullptr)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -45,9 +66,19 @@ std::optional<double> timeToFirstFrame(const QString &program)
     while (!elapsed && clock.elapsed() < kRunTimeoutMs) {
         if (!process.waitForReadyRead(int(kRunTimeoutMs - clock.elapsed())))
             break;
-        output += process.readAllStandardError();
-        if (output.contains(tolvex::startup::kFirstFrameMessage))
-            elapsed = double(clock.nsecsElapsed()) / 1e6;
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            output += line;
+            if (steps) {
+                if (const auto step = startupStep(QString::fromUtf8(line).trimmed()))
+                    steps->append({*step, now});
+            }
+            if (line.contains(tolvex::startup::kFirstFrameMessage)) {
+                elapsed = now;
+                break;
+            }
+        }
     }
     process.terminate();
     if (!process.waitForFinished(5000)) {
@@ -83,6 +114,28 @@ bool startHub(QProcess &hub)
 
 } // namespace
 
+/// One host program's runs.
+struct Timed
+{
+    QString program;
+    QList<double> times;
+    /// Against the bare program of the same run.
+    QList<double> ratios;
+    /// Each start-up line's arrivals over the runs, in the order the lines first came.
+    QList<std::pair<QString, QList<double>>> steps;
+
+    void addSteps(const StepTimes &run)
+    {
+        for (const auto &[step, ms] : run) {
+            auto known = std::find_if(steps.begin(), steps.end(), [&step](const auto &entry) { return entry.first == step; });
+            if (known == steps.end())
+                steps.append({step, {ms}});
+            else
+                known->second.append(ms);
+        }
+    }
+};
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -91,7 +144,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured runs of each program."),
                                         QStringLiteral("N"), QStringLiteral("10"));
     const QCommandLineOption appOption(QStringLiteral("app"),
-                                       QStringLiteral("The host program to time, for comparing builds."),
+                                       QStringLiteral("A host program to time; given more than once, each is timed in "
+                                                      "every run, for comparing builds under the same load."),
                                        QStringLiteral("program"), QStringLiteral(TOLVEX_APP_PROGRAM));
     parser.addOption(runsOption);
     parser.addOption(appOption);
@@ -106,35 +160,56 @@ int main(int argc, char *argv[])
         hub.waitForFinished();
     });
 
-    const QString appProgram = parser.value(appOption);
+    QList<Timed> apps;
+    for (const QString &program : parser.values(appOption))
+        apps.append(Timed{program, {}, {}, {}});
     const QString bareProgram = QStringLiteral(TOLVEX_BARE_PROGRAM);
-    if (!timeToFirstFrame(bareProgram) || !timeToFirstFrame(appProgram))
+    if (!timeToFirstFrame(bareProgram))
         return 1;
+    for (const Timed &timed : apps) {
+        if (!timeToFirstFrame(timed.program))
+            return 1;
+    }
 
     QList<double> bareTimes;
-    QList<double> appTimes;
-    QList<double> ratios;
-    std::printf("%4s %10s %10s %7s\n", "run", "bare ms", "app ms", "ratio");
+    std::printf("%4s %10s", "run", "bare ms");
+    for (qsizetype index = 0; index < apps.size(); ++index)
+        std::printf(" %8s%-2lld %7s", "app ms ", qlonglong(index + 1), "ratio");
+    std::printf("\n");
     for (int run = 1; run <= runs; ++run) {
-        // Alternating which goes first cancels a drift of the machine's load over a pair.
+        // Alternating whether the bare program goes first or last cancels a drift of the
+        // machine's load over a run.
         std::optional<double> bare;
-        std::optional<double> application;
-        if (run % 2) {
+        if (run % 2)
             bare = timeToFirstFrame(bareProgram);
-            application = timeToFirstFrame(appProgram);
-        } else {
-            application = timeToFirstFrame(appProgram);
-            bare = timeToFirstFrame(bareProgram);
+        QList<std::optional<double>> times;
+        for (Timed &timed : apps) {
+            StepTimes steps;
+            times.append(timeToFirstFrame(timed.program, &steps));
+            timed.addSteps(steps);
         }
-        if (!bare || !application)
+        if (!(run % 2))
+            bare = timeToFirstFrame(bareProgram);
+        if (!bare || std::any_of(times.begin(), times.end(), [](const auto &time) { return !time; }))
             return 1;
         bareTimes.append(*bare);
-        appTimes.append(*application);
-        ratios.append(*application / *bare);
-        std::printf("%4d %10.1f %10.1f %7.2f\n", run, *bare, *application, ratios.last());
+        std::printf("%4d %10.1f", run, *bare);
+        for (qsizetype index = 0; index < apps.size(); ++index) {
+            apps[index].times.append(*times[index]);
+            apps[index].ratios.append(*times[index] / *bare);
+            std::printf(" %10.1f %7.2f", *times[index], apps[index].ratios.last());
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
-    std::printf("median: bare %.1f ms, app %.1f ms, ratio %.2f\n", median(bareTimes), median(appTimes),
-                median(ratios));
+    std::printf("median: bare %.1f ms\n", median(bareTimes));
+    for (qsizetype index = 0; index < apps.size(); ++index) {
+        const Timed &timed = apps[index];
+        std::printf("app %lld (%s): %.1f ms, ratio %.2f\n", qlonglong(index + 1), qPrintable(timed.program),
+                    median(timed.times), median(timed.ratios));
+        std::printf("  its start-up lines, median ms from exec (runs with the line):\n");
+        for (const auto &[step, times] : timed.steps)
+            std::printf("%12.1f  %s (%lld)\n", median(times), qPrintable(step), qlonglong(times.size()));
+    }
     return 0;
 }

@@ -8,13 +8,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
 #include <cstdio>
 
 namespace {
+
+/// The start-up diagnostics the App library writes too (QT_LOGGING_RULES="tolvex.startup.debug=true").
+Q_LOGGING_CATEGORY(lcStartup, "tolvex.startup", QtInfoMsg)
 
 /// Where the App library lives: beside the executable, or in the bundle's Frameworks folder.
 QString appLibraryPath()
@@ -30,6 +35,8 @@ QString appLibraryPath()
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer clock;
+    clock.start();
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif
@@ -45,8 +52,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("TolvexIoT"));
     // Closing the one window ends the application.
     QApplication::setQuitOnLastWindowClosed(true);
+    qCDebug(lcStartup) << "application object made after" << clock.elapsed() << "ms";
 
     MainWindow window;
+    qCDebug(lcStartup) << "host window made after" << clock.elapsed() << "ms";
 
     QLibrary library(appLibraryPath());
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));
@@ -54,6 +63,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Cannot start: %s\n", qPrintable(library.errorString()));
         return 1;
     }
+    qCDebug(lcStartup) << "App library loaded after" << clock.elapsed() << "ms";
     if (const int answer = entry(&window.view(), &window.registry()); answer != tolvex::kAppEntryContinue)
         return tolvex::exitStatusOfEntryAnswer(answer);
     return app.exec();

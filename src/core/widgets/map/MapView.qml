@@ -1,6 +1,4 @@
 import QtQuick
-import QtWebEngine
-import QtWebChannel
 import Tolvex.Core.Map
 import Tolvex.Core.Widgets
 import Tolvex.Core.Localization
@@ -14,33 +12,12 @@ Item {
     /// Items drawn over the map, such as its compass.
     default property alias overlays: overlayLayer.data
 
-    WebEngineView {
-        id: web
-        objectName: "mapWebView"
+    // The page comes by its address rather than by its type, so that a view that merely names a
+    // map (a delegate, a routed screen) does not load Qt WebEngine with it.
+    Loader {
+        id: pageLoader
         anchors.fill: parent
-        profile: MapProfile.profile
-        url: root.viewModel.pageUrl
-        webChannel: channel
-        settings.javascriptCanOpenWindows: false
-        settings.javascriptCanAccessClipboard: false
-        settings.localContentCanAccessFileUrls: false
-        settings.pluginsEnabled: false
-        settings.focusOnNavigationEnabled: false
-
-        onNavigationRequested: (request) => {
-            if (root.viewModel.allowsNavigation(request.url))
-                request.accept()
-            else
-                request.reject()
-        }
-        // A page that asks for a window gets none: the request is left unanswered.
-        onNewWindowRequested: (request) => {}
-        onRenderProcessTerminated: (status, exitCode) => root.viewModel.rendererTerminated(status, exitCode)
-    }
-
-    WebChannel {
-        id: channel
-        Component.onCompleted: registerObject("bridge", root.viewModel.bridge)
+        Component.onCompleted: pageLoader.setSource(Qt.resolvedUrl("MapPage.qml"), { viewModel: root.viewModel })
     }
 
     Item {

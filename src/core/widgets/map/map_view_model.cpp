@@ -1,6 +1,6 @@
 #include "core/widgets/map/map_view_model.h"
 
-#include "core/widgets/map/map_scheme.h"
+#include "core/widgets/map/map_page.h"
 
 #include <QLoggingCategory>
 #include <QUrlQuery>

@@ -1,5 +1,3 @@
-#include "core/widgets/map/map_scheme.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,14 +6,13 @@
 #include <QStandardPaths>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-// Web views need their scheme, graphics API and shared contexts settled before the application
-// object exists, as the host program does.
+// Web views need their graphics API and shared contexts settled before the application object
+// exists, as the host program does.
 int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    tolvex::map::registerMapScheme();
     QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

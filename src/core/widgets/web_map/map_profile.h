@@ -18,8 +18,6 @@ class MapProfile : public QObject
     Q_OBJECT
     /// The profile for a map's WebEngineView.
     Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
-    /// The map page's address.
-    Q_PROPERTY(QUrl pageUrl READ pageUrl CONSTANT)
     QML_ELEMENT
     QML_SINGLETON
 
@@ -28,7 +26,6 @@ public:
     static MapProfile *create(QQmlEngine *, QJSEngine *) { return new MapProfile; }
 
     QQuickWebEngineProfile *profile() const { return m_profile; }
-    QUrl pageUrl() const;
 
 private:
     QQuickWebEngineProfile *m_profile;

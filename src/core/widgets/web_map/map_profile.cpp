@@ -1,6 +1,6 @@
-#include "core/widgets/map/map_profile.h"
+#include "core/widgets/web_map/map_profile.h"
 
-#include "core/widgets/map/map_scheme.h"
+#include "core/widgets/web_map/map_scheme.h"
 
 #include <QQuickWebEngineProfile>
 
@@ -15,11 +15,6 @@ MapProfile::MapProfile(QObject *parent)
     m_profile->setOffTheRecord(true);
     m_profile->installUrlSchemeHandler(kMapScheme, m_schemeHandler);
     m_profile->setUrlRequestInterceptor(m_interceptor);
-}
-
-QUrl MapProfile::pageUrl() const
-{
-    return mapPageUrl();
 }
 
 } // namespace tolvex::map

@@ -1,4 +1,4 @@
-#include "core/widgets/map/map_scheme.h"
+#include "core/widgets/web_map/map_scheme.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -7,13 +7,11 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-Q_DECLARE_LOGGING_CATEGORY(lcMapBridge)
+Q_LOGGING_CATEGORY(lcWebMap, "tolvex.map")
 
 namespace tolvex::map {
 
 namespace {
-
-constexpr char kHost[] = "map";
 
 struct PageFile
 {
@@ -23,9 +21,9 @@ struct PageFile
 };
 
 const PageFile kFiles[] = {
-    {"/index.html", ":/qt/qml/Tolvex/Core/Map/page/index.html", "text/html"},
-    {"/map.js", ":/qt/qml/Tolvex/Core/Map/page/map.js", "text/javascript"},
-    {"/map.css", ":/qt/qml/Tolvex/Core/Map/page/map.css", "text/css"},
+    {"/index.html", ":/qt/qml/Tolvex/Core/WebMap/page/index.html", "text/html"},
+    {"/map.js", ":/qt/qml/Tolvex/Core/WebMap/page/map.js", "text/javascript"},
+    {"/map.css", ":/qt/qml/Tolvex/Core/WebMap/page/map.css", "text/css"},
     {"/maplibre-gl.mjs", ":/assets/map/maplibre-gl.mjs", "text/javascript"},
     {"/maplibre-gl-worker.mjs", ":/assets/map/maplibre-gl-worker.mjs", "text/javascript"},
     {"/maplibre-gl.css", ":/assets/map/maplibre-gl.css", "text/css"},
@@ -34,8 +32,8 @@ const PageFile kFiles[] = {
     {"/MaterialSymbolsRoundedFilled.ttf", ":/assets/fonts/MaterialSymbolsRoundedFilled.ttf", "font/ttf"},
 };
 
-} // namespace
-
+/// Qt WebEngine takes a scheme only before its first web profile, which may come with the first
+/// web view; the library registers the map page's scheme as it loads, before any view can exist.
 void registerMapScheme()
 {
     QWebEngineUrlScheme scheme(kMapScheme);
@@ -44,16 +42,14 @@ void registerMapScheme()
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
+Q_CONSTRUCTOR_FUNCTION(registerMapScheme)
 
-QUrl mapPageUrl()
-{
-    return QUrl(QStringLiteral("%1://%2/index.html").arg(QLatin1String(kMapScheme), QLatin1String(kHost)));
-}
+} // namespace
 
 void MapSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
     const QUrl url = job->requestUrl();
-    if (url.host() == QLatin1String(kHost) && job->requestMethod() == "GET") {
+    if (url.host() == QLatin1String(kMapHost) && job->requestMethod() == "GET") {
         for (const PageFile &file : kFiles) {
             if (url.path() != QLatin1String(file.name))
                 continue;
@@ -66,7 +62,7 @@ void MapSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
             return;
         }
     }
-    qCWarning(lcMapBridge).noquote() << "MapSchemeHandler: no page file" << url.toString();
+    qCWarning(lcWebMap).noquote() << "MapSchemeHandler: no page file" << url.toString();
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
 }
 
@@ -81,7 +77,7 @@ void MapRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     if (allows(info.requestUrl()))
         return;
-    qCWarning(lcMapBridge).noquote() << "MapRequestInterceptor: blocked" << info.requestUrl().toString();
+    qCWarning(lcWebMap).noquote() << "MapRequestInterceptor: blocked" << info.requestUrl().toString();
     info.block(true);
 }
 

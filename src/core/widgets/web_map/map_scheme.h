@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QUrl>
+#include "core/widgets/map/map_page.h"
+
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 
 namespace tolvex::map {
-
-/// The scheme of the map page and its own files.
-inline constexpr char kMapScheme[] = "tolvex-map";
-
-/// Registers the map page's scheme with Qt WebEngine; must run before the first web view exists.
-void registerMapScheme();
-
-/// The map page's address.
-QUrl mapPageUrl();
 
 /// Serves the map page, MapLibre, the web channel script and the page's fonts from the
 /// application's resources; every other name answers "not found".
