@@ -36,14 +36,17 @@ Rectangle {
 }
 )";
 
-/// The device cards shown under root.
-int openCards(QObject *root)
+/// The device cards shown under item (in its item tree: a card lies in the window's overlay or
+/// its modal scope, not under the row that opened it).
+int openCards(QQuickItem *item)
 {
     int cards = 0;
-    for (QObject *object : root->findChildren<QObject *>()) {
+    for (QObject *object : item->children()) {
         if (object->inherits("tolvex::devices::DeviceCardModel"))
             ++cards;
     }
+    for (QQuickItem *child : item->childItems())
+        cards += openCards(child);
     return cards;
 }
 
@@ -73,9 +76,11 @@ int main(int argc, char **argv)
     }
     // Onto the row's name, away from its avatar and badge.
     const QPointF spot = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
+    QTest::mouseMove(&scene.window, spot.toPoint() - QPoint(0, 4));
+    scene.pump(100);
     QTest::mouseMove(&scene.window, spot.toPoint());
     scene.pump(1500);
-    if (openCards(root) == 0) {
+    if (openCards(scene.window.contentItem()) == 0) {
         std::fprintf(stderr, "no card opened\n");
         return 1;
     }
@@ -85,7 +90,7 @@ int main(int argc, char **argv)
         [&frames] { ++frames; }, Qt::QueuedConnection);
     scene.pump(kIdleMs);
     QObject::disconnect(counting);
-    const bool stillOpen = openCards(root) > 0;
+    const bool stillOpen = openCards(scene.window.contentItem()) > 0;
     std::printf("idle window with an open device card: %d frames in %.0f s, %.2f a second (goal <= 1)%s\n",
         frames, kIdleMs / 1000.0, frames * 1000.0 / kIdleMs, stillOpen ? "" : "; the card closed meanwhile");
     return 0;
