@@ -22,7 +22,7 @@ struct Watched : bench::MemoryFleet
 {
     Watched() : MemoryFleet(kShape)
     {
-        watches.push_back(container.listen(deviceInfosFilteredProvider(bench::kFleetCustomer),
+        watches.push_back(container.listen(deviceInfosFilteredSharedProvider(bench::kFleetCustomer),
             [this](const auto &value) {
                 records = value;
                 dirty = true;
@@ -43,7 +43,7 @@ struct Watched : bench::MemoryFleet
         }
     }
 
-    state::AsyncValue<DeviceInfos> records = state::AsyncValue<DeviceInfos>::loading();
+    state::AsyncValue<FilteredDeviceInfos> records = state::AsyncValue<FilteredDeviceInfos>::loading();
     state::AsyncValue<DeviceShadowsMap> shadows = state::AsyncValue<DeviceShadowsMap>::loading();
     bool dirty = false;
     std::vector<state::Subscription> watches;

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
@@ -10,6 +11,13 @@
 #include <type_traits>
 
 namespace tolvex::state {
+
+/// Texts copied from one another share their characters: equal without reading them. Rows built
+/// again from the rows they replace share their keys so.
+inline bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 /// Base of list models whose rows carry a key: updateRows() turns the old rows into the new ones
 /// by keyed removals, moves and inserts, and dataChanged with exactly the roles whose data
@@ -107,7 +115,7 @@ protected:
         QList<bool> isNew(next.size(), false);
         qsizetype inserted = 0;
         for (qsizetype i = 0, kept = 0; i < next.size(); ++i) {
-            if (kept < rows.size() && keyOf(rows[kept]) == keyOf(next[i]))
+            if (kept < rows.size() && sameKey(keyOf(rows[kept]), keyOf(next[i])))
                 ++kept;
             else
                 isNew[i] = true, ++inserted;
@@ -148,7 +156,7 @@ private:
         QList<bool> unmatched(longer.size(), true);
         qsizetype matched = 0;
         for (qsizetype i = 0; i < longer.size() && matched < shorter.size(); ++i) {
-            if (keyOf(longer[i]) == keyOf(shorter[matched])) {
+            if (sameKey(keyOf(longer[i]), keyOf(shorter[matched]))) {
                 unmatched[i] = false;
                 ++matched;
             }
@@ -157,6 +165,14 @@ private:
             return false;
         gone = removing ? std::move(unmatched) : QList<bool>(rows.size(), false);
         return true;
+    }
+
+    template<class Key> static bool sameKey(const Key &a, const Key &b)
+    {
+        if constexpr (std::same_as<Key, QString>)
+            return sameText(a, b);
+        else
+            return a == b;
     }
 
     template<class Row> static bool sameValue(const Row &a, const Row &b)

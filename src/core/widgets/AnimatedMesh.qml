@@ -7,6 +7,27 @@ Item {
     id: root
 
     default property alias content: contentArea.data
+    /// Set, the mesh moves only when its owner moves tickTime (seconds) on, not on every frame:
+    /// every frame of a window draws all of it, so a view whose own content changes on a tick
+    /// moves the mesh in the same frames, and a window with nothing else moving draws only then.
+    property bool ticked: false
+    property real tickTime: 0
+
+    QtObject {
+        id: priv
+
+        /// The mesh's own time, in seconds.
+        property real time: 0
+    }
+    NumberAnimation {
+        target: priv
+        property: "time"
+        from: 0
+        to: 3600
+        duration: 3600 * 1000
+        loops: Animation.Infinite
+        running: root.visible && !root.ticked
+    }
 
     ShaderEffect {
         id: mesh
@@ -16,8 +37,7 @@ Item {
         property color color1: AppTheme.surfaceContainer
         property color color2: AppTheme.surfaceContainerLow
         property color color3: AppTheme.surfaceContainerLow
-        // Driven by the animation below from 0.
-        property real time
+        property real time: root.ticked ? root.tickTime : priv.time
         property real frequency: 5
         property real amplitude: 30
         property real speed: 2
@@ -25,14 +45,6 @@ Item {
         property size size: Qt.size(width, height)
 
         fragmentShader: "qrc:/qt/qml/Tolvex/Core/Widgets/shaders/animated_mesh.frag.qsb"
-
-        NumberAnimation on time {
-            from: 0
-            to: 3600
-            duration: 3600 * 1000
-            loops: Animation.Infinite
-            running: root.visible
-        }
     }
     Item {
         id: contentArea

@@ -68,51 +68,57 @@ QSet<QString> activatedImeis(const DeviceShadows &shadows)
 }
 
 template<class Keep>
-DeviceInfos devicesWhere(const DeviceInfos &devices, Keep keep)
+FilteredDeviceInfos devicesWhere(const DeviceInfos &devices, Keep keep)
 {
-    // The places first: records are large, and growing the list would move them again.
     QList<qsizetype> places;
     for (qsizetype i = 0; i < devices.size(); ++i) {
         if (keep(devices[i]))
             places.append(i);
     }
-    DeviceInfos kept;
-    kept.reserve(places.size());
-    for (qsizetype i : places)
-        kept.append(devices[i]);
-    return kept;
+    return FilteredDeviceInfos::of(devices, std::move(places));
 }
 
-AsyncValue<DeviceInfos> infosFiltered(Ref &ref, QString customerId)
+AsyncValue<FilteredDeviceInfos> infosFilteredShared(Ref &ref, QString customerId)
 {
+    using Value = AsyncValue<FilteredDeviceInfos>;
     const AsyncValue<DeviceInfos> devices = watchSettled(ref, deviceInfosProvider(customerId));
     const DeviceStatus filter = ref.watch(deviceStatusFilterProvider);
     if (filter == DeviceStatus::all)
-        return devices;
+        return mapAsync(devices, FilteredDeviceInfos::whole);
     if (devices.isLoading())
-        return AsyncValue<DeviceInfos>::loading();
+        return Value::loading();
     const DeviceInfos list = devices.isData() ? devices.value() : DeviceInfos();
     if (filter == DeviceStatus::inactivated) {
         const auto shadows = settledOrRefreshing(watchSettled(ref, deviceShadowsProvider(customerId)));
         if (!shadows)
-            return AsyncValue<DeviceInfos>::data(list);
+            return Value::data(FilteredDeviceInfos::whole(list));
         const QSet<QString> activated = activatedImeis(*shadows);
-        return AsyncValue<DeviceInfos>::data(devicesWhere(list, [&activated](const hub::ApiDeviceInfoVo &device) {
+        return Value::data(devicesWhere(list, [&activated](const hub::ApiDeviceInfoVo &device) {
             return !device.id || !activated.contains(*device.id);
         }));
     }
     // The filtered map holds exactly the IMEIs that some filtered shadow reports.
     const auto shadows = settledOrRefreshing(ref.watch(deviceShadowsFilteredMapProvider(customerId)));
     if (!shadows)
-        return AsyncValue<DeviceInfos>::data({});
-    return AsyncValue<DeviceInfos>::data(devicesWhere(list, [&shadows](const hub::ApiDeviceInfoVo &device) {
+        return Value::data({});
+    return Value::data(devicesWhere(list, [&shadows](const hub::ApiDeviceInfoVo &device) {
         return device.id && shadows->contains(*device.id);
     }));
 }
 
+AsyncValue<DeviceInfos> asList(const AsyncValue<FilteredDeviceInfos> &devices)
+{
+    return mapAsync(devices, &FilteredDeviceInfos::toList);
+}
+
+AsyncValue<DeviceInfos> infosFiltered(Ref &ref, QString customerId)
+{
+    return asList(ref.watch(deviceInfosFilteredSharedProvider(customerId)));
+}
+
 AsyncValue<qsizetype> infosFilteredCount(Ref &ref, QString customerId)
 {
-    return mapAsync(ref.watch(deviceInfosFilteredProvider(customerId)), [](const DeviceInfos &devices) { return devices.size(); });
+    return mapAsync(ref.watch(deviceInfosFilteredSharedProvider(customerId)), &FilteredDeviceInfos::size);
 }
 
 DeviceInfosMap infosById(const DeviceInfos &devices)
@@ -139,12 +145,12 @@ AsyncValue<hub::ApiDeviceInfoVo> infoFilteredByImei(Ref &ref, CustomerDeviceKey 
         state::ProgrammingError("device " + key.imei.toStdString() + " is not among the filtered devices")));
 }
 
-AsyncValue<DeviceInfos> infosFilteredByQuery(Ref &ref, QString customerId)
+AsyncValue<FilteredDeviceInfos> infosFilteredByQueryShared(Ref &ref, QString customerId)
 {
     const QString query = ref.watch(deviceQueryProvider).toLower();
     return mapAsync(watchSettled(ref, deviceInfosProvider(customerId)), [&query](const DeviceInfos &devices) {
         if (query.isEmpty())
-            return DeviceInfos();
+            return FilteredDeviceInfos();
         return devicesWhere(devices, [&query](const hub::ApiDeviceInfoVo &device) {
             return (device.deviceName && device.deviceName->toLower().contains(query))
                 || (device.id && device.id->toLower().contains(query));
@@ -152,9 +158,14 @@ AsyncValue<DeviceInfos> infosFilteredByQuery(Ref &ref, QString customerId)
     });
 }
 
+AsyncValue<DeviceInfos> infosFilteredByQuery(Ref &ref, QString customerId)
+{
+    return asList(ref.watch(deviceInfosFilteredByQuerySharedProvider(customerId)));
+}
+
 AsyncValue<qsizetype> infosFilteredByQueryCount(Ref &ref, QString customerId)
 {
-    return mapAsync(ref.watch(deviceInfosFilteredByQueryProvider(customerId)), [](const DeviceInfos &devices) { return devices.size(); });
+    return mapAsync(ref.watch(deviceInfosFilteredByQuerySharedProvider(customerId)), &FilteredDeviceInfos::size);
 }
 
 } // namespace
@@ -164,6 +175,8 @@ const state::Family<state::Provider<AsyncValue<DeviceShadowsMap>>, QString> devi
     shadowsFilteredMap);
 const state::Family<state::Provider<AsyncValue<std::optional<hub::ApiDeviceShadowVo>>>, CustomerDeviceKey>
     deviceShadowFilteredByImeiProvider(shadowFilteredByImei);
+const state::Family<state::Provider<AsyncValue<FilteredDeviceInfos>>, QString> deviceInfosFilteredSharedProvider(
+    infosFilteredShared);
 const state::Family<state::Provider<AsyncValue<DeviceInfos>>, QString> deviceInfosFilteredProvider(infosFiltered);
 const state::Family<state::Provider<AsyncValue<qsizetype>>, QString> deviceInfosFilteredCountProvider(
     infosFilteredCount);
@@ -171,6 +184,8 @@ const state::Family<state::Provider<AsyncValue<DeviceInfosMap>>, QString> device
     infosFilteredMap);
 const state::Family<state::Provider<AsyncValue<hub::ApiDeviceInfoVo>>, CustomerDeviceKey>
     deviceInfoFilteredByImeiProvider(infoFilteredByImei);
+const state::Family<state::Provider<AsyncValue<FilteredDeviceInfos>>, QString>
+    deviceInfosFilteredByQuerySharedProvider(infosFilteredByQueryShared);
 const state::Family<state::Provider<AsyncValue<DeviceInfos>>, QString> deviceInfosFilteredByQueryProvider(
     infosFilteredByQuery);
 const state::Family<state::Provider<AsyncValue<qsizetype>>, QString> deviceInfosFilteredByQueryCountProvider(

@@ -3,6 +3,7 @@
 #include "core/state/notifier.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/domain/device_status.h"
+#include "features/devices/domain/filtered_list.h"
 
 namespace tolvex::devices {
 
@@ -23,6 +24,7 @@ public:
 };
 
 using DeviceInfosMap = ImeiMap<hub::ApiDeviceInfoVo>;
+using FilteredDeviceInfos = FilteredList<hub::ApiDeviceInfoVo>;
 
 inline const state::NotifierProvider<DeviceStatusFilter> deviceStatusFilterProvider;
 inline const state::NotifierProvider<DeviceQueryNotifier> deviceQueryProvider;
@@ -46,6 +48,10 @@ extern const state::Family<state::Provider<state::AsyncValue<std::optional<hub::
 /// failed and as absent while they first load: no device is online or offline then, and every
 /// device is inactivated.
 extern const state::Family<state::Provider<state::AsyncValue<DeviceInfos>>, QString> deviceInfosFilteredProvider;
+/// The same records as places in the device list, which they share: what the device lists
+/// build their rows from, so that a filter change copies no record.
+extern const state::Family<state::Provider<state::AsyncValue<FilteredDeviceInfos>>, QString>
+    deviceInfosFilteredSharedProvider;
 extern const state::Family<state::Provider<state::AsyncValue<qsizetype>>, QString> deviceInfosFilteredCountProvider;
 /// The filtered device records by `id`, a later record of an IMEI replacing the earlier one.
 extern const state::Family<state::Provider<state::AsyncValue<DeviceInfosMap>>, QString> deviceInfosFilteredMapProvider;
@@ -56,6 +62,9 @@ extern const state::Family<state::Provider<state::AsyncValue<hub::ApiDeviceInfoV
 /// The device records whose name, or else IMEI, contains the search text, compared in lower
 /// case whatever the locale (the status filter does not apply); nothing for an empty text.
 extern const state::Family<state::Provider<state::AsyncValue<DeviceInfos>>, QString> deviceInfosFilteredByQueryProvider;
+/// The same matches as places in the device list, which they share.
+extern const state::Family<state::Provider<state::AsyncValue<FilteredDeviceInfos>>, QString>
+    deviceInfosFilteredByQuerySharedProvider;
 extern const state::Family<state::Provider<state::AsyncValue<qsizetype>>, QString>
     deviceInfosFilteredByQueryCountProvider;
 

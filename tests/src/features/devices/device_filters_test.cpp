@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 using namespace tolvex;
 using namespace tolvex::devices;
 using testhub::FailureMode;
@@ -17,7 +19,8 @@ namespace {
 
 using DeviceFiltersTest = tolvex::testing::FleetFixture;
 
-QStringList imeisOf(const DeviceInfos &devices)
+template<class List>
+QStringList imeisOf(const List &devices)
 {
     QStringList imeis;
     for (const auto &device : devices)
@@ -64,6 +67,8 @@ TEST_F(DeviceFiltersTest, deviceInfosFiltered_eachStatus_keepsTheDevicesOfThatSt
     const auto count = record(container, deviceInfosFilteredCountProvider(fleet::kEdgeCustomer));
     const auto shadows = record(container, deviceShadowsFilteredProvider(fleet::kEdgeCustomer));
     const auto map = record(container, deviceInfosFilteredMapProvider(fleet::kEdgeCustomer));
+    const auto shared = record(container, deviceInfosFilteredSharedProvider(fleet::kEdgeCustomer));
+    const auto list = record(container, deviceInfosProvider(fleet::kEdgeCustomer));
     ASSERT_TRUE(settle([&] { return devices->last().isData() && devices->last().value().size() == 9 && shadows->last().isData(); }));
     for (const Case &c : cases) {
         SCOPED_TRACE(deviceStatusName(c.filter).toStdString());
@@ -71,6 +76,12 @@ TEST_F(DeviceFiltersTest, deviceInfosFiltered_eachStatus_keepsTheDevicesOfThatSt
         settle([] { return true; });
         ASSERT_TRUE(devices->last().isData());
         EXPECT_EQ(imeisOf(devices->last().value()), c.devices);
+        EXPECT_EQ(imeisOf(shared->last().value()), c.devices);
+        const DeviceInfos &whole = list->last().value();
+        for (const hub::ApiDeviceInfoVo &device : shared->last().value()) {
+            EXPECT_TRUE(std::any_of(whole.cbegin(), whole.cend(), [&](const auto &own) { return &own == &device; }))
+                << "the records of the list itself, not copies";
+        }
         EXPECT_EQ(count->last().value(), c.devices.size());
         EXPECT_EQ(shadows->last().value().size(), c.shadows);
         if (c.filter == DeviceStatus::all) {

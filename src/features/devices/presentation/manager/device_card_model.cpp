@@ -129,7 +129,11 @@ void DeviceCardModel::setUp()
             m_timeZone = settings.isData() && settings.value() ? settings.value()->timezone : std::nullopt;
             update();
         });
-    connect(&secondTick(), &QTimer::timeout, this, &DeviceCardModel::update);
+    connect(&secondTick(), &QTimer::timeout, this, [this] {
+        ++m_seconds;
+        emit secondsChanged();
+        update();
+    });
 }
 
 QList<StatRow> DeviceCardModel::statsFor(const hub::ApiDeviceDataVo &data,

@@ -83,6 +83,10 @@ class DeviceCardModel : public tolvex::state::ViewModel
     /// The web map search for the position; empty without a valid position or IMEI.
     Q_PROPERTY(QUrl mapSearchUrl READ mapSearchUrl NOTIFY contentChanged)
     Q_PROPERTY(bool canSearchMap READ canSearchMap NOTIFY contentChanged)
+    /// The seconds of the shared tick since the card was set up. The header's mesh moves on with
+    /// them, in the same frame as the times: an idle window with a card open draws once a second
+    /// at most.
+    Q_PROPERTY(int seconds READ seconds NOTIFY secondsChanged)
 
 public:
     explicit DeviceCardModel(QObject *parent = nullptr);
@@ -102,6 +106,7 @@ public:
     StatListModel *stats() { return &m_stats; }
     QUrl mapSearchUrl() const { return m_mapSearchUrl; }
     bool canSearchMap() const { return !m_mapSearchUrl.isEmpty(); }
+    int seconds() const { return m_seconds; }
 
     /// Flips the form of the stat card of kind (times: local or UTC; position: sexagesimal or decimal).
     Q_INVOKABLE void toggle(const QString &kind);
@@ -116,6 +121,7 @@ public:
 signals:
     void scopeChanged();
     void contentChanged();
+    void secondsChanged();
 
 protected:
     void setUp() override;
@@ -136,6 +142,7 @@ private:
     bool m_utcShown = false;
     bool m_sexagesimalShown = true;
     StatListModel m_stats;
+    int m_seconds = 0;
 };
 
 } // namespace tolvex::devices

@@ -19,12 +19,16 @@ ShadowValue shadowValue(const ShadowsValue &shadows, const hub::ApiDeviceShadowV
     return shadows.isError() ? ShadowValue::failure(shadows.error()) : ShadowValue::loading();
 }
 
-/// The content would be built the same from these inputs; compared without copying them.
+/// The content would be built the same from these inputs. A record and shadow at the addresses
+/// the content was last built or found unchanged from are those same objects; others are compared,
+/// without copying them.
 bool unchanged(const DeviceRowContent &content, const hub::ApiDeviceInfoVo &record,
-    const ShadowsValue &shadows, const hub::ApiDeviceShadowVo *shadow, bool selected)
+    const ShadowsValue &shadows, const hub::ApiDeviceShadowVo *shadow, bool selected, bool sameAddresses)
 {
     if (content.selected != selected || !shadows.hasValue() || !content.scope.shadow.isData())
         return false;
+    if (sameAddresses)
+        return true;
     const std::optional<hub::ApiDeviceShadowVo> &before = content.scope.shadow.value();
     if (before.has_value() != (shadow != nullptr) || (shadow && *before != *shadow))
         return false;
@@ -55,22 +59,24 @@ std::shared_ptr<const DeviceRowContent> content(const QString &customerId, const
 
 } // namespace
 
-QList<DeviceRow> DeviceRowBuilder::build(const QString &customerId,
-    const QList<hub::ApiDeviceInfoVo> &records, const ShadowsValue &shadows,
-    const std::optional<QString> &selectedImei)
+QList<DeviceRow> DeviceRowBuilder::build(const QString &customerId, const Records &records,
+    const Shadows &shadows, const std::optional<QString> &selectedImei)
 {
     if (customerId != m_customerId) {
-        m_kept.clear();
+        clear();
         m_customerId = customerId;
     }
-    ++m_build;
+    if (!records.sharesSource(m_records))
+        m_keptByPlace.fill(-1, records.sourceSize());
+    const quint64 previous = m_build++;
     QList<DeviceRow> rows;
     rows.reserve(records.size());
     // The rows of records without IMEI and the repeats of an IMEI are few and built anew each
     // time; the first row of each IMEI is kept for the next build.
     QHash<QString, int> repeats;
     int unavailable = 0;
-    for (const hub::ApiDeviceInfoVo &record : records) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const hub::ApiDeviceInfoVo &record = records.at(i);
         const hub::ApiDeviceShadowVo *shadow
             = record.id && shadows.hasValue() ? shadows.value().find(*record.id) : nullptr;
         const bool selected = record.id && selectedImei == record.id;
@@ -79,26 +85,51 @@ QList<DeviceRow> DeviceRowBuilder::build(const QString &customerId,
                 content(customerId, record, shadows, shadow, selected)});
             continue;
         }
-        auto kept = m_kept.find(*record.id);
-        if (kept != m_kept.end() && kept->build == m_build) {
+        Kept &kept = keptOf(record, records.placeAt(i));
+        if (kept.build == m_build) {
             const int occurrence = ++repeats[*record.id];
             rows.append(DeviceRow {*record.id + QLatin1Char('#') + QString::number(occurrence),
                 content(customerId, record, shadows, shadow, selected)});
             continue;
         }
-        if (kept == m_kept.end())
-            kept = m_kept.insert(*record.id, Kept {});
-        else if (unchanged(*kept->row.content, record, shadows, shadow, selected)) {
-            kept->build = m_build;
-            rows.append(kept->row);
-            continue;
+        const bool sameAddresses = kept.build == previous && kept.record == &record && kept.shadow == shadow;
+        if (!kept.row.content || !unchanged(*kept.row.content, record, shadows, shadow, selected, sameAddresses)) {
+            kept.row = DeviceRow {
+                *record.id + QLatin1String("#0"), content(customerId, record, shadows, shadow, selected)};
         }
-        kept->row = DeviceRow {
-            *record.id + QLatin1String("#0"), content(customerId, record, shadows, shadow, selected)};
-        kept->build = m_build;
-        rows.append(kept->row);
+        kept.build = m_build;
+        kept.record = &record;
+        kept.shadow = shadow;
+        rows.append(kept.row);
     }
+    m_records = records;
+    m_shadows = shadows;
     return rows;
+}
+
+DeviceRowBuilder::Kept &DeviceRowBuilder::keptOf(const hub::ApiDeviceInfoVo &record, qsizetype place)
+{
+    qsizetype &index = m_keptByPlace[place];
+    if (index < 0) {
+        const auto found = m_keptByImei.constFind(*record.id);
+        if (found != m_keptByImei.cend()) {
+            index = *found;
+        } else {
+            index = m_kept.size();
+            m_keptByImei.insert(*record.id, index);
+            m_kept.append(Kept {});
+        }
+    }
+    return m_kept[index];
+}
+
+void DeviceRowBuilder::clear()
+{
+    m_kept.clear();
+    m_keptByImei.clear();
+    m_keptByPlace.clear();
+    // The places index the rows just dropped: the next build starts them again.
+    m_records = Records();
 }
 
 } // namespace tolvex::devices

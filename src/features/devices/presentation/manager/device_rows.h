@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/state/keyed_list_model.h"
 #include "features/devices/domain/device_scope.h"
+#include "features/devices/domain/filtered_list.h"
 #include "features/devices/domain/imei_map.h"
 
 #include <QHash>
@@ -43,7 +45,7 @@ struct DeviceRow
 
     bool operator==(const DeviceRow &other) const
     {
-        return key == other.key && (content == other.content || *content == *other.content);
+        return state::sameText(key, other.key) && (content == other.content || *content == *other.content);
     }
 };
 
@@ -51,14 +53,25 @@ struct DeviceRow
 /// each IMEI it built for the customer: a row whose record, shadow and selection are unchanged is
 /// that row again, neither copied nor worded anew (a 30 s refresh changes a few of ten thousand
 /// rows, a filter change none of the rows it shows again).
+///
+/// It holds the records and shadows of its last build, so that their elements cannot be freed and
+/// their addresses reused: a row built from the record and shadow at the same addresses then is
+/// unchanged without comparing them. Holders share their elements across a filter change.
 class DeviceRowBuilder
 {
 public:
-    QList<DeviceRow> build(const QString &customerId, const QList<hub::ApiDeviceInfoVo> &records,
-        const state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> &shadows,
+    using Records = FilteredList<hub::ApiDeviceInfoVo>;
+    using Shadows = state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>>;
+
+    QList<DeviceRow> build(const QString &customerId, const Records &records, const Shadows &shadows,
         const std::optional<QString> &selectedImei);
+    QList<DeviceRow> build(const QString &customerId, const QList<hub::ApiDeviceInfoVo> &records,
+        const Shadows &shadows, const std::optional<QString> &selectedImei)
+    {
+        return build(customerId, Records::whole(records), shadows, selectedImei);
+    }
     /// Builds every row anew next time (after a language switch, which rewords them).
-    void clear() { m_kept.clear(); }
+    void clear();
 
 private:
     struct Kept
@@ -67,11 +80,24 @@ private:
         /// The build that last used the row: a second record of its IMEI in that build is a
         /// repeat.
         quint64 build = 0;
+        /// Where the row's record and shadow lay in the inputs of that build.
+        const hub::ApiDeviceInfoVo *record = nullptr;
+        const hub::ApiDeviceShadowVo *shadow = nullptr;
     };
 
+    /// The kept row of record, which lies at place in the whole list of the records.
+    Kept &keptOf(const hub::ApiDeviceInfoVo &record, qsizetype place);
+
     QString m_customerId;
-    QHash<QString, Kept> m_kept;
+    QList<Kept> m_kept;
+    QHash<QString, qsizetype> m_keptByImei;
+    /// The kept row of the record at each place of the last build's whole list, or -1: while the
+    /// holders share that list, rows are found without hashing an IMEI.
+    QList<qsizetype> m_keptByPlace;
     quint64 m_build = 0;
+    /// The inputs of the last build.
+    Records m_records;
+    Shadows m_shadows = Shadows::loading();
 };
 
 } // namespace tolvex::devices

@@ -132,9 +132,9 @@ void DeviceListModel::rebind()
         subscription.setPaused(!active());
         m_customerWatches.push_back(std::move(subscription));
     };
-    const auto records = m_source == Source::Filtered ? deviceInfosFilteredProvider(m_customerId)
-                                                      : deviceInfosFilteredByQueryProvider(m_customerId);
-    listen(records, [this](const state::AsyncValue<DeviceInfos> &value) {
+    const auto records = m_source == Source::Filtered ? deviceInfosFilteredSharedProvider(m_customerId)
+                                                      : deviceInfosFilteredByQuerySharedProvider(m_customerId);
+    listen(records, [this](const state::AsyncValue<FilteredDeviceInfos> &value) {
         m_records = value;
         update();
     });

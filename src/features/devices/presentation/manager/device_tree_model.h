@@ -91,8 +91,8 @@ private:
     Source m_source = Source::Filtered;
     bool m_setUp = false;
     QString m_customerId;
-    state::AsyncValue<QList<hub::ApiDeviceInfoVo>> m_records
-        = state::AsyncValue<QList<hub::ApiDeviceInfoVo>>::loading();
+    state::AsyncValue<FilteredList<hub::ApiDeviceInfoVo>> m_records
+        = state::AsyncValue<FilteredList<hub::ApiDeviceInfoVo>>::loading();
     state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>> m_shadows
         = state::AsyncValue<ImeiMap<hub::ApiDeviceShadowVo>>::loading();
     std::optional<QString> m_selectedImei;

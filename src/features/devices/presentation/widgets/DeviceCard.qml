@@ -41,9 +41,12 @@ Item {
             height: 88
             clip: true
 
+            // A card may stay open on an idle window: its mesh moves with its times.
             AnimatedMesh {
                 width: 320
                 height: 64
+                ticked: true
+                tickTime: card.seconds
             }
             Rectangle {
                 x: 12

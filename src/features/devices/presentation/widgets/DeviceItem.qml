@@ -21,6 +21,9 @@ Item {
     required property color statusColor
     required property string statusLabel
 
+    /// False while the row waits in its list's pool to show another device: its card closes.
+    property bool inUse: true
+
     /// The row was tapped (before the device is selected).
     signal tapped
     /// The avatar was pressed (the card is pinned; the device is selected next).
@@ -214,6 +217,10 @@ Item {
                 }
             }
         }
+    }
+    onInUseChanged: {
+        if (!inUse)
+            priv.close();
     }
     Component.onDestruction: hoverTimer.stop()
 }

@@ -96,8 +96,11 @@ FocusScope {
 
             clip: true
             model: list.devices
-            // Rows are built only for the ones in view; one is about 48 high.
+            // Rows are built only for the ones in view; one is about 48 high. A tile scrolled out
+            // waits to show the next device scrolled in: building a tile costs more than a frame
+            // has while flicking.
             cacheBuffer: 480
+            reuseItems: true
             boundsBehavior: Flickable.DragOverBounds
             header: Item {
                 width: view.width

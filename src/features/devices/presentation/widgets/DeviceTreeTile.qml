@@ -26,6 +26,15 @@ Item {
 
     implicitHeight: panels.implicitHeight
 
+    QtObject {
+        id: pool
+
+        /// The tile waits in the list's pool to show another device.
+        property bool waiting: false
+    }
+    ListView.onPooled: pool.waiting = true
+    ListView.onReused: pool.waiting = false
+
     /// Only a device that can open watches its expansion; rows of other devices watch nothing.
     Loader {
         id: expansionLoader
@@ -61,6 +70,7 @@ Item {
                 isExpanded: priv.expanded
                 headerBuilder: Component {
                     DeviceItem {
+                        inUse: !pool.waiting
                         scope: root.scope
                         name: root.name
                         imei: root.imei
