@@ -15,6 +15,8 @@ class ReleaseQueue;
 
 namespace tolvex::live {
 
+class LiveStartQueue;
+
 /// How long a live player waits for pictures before it reports an error.
 struct LiveWatchdog
 {
@@ -33,7 +35,9 @@ class MpvLivePlayer final : public LivePlayer
     Q_OBJECT
 
 public:
-    MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog);
+    /// With a start queue, initialize() starts the player when its turn comes; without, at once.
+    MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog,
+                  std::shared_ptr<LiveStartQueue> startQueue = nullptr);
     ~MpvLivePlayer() override;
 
     media::VideoSource *videoSource() override { return &m_video; }
@@ -63,6 +67,7 @@ private:
         QString value;
     };
     static std::optional<Option> mpvOption(const QString &key, const QString &value);
+    void start();
     void applyVolume();
     void onPropertyChanged(const QByteArray &name, const QVariant &value);
     void onFrame();
@@ -74,6 +79,8 @@ private:
     QUrl m_address;
     std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
     LiveWatchdog m_watchdogTimes;
+    std::shared_ptr<LiveStartQueue> m_startQueue;
+    bool m_starting = false;
     std::unique_ptr<media::MpvSession> m_session;
     // Shown by views while no session exists yet and after it is gone.
     media::VideoSource m_video;
@@ -88,7 +95,7 @@ private:
     QTimer m_watchdog;
 };
 
-/// Makes MpvLivePlayers that share one release queue.
+/// Makes MpvLivePlayers that share one release queue and start one at a time.
 class MpvLivePlayerFactory final : public LivePlayerFactory
 {
 public:
@@ -97,6 +104,7 @@ public:
 
 private:
     std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
+    std::shared_ptr<LiveStartQueue> m_startQueue;
     LiveWatchdog m_watchdog;
 };
 
