@@ -8,11 +8,12 @@
 //  2. switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing: the players of cells
 //     that stay on screen that the hub saw open again (goal: none), and the longest time such a
 //     cell showed no new frame (goal: at most 100 ms).
+// With --switches it runs only the layout changes (2.), with 144 channels chosen.
 // With --masked it measures instead the 16 cells of 4 x 4 unmasked and then with every cell of
 // every channel marked, so that each picture is pixelated whole: the process's CPU masked against
 // unmasked (goal: at most 1.2 times) and the frames each cell presents.
 // Run it on a display, where the OpenGL of the X server is the software one:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --switches]
 #include "bench_support.h"
 
 #include "core/media/video_view.h"
@@ -373,60 +374,11 @@ int runMasked(Bench &bench, const std::vector<Channel> &cells)
     return 0;
 }
 
-void report(const char *name, const GridFigures &grid, double decodeCpu)
+/// Switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing, with 144 channels chosen: the
+/// cells on screen before and after each change keep their players, so the hub sees no new
+/// connection of theirs and their pictures go on. True when every change met both goals.
+bool runSwitches(Bench &bench)
 {
-    if (grid.rates.empty())
-        return;
-    const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
-    const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
-    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24); "
-                "CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
-        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.cpu, kLoadSeconds, decodeCpu,
-        grid.cpu / decodeCpu);
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    // The players draw in software; the scene graph uses OpenGL, as the application's does.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked]\n");
-        return 2;
-    }
-    const bool maskedOnly = argc > 2 && QByteArray(argv[2]) == "--masked";
-    QProcess hub;
-    const QString origin = startPlayersAndTestHub(hub, argv[1]);
-    if (origin.isEmpty())
-        return 1;
-    const std::vector<Channel> channels = fleetChannels();
-    if (channels.size() < 144) {
-        std::fprintf(stderr, "the fleet has %zu channels, fewer than 144\n", channels.size());
-        return 1;
-    }
-    const auto first = [&](std::size_t count) { return std::vector<Channel>(channels.begin(), channels.begin() + long(count)); };
-
-    Bench bench(origin);
-    if (!bench.start())
-        return 1;
-    if (maskedOnly) {
-        const int result = runMasked(bench, first(16));
-        hub.kill();
-        hub.waitForFinished();
-        return result;
-    }
-    bench.setLayout(4, 4);
-    bench.add(first(16));
-    const GridFigures small = measureGrid(bench, 16);
-    bench.setLayout(16, 9);
-    bench.add(first(144));
-    const GridFigures large = measureGrid(bench, 144);
-
-    // Switching while playing: the cells on screen before and after each change keep their
-    // players, so the hub sees no new connection of theirs and their pictures go on.
     std::printf("layout changes while playing:\n");
     bool sequenceOk = true;
     bench.setLayout(4, 4);
@@ -461,6 +413,72 @@ int main(int argc, char **argv)
         sequenceOk = sequenceOk && reopened == 0 && gapMs <= 100;
         previousCapacity = capacity;
     }
+    return sequenceOk;
+}
+
+void report(const char *name, const GridFigures &grid, double decodeCpu)
+{
+    if (grid.rates.empty())
+        return;
+    const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
+    const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
+    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24); "
+                "CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
+        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.cpu, kLoadSeconds, decodeCpu,
+        grid.cpu / decodeCpu);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The players draw in software; the scene graph uses OpenGL, as the application's does.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --switches]\n");
+        return 2;
+    }
+    const bool maskedOnly = argc > 2 && QByteArray(argv[2]) == "--masked";
+    const bool switchesOnly = argc > 2 && QByteArray(argv[2]) == "--switches";
+    QProcess hub;
+    const QString origin = startPlayersAndTestHub(hub, argv[1]);
+    if (origin.isEmpty())
+        return 1;
+    const std::vector<Channel> channels = fleetChannels();
+    if (channels.size() < 144) {
+        std::fprintf(stderr, "the fleet has %zu channels, fewer than 144\n", channels.size());
+        return 1;
+    }
+    const auto first = [&](std::size_t count) { return std::vector<Channel>(channels.begin(), channels.begin() + long(count)); };
+
+    Bench bench(origin);
+    if (!bench.start())
+        return 1;
+    if (maskedOnly) {
+        const int result = runMasked(bench, first(16));
+        hub.kill();
+        hub.waitForFinished();
+        return result;
+    }
+    if (switchesOnly) {
+        bench.setLayout(4, 4);
+        bench.add(first(144));
+        const bool ok = runSwitches(bench);
+        std::printf("layout changes: %s\n", ok ? "no re-opening, no gap over 100 ms" : "goal missed");
+        hub.kill();
+        hub.waitForFinished();
+        return 0;
+    }
+    bench.setLayout(4, 4);
+    bench.add(first(16));
+    const GridFigures small = measureGrid(bench, 16);
+    bench.setLayout(16, 9);
+    bench.add(first(144));
+    const GridFigures large = measureGrid(bench, 144);
+
+    const bool sequenceOk = runSwitches(bench);
 
     // The references, once the grid has let its players go.
     bench.remove(first(144));
