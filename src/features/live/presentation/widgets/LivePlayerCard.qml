@@ -154,6 +154,7 @@ Item {
                 LiveChip {
                     id: timerChip
                     compact: priv.compact
+                    maximumWidth: priv.rowRoom
                     visible: cellModel.timerLimited
                     // A small cell shows the time alone; the colour still tells when it ran out.
                     codePoint: priv.compact ? 0 : cellModel.expired ? 0xE426 : 0xE425
