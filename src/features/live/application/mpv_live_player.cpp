@@ -1,7 +1,5 @@
 #include "features/live/application/mpv_live_player.h"
 
-#include "features/live/application/live_start_queue.h"
-
 #include "core/media/mpv_session.h"
 #include "core/media/release_queue.h"
 
@@ -66,12 +64,10 @@ std::optional<MpvLivePlayer::Option> MpvLivePlayer::mpvOption(const QString &key
     return std::nullopt;
 }
 
-MpvLivePlayer::MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog,
-                             std::shared_ptr<LiveStartQueue> startQueue)
+MpvLivePlayer::MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog)
     : m_address(std::move(address))
     , m_releaseQueue(std::move(releaseQueue))
     , m_watchdogTimes(watchdog)
-    , m_startQueue(std::move(startQueue))
 {
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
@@ -118,19 +114,7 @@ void MpvLivePlayer::applyVolume()
 
 void MpvLivePlayer::initialize()
 {
-    if (m_released || m_session || m_starting)
-        return;
-    m_starting = true;
-    if (m_startQueue)
-        m_startQueue->enqueue(this, [this] { start(); });
-    else
-        start();
-}
-
-void MpvLivePlayer::start()
-{
-    // Released while it waited for its turn.
-    if (m_released)
+    if (m_released || m_session)
         return;
     m_session = media::MpvSession::create(m_releaseQueue, m_video.frames());
     if (!m_session)
@@ -271,14 +255,13 @@ void MpvLivePlayer::update(const std::function<void(LivePlayerValue &)> &change)
 
 MpvLivePlayerFactory::MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog)
     : m_releaseQueue(std::move(releaseQueue))
-    , m_startQueue(std::make_shared<LiveStartQueue>())
     , m_watchdog(watchdog)
 {
 }
 
 std::shared_ptr<LivePlayer> MpvLivePlayerFactory::create(const QUrl &address)
 {
-    return std::make_shared<MpvLivePlayer>(address, m_releaseQueue, m_watchdog, m_startQueue);
+    return std::make_shared<MpvLivePlayer>(address, m_releaseQueue, m_watchdog);
 }
 
 } // namespace tolvex::live

@@ -15,8 +15,6 @@ class ReleaseQueue;
 
 namespace tolvex::live {
 
-class LiveStartQueue;
-
 /// How long a live player waits for pictures before it reports an error.
 struct LiveWatchdog
 {
@@ -35,9 +33,7 @@ class MpvLivePlayer final : public LivePlayer
     Q_OBJECT
 
 public:
-    /// With a start queue, initialize() starts the player when its turn comes; without, at once.
-    MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog,
-                  std::shared_ptr<LiveStartQueue> startQueue = nullptr);
+    MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog);
     ~MpvLivePlayer() override;
 
     media::VideoSource *videoSource() override { return &m_video; }
@@ -67,7 +63,6 @@ private:
         QString value;
     };
     static std::optional<Option> mpvOption(const QString &key, const QString &value);
-    void start();
     void applyVolume();
     void onPropertyChanged(const QByteArray &name, const QVariant &value);
     void onFrame();
@@ -79,8 +74,6 @@ private:
     QUrl m_address;
     std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
     LiveWatchdog m_watchdogTimes;
-    std::shared_ptr<LiveStartQueue> m_startQueue;
-    bool m_starting = false;
     std::unique_ptr<media::MpvSession> m_session;
     // Shown by views while no session exists yet and after it is gone.
     media::VideoSource m_video;
@@ -95,7 +88,7 @@ private:
     QTimer m_watchdog;
 };
 
-/// Makes MpvLivePlayers that share one release queue and start one at a time.
+/// Makes MpvLivePlayers that share one release queue.
 class MpvLivePlayerFactory final : public LivePlayerFactory
 {
 public:
@@ -104,7 +97,6 @@ public:
 
 private:
     std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
-    std::shared_ptr<LiveStartQueue> m_startQueue;
     LiveWatchdog m_watchdog;
 };
 
