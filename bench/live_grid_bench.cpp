@@ -8,11 +8,13 @@
 //  2. switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing: the players of cells
 //     that stay on screen that the hub saw open again (goal: none), and the longest time such a
 //     cell showed no new frame (goal: at most 100 ms).
+// With --small it runs only the 16 cells of 1. against their bare decodes; with --switches only
+// the layout changes (2.), with 144 channels chosen.
 // With --masked it measures instead the 16 cells of 4 x 4 unmasked and then with every cell of
 // every channel marked, so that each picture is pixelated whole: the process's CPU masked against
 // unmasked (goal: at most 1.2 times) and the frames each cell presents.
 // Run it on a display, where the OpenGL of the X server is the software one:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked|--small]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --small | --switches]
 #include "bench_support.h"
 
 #include "core/media/video_view.h"
@@ -384,83 +386,11 @@ int runMasked(Bench &bench, const std::vector<Channel> &cells)
     return 0;
 }
 
-QStringList addressesOf(const QString &origin, const GridFigures &grid)
+/// Switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing, with 144 channels chosen: the
+/// cells on screen before and after each change keep their players, so the hub sees no new
+/// connection of theirs and their pictures go on. True when every change met both goals.
+bool runSwitches(Bench &bench)
 {
-    QStringList addresses;
-    for (const QString &path : grid.paths)
-        addresses.append(origin + path);
-    return addresses;
-}
-
-void report(const char *name, const GridFigures &grid, double decodeCpu)
-{
-    if (grid.rates.empty())
-        return;
-    const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
-    const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
-    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
-                "%.1f window frames a second; CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
-        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu, kLoadSeconds,
-        decodeCpu, grid.cpu / decodeCpu);
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    // The players draw in software; the scene graph uses OpenGL, as the application's does.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked|--small]\n");
-        return 2;
-    }
-    const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
-    QProcess hub;
-    const QString origin = startPlayersAndTestHub(hub, argv[1]);
-    if (origin.isEmpty())
-        return 1;
-    const std::vector<Channel> channels = fleetChannels();
-    if (channels.size() < 144) {
-        std::fprintf(stderr, "the fleet has %zu channels, fewer than 144\n", channels.size());
-        return 1;
-    }
-    const auto first = [&](std::size_t count) { return std::vector<Channel>(channels.begin(), channels.begin() + long(count)); };
-
-    Bench bench(origin);
-    if (!bench.start())
-        return 1;
-    if (mode == "--masked") {
-        const int result = runMasked(bench, first(16));
-        hub.kill();
-        hub.waitForFinished();
-        return result;
-    }
-    // The references run once the grid has let its players go.
-    const auto waitForClosedStreams = [&] {
-        waitFor([&] {
-            const auto counts = bench.connections();
-            return std::all_of(counts.begin(), counts.end(), [](const auto &entry) { return entry.second.second == 0; });
-        }, 30000);
-    };
-    bench.setLayout(4, 4);
-    bench.add(first(16));
-    const GridFigures small = measureGrid(bench, 16);
-    if (mode == "--small") {
-        bench.remove(first(16));
-        waitForClosedStreams();
-        report("4 x 4", small, tolvex::bench::bareDecodes(addressesOf(origin, small), kLoadSeconds).cpuSeconds);
-        hub.kill();
-        hub.waitForFinished();
-        return 0;
-    }
-    bench.setLayout(16, 9);
-    bench.add(first(144));
-    const GridFigures large = measureGrid(bench, 144);
-
-    // Switching while playing: the cells on screen before and after each change keep their
-    // players, so the hub sees no new connection of theirs and their pictures go on.
     std::printf("layout changes while playing:\n");
     bool sequenceOk = true;
     bench.setLayout(4, 4);
@@ -495,6 +425,94 @@ int main(int argc, char **argv)
         sequenceOk = sequenceOk && reopened == 0 && gapMs <= 100;
         previousCapacity = capacity;
     }
+    return sequenceOk;
+}
+
+QStringList addressesOf(const QString &origin, const GridFigures &grid)
+{
+    QStringList addresses;
+    for (const QString &path : grid.paths)
+        addresses.append(origin + path);
+    return addresses;
+}
+
+void report(const char *name, const GridFigures &grid, double decodeCpu)
+{
+    if (grid.rates.empty())
+        return;
+    const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
+    const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
+    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
+                "%.1f window frames a second; CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
+        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu, kLoadSeconds,
+        decodeCpu, grid.cpu / decodeCpu);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The players draw in software; the scene graph uses OpenGL, as the application's does.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --small | --switches]\n");
+        return 2;
+    }
+    const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    QProcess hub;
+    const QString origin = startPlayersAndTestHub(hub, argv[1]);
+    if (origin.isEmpty())
+        return 1;
+    const std::vector<Channel> channels = fleetChannels();
+    if (channels.size() < 144) {
+        std::fprintf(stderr, "the fleet has %zu channels, fewer than 144\n", channels.size());
+        return 1;
+    }
+    const auto first = [&](std::size_t count) { return std::vector<Channel>(channels.begin(), channels.begin() + long(count)); };
+
+    Bench bench(origin);
+    if (!bench.start())
+        return 1;
+    if (mode == "--masked") {
+        const int result = runMasked(bench, first(16));
+        hub.kill();
+        hub.waitForFinished();
+        return result;
+    }
+    // The references run once the grid has let its players go.
+    const auto waitForClosedStreams = [&] {
+        waitFor([&] {
+            const auto counts = bench.connections();
+            return std::all_of(counts.begin(), counts.end(), [](const auto &entry) { return entry.second.second == 0; });
+        }, 30000);
+    };
+    if (mode == "--switches") {
+        bench.setLayout(4, 4);
+        bench.add(first(144));
+        const bool ok = runSwitches(bench);
+        std::printf("layout changes: %s\n", ok ? "no re-opening, no gap over 100 ms" : "goal missed");
+        hub.kill();
+        hub.waitForFinished();
+        return 0;
+    }
+    bench.setLayout(4, 4);
+    bench.add(first(16));
+    const GridFigures small = measureGrid(bench, 16);
+    if (mode == "--small") {
+        bench.remove(first(16));
+        waitForClosedStreams();
+        report("4 x 4", small, tolvex::bench::bareDecodes(addressesOf(origin, small), kLoadSeconds).cpuSeconds);
+        hub.kill();
+        hub.waitForFinished();
+        return 0;
+    }
+    bench.setLayout(16, 9);
+    bench.add(first(144));
+    const GridFigures large = measureGrid(bench, 144);
+
+    const bool sequenceOk = runSwitches(bench);
 
     bench.remove(first(144));
     waitForClosedStreams();

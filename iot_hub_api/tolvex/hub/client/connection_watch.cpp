@@ -20,30 +20,34 @@ void ConnectionWatch::waiting(ReplyGuard *guard)
     update();
 }
 
-void ConnectionWatch::connecting()
+void ConnectionWatch::connecting(ReplyGuard *guard)
 {
-    m_attempting = true;
-    update();
+    if (m_waiting.contains(guard)) {
+        m_attempts.insert(guard);
+        update();
+    }
 }
 
 void ConnectionWatch::sent(ReplyGuard *guard)
 {
     if (m_waiting.remove(guard)) {
         m_answering.insert(guard);
-        m_attempting = false;
+        // A request went out: the service takes connections.
+        m_attempts.clear();
     }
     update();
 }
 
 void ConnectionWatch::ended(ReplyGuard *guard)
 {
+    m_attempts.remove(guard);
     if (m_waiting.remove(guard) || m_answering.remove(guard))
         update();
 }
 
 void ConnectionWatch::update()
 {
-    const bool connecting = !m_waiting.isEmpty() && (m_answering.isEmpty() || m_attempting);
+    const bool connecting = !m_waiting.isEmpty() && (m_answering.isEmpty() || !m_attempts.isEmpty());
     if (!connecting)
         m_timer.stop();
     else if (!m_timer.isActive())
@@ -52,7 +56,7 @@ void ConnectionWatch::update()
 
 void ConnectionWatch::expire()
 {
-    m_attempting = false;
+    m_attempts.clear();
     // Failing a request ends it, which changes the set, and resumes its caller.
     QList<QPointer<ReplyGuard>> expired;
     for (ReplyGuard *guard : std::as_const(m_waiting))

@@ -18,7 +18,10 @@ class ReplyGuard;
 /// request is being answered, or from the start of a new connection attempt, until a request is
 /// sent. Qt announces an attempt to the one queued reply it expects to send on it, not to every
 /// request that waits for it, so the bound is kept for all waiting requests together; when it
-/// runs out, every request still waiting fails.
+/// runs out, every request still waiting fails. An attempt counts only while the request it
+/// was announced to still waits: Qt announces it from its own thread, so the announcement may
+/// come after that request went out on another connection, or after it was cancelled, and then
+/// no request waits on that attempt.
 class ConnectionWatch : public QObject
 {
     Q_OBJECT
@@ -28,8 +31,8 @@ public:
 
     /// The guard's request waits for a connection from now on.
     void waiting(ReplyGuard *guard);
-    /// A connection attempt began (a reply's `socketStartedConnecting`).
-    void connecting();
+    /// A connection attempt began for the guard's request (its reply's `socketStartedConnecting`).
+    void connecting(ReplyGuard *guard);
     /// The guard's request was sent or is being answered: a connection works.
     void sent(ReplyGuard *guard);
     /// The guard's request ended, whether it was waiting or being answered.
@@ -42,8 +45,8 @@ private:
     std::chrono::milliseconds m_limit;
     QSet<ReplyGuard *> m_waiting;
     QSet<ReplyGuard *> m_answering;
-    /// A connection attempt began and no request has been sent since.
-    bool m_attempting = false;
+    /// Waiting requests that were announced a connection attempt since a request was last sent.
+    QSet<ReplyGuard *> m_attempts;
     QTimer m_timer;
 };
 

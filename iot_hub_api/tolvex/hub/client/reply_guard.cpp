@@ -15,7 +15,7 @@ ReplyGuard::ReplyGuard(QNetworkReply *reply, ConnectionWatch &watch, std::chrono
     QObject::connect(&m_answerTimer, &QTimer::timeout, this, [this, answerTime] {
         fail(QStringLiteral("No answer from the service within %1 ms").arg(answerTime.count()));
     });
-    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { m_watch.connecting(); });
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { m_watch.connecting(this); });
     QObject::connect(reply, &QNetworkReply::requestSent, this, &ReplyGuard::sent);
     QObject::connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 done, qint64 total) {
         if (total > 0 && done == total)

@@ -44,6 +44,18 @@ protected:
     {
         container().notifier(live::deviceChannelSelectedControllerProvider).add(kImei, {channel, QString()});
     }
+    /// The visible items of root's subtree, root included, for which matches holds.
+    static QList<QQuickItem *> visibleItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
+    {
+        QList<QQuickItem *> found;
+        if (!root->isVisible())
+            return found;
+        if (matches(root))
+            found.append(root);
+        for (QQuickItem *child : root->childItems())
+            found.append(visibleItems(child, matches));
+        return found;
+    }
     void screenshot(const QString &name)
     {
         QTest::qWait(400);
@@ -152,6 +164,70 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fullscreen() == nullptr; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->value().volume == 0.0; }, 5000)) << "leaving mutes again";
+}
+
+// While the streams give nothing, the cells wait: in every layout, up to the smallest cells,
+// no line or mark of a cell's waiting view lies under one of its chips or outside its picture,
+// and the chips do not lie over each other.
+TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
+{
+    hub.liveStreams().setSettings({.stall = true});
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    for (qint64 channel = 1; channel <= 4; ++channel)
+        add(channel);
+
+    const auto named = [](QQuickItem *item, const char *type) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type));
+    };
+    const auto cards = [&] { return visibleItems(view(), [](QQuickItem *item) { return item->objectName() == "live-card"; }); };
+    const auto cardRects = [&] {
+        QList<QRectF> rects;
+        for (QQuickItem *card : cards())
+            rects.append(card->mapRectToScene(card->boundingRect()));
+        return rects;
+    };
+    for (const auto &[columns, rows] : {std::pair{2, 2}, std::pair{4, 3}, std::pair{4, 4}, std::pair{8, 6}, std::pair{16, 9}}) {
+        SCOPED_TRACE(::testing::Message() << columns << " x " << rows);
+        setLayout(columns, rows);
+        // The cells have come to rest at their places and wait.
+        QList<QRectF> last;
+        int still = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QList<QRectF> now = cardRects();
+            still = now.size() == 4 && now == last ? still + 1 : 0;
+            last = now;
+            return still >= 3;
+        }, 15'000));
+        int checked = 0;
+        for (QQuickItem *card : cards()) {
+            const QRectF picture = card->boundingRect();
+            const auto inCard = [&](QQuickItem *item) { return item->mapRectToItem(card, item->boundingRect()); };
+            QList<QRectF> chips;
+            for (QQuickItem *chip : visibleItems(card, [&](QQuickItem *item) { return named(item, "LiveChip"); })) {
+                const QRectF rect = inCard(chip);
+                EXPECT_TRUE(picture.contains(rect)) << "a chip leaves the picture";
+                for (const QRectF &other : chips)
+                    EXPECT_FALSE(rect.intersects(other)) << "two chips overlap";
+                chips.append(rect);
+            }
+            for (QQuickItem *waiting : visibleItems(card, [&](QQuickItem *item) { return named(item, "LiveLoadingView"); })) {
+                ++checked;
+                const auto drawn = [&](QQuickItem *item) {
+                    return (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+                        || named(item, "LoadingIcon");
+                };
+                for (QQuickItem *mark : visibleItems(waiting, drawn)) {
+                    const QRectF rect = inCard(mark);
+                    EXPECT_TRUE(picture.contains(rect)) << mark->property("text").toString().toStdString();
+                    for (const QRectF &chip : chips)
+                        EXPECT_FALSE(rect.intersects(chip)) << mark->property("text").toString().toStdString();
+                }
+            }
+        }
+        EXPECT_GT(checked, 0) << "no cell was waiting";
+        screenshot(QStringLiteral("live-waiting-%1x%2-en-US").arg(columns).arg(rows));
+    }
 }
 
 TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andTheEditorOpensOverTheLivePicture)

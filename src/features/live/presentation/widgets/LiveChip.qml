@@ -14,9 +14,15 @@ Rectangle {
     property color foreground: AppTheme.onSurface
     /// Figures of equal width, for a running time.
     property bool tabular: false
+    /// A lower chip, for small cells.
+    property bool compact: false
+    /// The widest the chip may be; a longer text is elided.
+    property real maximumWidth: parent ? parent.width * 0.5 + padding : Infinity
 
-    implicitWidth: row.implicitWidth + 16
-    implicitHeight: 24
+    readonly property real padding: compact ? 8 : 16
+
+    implicitWidth: row.implicitWidth + padding
+    implicitHeight: compact ? 18 : 24
     radius: 8
     color: AppTheme.surfaceContainerHigh
     Accessible.role: Accessible.StaticText
@@ -36,6 +42,7 @@ Rectangle {
         spacing: 4
 
         SymbolIcon {
+            id: icon
             anchors.verticalCenter: parent.verticalCenter
             visible: root.codePoint !== 0
             codePoint: root.codePoint
@@ -44,7 +51,7 @@ Rectangle {
         }
         PlainText {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.parent ? root.parent.width * 0.5 : implicitWidth)
+            width: Math.max(0, Math.min(implicitWidth, root.maximumWidth - root.padding - (icon.visible ? icon.width + row.spacing : 0)))
             elide: Text.ElideRight
             text: root.text
             // Qt 6.4 sets no font features: a running time takes the monospace face instead.

@@ -15,6 +15,9 @@ Item {
     readonly property bool hasPlayer: holder.hasPlayer
     /// The player shown, for volume and state; null while none is there.
     readonly property LivePlayer player: holder.player
+    /// Kept clear by the waiting views along the top and bottom edges, where a cell's chips sit.
+    property real topInset: 0
+    property real bottomInset: 0
 
     LivePlayerHolderModel {
         id: holder
@@ -36,6 +39,8 @@ Item {
     Component {
         id: loading
         LiveLoadingView {
+            topInset: root.topInset
+            bottomInset: root.bottomInset
             title: S.commonLoading
             message: S.liveInitializingVideoPlayer
         }
@@ -43,6 +48,8 @@ Item {
     Component {
         id: absent
         LiveLoadingView {
+            topInset: root.topInset
+            bottomInset: root.bottomInset
             message: S.liveInitializingVideoPlayer
         }
     }
@@ -68,6 +75,8 @@ Item {
             imei: root.imei
             channelId: root.channelId
             player: holder.player
+            topInset: root.topInset
+            bottomInset: root.bottomInset
         }
     }
 }

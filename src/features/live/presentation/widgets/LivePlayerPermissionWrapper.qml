@@ -12,6 +12,9 @@ Item {
     required property int channelId
     /// The view shown once the address is there.
     property Component child: null
+    /// Kept clear by the waiting views along the top and bottom edges, where a cell's chips sit.
+    property real topInset: 0
+    property real bottomInset: 0
 
     LiveUrlStateModel {
         id: url
@@ -26,6 +29,8 @@ Item {
     Component {
         id: fetching
         LiveLoadingView {
+            topInset: root.topInset
+            bottomInset: root.bottomInset
             message: S.liveFetchingLiveStreamingUrl
         }
     }

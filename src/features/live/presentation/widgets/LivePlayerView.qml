@@ -15,6 +15,9 @@ Item {
     required property int channelId
     /// The player; a null one keeps the view and its last frame as they are.
     required property LivePlayer player
+    /// Kept clear by the waiting views along the top and bottom edges, where a cell's chips sit.
+    property real topInset: 0
+    property real bottomInset: 0
 
     LivePlayerViewModel {
         id: model
@@ -44,12 +47,16 @@ Item {
         visible: picture.visible && model.buffering
         color: Qt.rgba(0, 0, 0, 0.54)
         LiveLoadingView {
+            topInset: root.topInset
+            bottomInset: root.bottomInset
             anchors.fill: parent
             title: S.liveBuffering
             message: S.liveWaitingForNewStreamingData
         }
     }
     LiveLoadingView {
+        topInset: root.topInset
+        bottomInset: root.bottomInset
         anchors.fill: parent
         visible: model.state === LivePlayerViewModel.Connecting
         title: S.commonLoading
