@@ -3,6 +3,7 @@
 #include "core/state/container.h"
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
+#include "features/dashboard/application/map_style_provider.h"
 #include "features/settings/application/preference_store.h"
 
 #include <gtest/gtest.h>
@@ -74,10 +75,15 @@ private:
     QTemporaryDir m_preferences;
 };
 
-/// Loads the root view at rootView into window with container, at size, and shows it.
+/// Loads the root view at rootView into window with container, at size, and shows it. The
+/// dashboard's map style is asked of an address where nothing listens, so the dashboard shows
+/// its style error and never a map: the build's own style address is the local hub's port, where
+/// a hub of another test may be listening, and a map would start Qt WebEngine in this process.
 inline ::testing::AssertionResult showRootView(QQuickView &window, const std::shared_ptr<state::Container> &container,
                                                const QString &rootView, QSize size)
 {
+    container->overrideWithValue(dashboard::mapStyleClientProvider,
+                                 std::make_shared<dashboard::MapStyleClient>(QUrl(QStringLiteral("http://127.0.0.1:9/map/style"))));
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     state::installContainer(*window.engine(), container);
