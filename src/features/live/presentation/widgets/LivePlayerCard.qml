@@ -22,17 +22,14 @@ Item {
 
         property bool overCard: false
         property bool overBar: false
-        /// Too low for a row of chips along the top and another along the bottom with the
-        /// waiting view between them: one lower row along the bottom holds them all.
-        readonly property bool compact: card.height < 112
-        readonly property real chipMargin: compact ? 4 : 8
-        readonly property real chipRowHeight: compact ? 18 : 24
-        /// Kept clear by the waiting views, so that they never lie under a chip.
-        readonly property real topInset: compact ? chipMargin : chipMargin + chipRowHeight + 4
-        readonly property real bottomInset: chipMargin + chipRowHeight + 4
-        /// The width of a row of chips; the timer comes first, then the channel, then the device.
-        readonly property real rowRoom: card.width - 2 * chipMargin
-        readonly property real timerRoom: timerChip.visible ? timerChip.width + 4 : 0
+    }
+
+    CellChipLayout {
+        id: chips
+        cardWidth: card.width
+        cardHeight: card.height
+        timerWidth: timerChip.visible ? timerChip.width : 0
+        channelWidth: channelChip.width
     }
 
     LiveCellModel {
@@ -88,14 +85,14 @@ Item {
                 anchors.fill: parent
                 imei: root.imei
                 channelId: root.channelId
-                topInset: priv.topInset
-                bottomInset: priv.bottomInset
+                topInset: chips.topInset
+                bottomInset: chips.bottomInset
                 child: Component {
                     LivePlayerLoadingWrapper {
                         imei: root.imei
                         channelId: root.channelId
-                        topInset: priv.topInset
-                        bottomInset: priv.bottomInset
+                        topInset: chips.topInset
+                        bottomInset: chips.bottomInset
                     }
                 }
             }
@@ -126,38 +123,36 @@ Item {
             }
             LiveChip {
                 id: channelChip
-                anchors.top: priv.compact ? undefined : parent.top
-                anchors.bottom: priv.compact ? parent.bottom : undefined
+                anchors.top: chips.compact ? undefined : parent.top
+                anchors.bottom: chips.compact ? parent.bottom : undefined
                 anchors.right: parent.right
-                anchors.margins: priv.chipMargin
-                compact: priv.compact
-                maximumWidth: priv.compact ? Math.min(card.width * 0.4, priv.rowRoom - priv.timerRoom) : card.width * 0.5
-                visible: maximumWidth >= 24
+                anchors.margins: chips.chipMargin
+                compact: chips.compact
+                maximumWidth: chips.channelMaximumWidth
+                visible: chips.channelShown
                 text: cellModel.channelName
                 tooltip: S.liveChannel
             }
             Row {
                 anchors.left: parent.left
                 anchors.bottom: parent.bottom
-                anchors.margins: priv.chipMargin
+                anchors.margins: chips.chipMargin
                 spacing: 4
 
                 LiveChip {
-                    compact: priv.compact
-                    // Beside the timer and, in a small cell, the channel chip; else the refresh button.
-                    maximumWidth: priv.rowRoom - priv.timerRoom
-                        - (priv.compact ? (channelChip.visible ? channelChip.width + 4 : 0) : 48)
-                    visible: maximumWidth >= 24
+                    compact: chips.compact
+                    maximumWidth: chips.deviceMaximumWidth
+                    visible: chips.deviceShown
                     text: root.deviceName
                     tooltip: S.deviceName
                 }
                 LiveChip {
                     id: timerChip
-                    compact: priv.compact
-                    maximumWidth: priv.rowRoom
+                    compact: chips.compact
+                    maximumWidth: chips.timerMaximumWidth
                     visible: cellModel.timerLimited
                     // A small cell shows the time alone; the colour still tells when it ran out.
-                    codePoint: priv.compact ? 0 : cellModel.expired ? 0xE426 : 0xE425
+                    codePoint: chips.compact ? 0 : cellModel.expired ? 0xE426 : 0xE425
                     text: cellModel.timerText
                     tooltip: S.liveTimer
                     tabular: true
