@@ -156,6 +156,24 @@ protected:
             },
             ms);
     }
+    /// Clicks and waits until the page has reported what the click hit: the report crosses the
+    /// web channel and may come late on a loaded machine, after which the map has moved on.
+    bool clickAndAwaitReport(QPoint point)
+    {
+        int reports = 0;
+        const auto count = [&reports] { ++reports; };
+        map::MapBridge *bridge = model->map()->bridge();
+        const QMetaObject::Connection connections[] = {
+            QObject::connect(bridge, &map::MapBridge::mapTapped, count),
+            QObject::connect(bridge, &map::MapBridge::markerTapped, count),
+            QObject::connect(bridge, &map::MapBridge::clusterTapped, count),
+        };
+        QTest::mouseClick(&window, Qt::LeftButton, {}, point);
+        const bool reported = settleFor(10000, [&] { return reports > 0; });
+        for (const QMetaObject::Connection &connection : connections)
+            QObject::disconnect(connection);
+        return reported;
+    }
     /// Where a position stands in the window for the camera the page reported (north up).
     QPoint screenPoint(double latitude, double longitude) const
     {
@@ -202,11 +220,10 @@ TEST_F(DeviceMapViewTest, hubDevices_clickSelectsMarkupAsTextAndNothingBeyondLoo
     settleFor(3000, [] { return false; });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QTest::mouseClick(&window, Qt::LeftButton, {}, screenPoint(41.045, 29.010));
-            settleFor(300, [] { return false; });
-            return selected() == kTurkishImei;
+            clickAndAwaitReport(screenPoint(41.045, 29.010));
+            return settleFor(300, [&] { return selected() == kTurkishImei; });
         },
-        15000));
+        30000));
 
     // The markup name's device drawn apart above the clusters: its name is canvas text.
     container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, kMarkupImei);
@@ -244,8 +261,7 @@ TEST_F(DeviceMapViewTest, sameSpotCluster_opensInPlaceAndItsMarkersSelect)
     bool tapSaved = false;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QTest::mouseClick(&window, Qt::LeftButton, {}, screenPoint(41.02, 29.02));
-            settleFor(150, [] { return false; });
+            clickAndAwaitReport(screenPoint(41.02, 29.02));
             if (!tapSaved) {
                 window.grabWindow().save(shotPath(QStringLiteral("map_cluster_tapped")));
                 tapSaved = true;
