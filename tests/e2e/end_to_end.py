@@ -498,8 +498,9 @@ class Road:
         self.click(self.t("uploadMoreActions"), pyatspi.ROLE_PUSH_BUTTON, within=tasks)
         self.click(self.t("replayDownload"), pyatspi.ROLE_MENU_ITEM)
         confirm = self.ui.find(self.t("downloadCreateTask"), pyatspi.ROLE_DIALOG)
-        # The 1.6-MB clip then takes a few seconds, so that the list shows it running.
-        self.hub.control("/files", {"bytesPerSecond": 600000})
+        # The 1.6-MB clip comes slowly until the list has shown it running (downloads_complete),
+        # however long the way to the list takes on a loaded machine.
+        self.hub.control("/files", {"bytesPerSecond": 40000})
         self.screen.shot("download-confirm")
         self.click(self.t("commonOk"), pyatspi.ROLE_PUSH_BUTTON, within=confirm)
         wait_for("the started notification", lambda: self.notified(self.t("downloadNotifyStartedBody")))
@@ -519,6 +520,8 @@ class Road:
                 if label in names and label not in seen:
                     seen.append(label)
                     self.screen.shot("download-%d" % len(seen))
+                    if label == labels[0]:
+                        self.hub.control("/files", {"bytesPerSecond": 0})
             return labels[-1] in names
         wait_for("the download to complete", statuses, timeout=90, interval=0.1)
         check(seen[-1] == labels[-1] and set(labels) <= set(seen),

@@ -145,30 +145,46 @@ void FileServer::answer(const RecordedRequest &request, QHttpServerResponder &re
                 + QByteArray::number(size));
     }
     m_transfers.push_back(transfer);
-    const qint64 rate = m_serving.bytesPerSecond;
-    if (rate > 0) {
-        transfer->timer.setInterval(kTickMs);
-        connect(&transfer->timer, &QTimer::timeout, this, [this, transfer, rate] {
-            if (!transfer->socket) {
-                finish(transfer);
-                return;
-            }
-            if (transfer->socket->bytesToWrite() > rate)
-                return;
-            const qint64 budget = std::max<qint64>(1, rate * kTickMs / 1000);
-            for (qint64 sent = 0; sent < budget && transfer->remaining > 0 && transfer->stopAt != 0;) {
-                const qint64 before = transfer->remaining;
-                pump(transfer);
-                sent += before - transfer->remaining;
-                if (before == transfer->remaining)
-                    break;
-            }
-            if (transfer->remaining == 0 || transfer->stopAt == 0)
-                finish(transfer);
-        });
-        transfer->timer.start();
-        return;
-    }
+    if (m_serving.bytesPerSecond > 0)
+        sendThrottled(transfer);
+    else
+        sendFreely(transfer);
+}
+
+void FileServer::sendThrottled(const std::shared_ptr<Transfer> &transfer)
+{
+    transfer->timer.setInterval(kTickMs);
+    connect(&transfer->timer, &QTimer::timeout, this, [this, transfer] {
+        if (!transfer->socket) {
+            finish(transfer);
+            return;
+        }
+        // Read at every tick, so that a new rate applies to the transfers under way too.
+        const qint64 rate = m_serving.bytesPerSecond;
+        if (rate == 0) {
+            transfer->timer.stop();
+            transfer->timer.disconnect(this);
+            sendFreely(transfer);
+            return;
+        }
+        if (transfer->socket->bytesToWrite() > rate)
+            return;
+        const qint64 budget = std::max<qint64>(1, rate * kTickMs / 1000);
+        for (qint64 sent = 0; sent < budget && transfer->remaining > 0 && transfer->stopAt != 0;) {
+            const qint64 before = transfer->remaining;
+            pump(transfer);
+            sent += before - transfer->remaining;
+            if (before == transfer->remaining)
+                break;
+        }
+        if (transfer->remaining == 0 || transfer->stopAt == 0)
+            finish(transfer);
+    });
+    transfer->timer.start();
+}
+
+void FileServer::sendFreely(const std::shared_ptr<Transfer> &transfer)
+{
     connect(transfer->socket, &QTcpSocket::bytesWritten, this, [this, transfer] {
         if (transfer->socket && transfer->socket->bytesToWrite() < kChunk)
             pump(transfer);

@@ -52,6 +52,10 @@ public:
 
 private:
     struct Transfer;
+    /// Sends at the configured rate, tick by tick, until the rate is set to 0.
+    void sendThrottled(const std::shared_ptr<Transfer> &transfer);
+    /// Sends as fast as the connection takes the bytes.
+    void sendFreely(const std::shared_ptr<Transfer> &transfer);
     void pump(const std::shared_ptr<Transfer> &transfer);
     void finish(const std::shared_ptr<Transfer> &transfer);
 

@@ -113,6 +113,25 @@ TEST_F(FileServingTest, controlKnobs_ignoreRangeCutTheBodyOrAnswer404)
     EXPECT_EQ(client->post(QStringLiteral("/__control/files"), QByteArray(R"({"cutBody": 1})")).status, 400);
 }
 
+TEST_F(FileServingTest, aNewRate_appliesToTheTransfersUnderWay)
+{
+    const auto setRate = [&](int bytesPerSecond) {
+        return client->post(QStringLiteral("/__control/files"),
+                         QByteArray::fromStdString(Json {{"bytesPerSecond", bytesPerSecond}}.dump()))
+            .status;
+    };
+    // At 1000 bytes a second the clip would take ten minutes.
+    ASSERT_EQ(setRate(1000), 200);
+    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(hub.origin().toString() + QStringLiteral("/files/U1.mp4"))));
+    ASSERT_TRUE(tolvex::testing::waitUntil([reply] { return reply->bytesAvailable() > 0; }));
+    EXPECT_FALSE(reply->isFinished());
+
+    ASSERT_EQ(setRate(0), 200);
+    ASSERT_TRUE(tolvex::testing::waitUntil([reply] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->readAll(), clip);
+    reply->deleteLater();
+}
+
 TEST_F(FileServingTest, newUploadTasks_passToUploadingThenSuccess_withAFileAddressThatCanBeMadeHostile)
 {
     const Json &segment = HubService::builtInFixture()["recordings"][0];
