@@ -13,10 +13,21 @@
 namespace tolvex::state {
 
 /// Texts copied from one another share their characters: equal without reading them. Rows built
-/// again from the rows they replace share their keys so.
+/// again from the rows they replace share their keys so. Other keys of one list tend to share
+/// their beginnings (the IMEIs of one fleet): read from the end, unequal ones differ soonest.
 inline bool sameText(const QString &a, const QString &b)
 {
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    for (qsizetype i = a.size(); i-- > 0;) {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
 }
 
 /// Base of list models whose rows carry a key: updateRows() turns the old rows into the new ones

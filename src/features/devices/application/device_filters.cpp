@@ -33,15 +33,31 @@ AsyncValue<DeviceShadows> shadowsFiltered(Ref &ref, QString customerId)
     });
 }
 
+/// All the customer's shadows by IMEI, made again only when the shadows change: each filter
+/// change takes its map from this one instead of hashing the IMEIs again.
+AsyncValue<DeviceShadowsMap> shadowsIndexed(Ref &ref, QString customerId)
+{
+    return mapAsync(watchSettled(ref, deviceShadowsProvider(customerId)), shadowsByImei);
+}
+
+const state::Family<state::Provider<AsyncValue<DeviceShadowsMap>>, QString> shadowsIndexedProvider(shadowsIndexed);
+
 AsyncValue<DeviceShadowsMap> shadowsFilteredMap(Ref &ref, QString customerId)
 {
     // Made from all shadows rather than from the filtered list: the map then shares the shadows
     // themselves, and the list is only made for those who watch it.
     const DeviceStatus filter = ref.watch(deviceStatusFilterProvider);
-    return mapAsync(watchSettled(ref, deviceShadowsProvider(customerId)), [filter](const DeviceShadows &all) {
-        return DeviceShadowsMap::fromList(all, shadowImei, [filter](const hub::ApiDeviceShadowVo &shadow) {
-            return filter == DeviceStatus::all || (filter != DeviceStatus::inactivated && statusOf(shadow) == filter);
-        });
+    return mapAsync(ref.watch(shadowsIndexedProvider(customerId)), [filter](const DeviceShadowsMap &all) {
+        if (filter == DeviceStatus::all)
+            return all;
+        const auto passes = [filter](const hub::ApiDeviceShadowVo &shadow) {
+            return filter != DeviceStatus::inactivated && statusOf(shadow) == filter;
+        };
+        // Where an IMEI repeats, the value kept under it is the last of its shadows that pass,
+        // which the map of all shadows does not hold.
+        if (all.repeatsImei())
+            return DeviceShadowsMap::fromList(all.sourceList(), shadowImei, passes);
+        return all.where(passes);
     });
 }
 

@@ -65,6 +65,7 @@ public:
             qsizetype &slot = map.m_slots[*imei];
             if (map.m_slots.size() == known) {
                 map.m_places[slot] = i;
+                map.m_repeatsImei = true;
                 continue;
             }
             slot = map.m_places.size();
@@ -79,8 +80,32 @@ public:
         return fromList(list, imeiOf, [](const V &) { return true; });
     }
 
+    /// The entries whose value keep holds, in this map's order. The result shares this map's
+    /// look-up table instead of hashing the IMEIs again: the shadows that pass the status filter
+    /// are taken from all of them at each filter change.
+    template<class Keep> ImeiMap where(Keep keep) const
+    {
+        ImeiMap subset = *this;
+        subset.m_isSubset = true;
+        subset.m_members.clear();
+        subset.m_isMember.fill(false, m_imeis.size());
+        for (qsizetype i = 0; i < size(); ++i) {
+            const qsizetype base = baseSlot(i);
+            if (keep(m_values.at(m_places.at(base)))) {
+                subset.m_members.append(base);
+                subset.m_isMember[base] = true;
+            }
+        }
+        return subset;
+    }
+    /// Whether the list the map was made from gave an IMEI more than once among the values kept.
+    bool repeatsImei() const { return m_repeatsImei; }
+    /// The list the map was made from, with the edits made since.
+    const QList<V> &sourceList() const { return m_values; }
+
     void insertOrAssign(const QString &imei, V value)
     {
+        flatten();
         const auto found = m_slots.constFind(imei);
         if (found != m_slots.cend()) {
             m_values[m_places[*found]] = std::move(value);
@@ -93,6 +118,7 @@ public:
     }
     void remove(const QString &imei)
     {
+        flatten();
         const auto found = m_slots.constFind(imei);
         if (found == m_slots.cend())
             return;
@@ -115,14 +141,17 @@ public:
     const V *find(const QString &imei) const
     {
         const auto found = m_slots.constFind(imei);
-        return found == m_slots.cend() ? nullptr : &m_values.at(m_places.at(*found));
+        if (found == m_slots.cend() || (m_isSubset && !m_isMember.at(*found)))
+            return nullptr;
+        return &m_values.at(m_places.at(*found));
     }
-    bool contains(const QString &imei) const { return m_slots.contains(imei); }
-    qsizetype size() const { return m_places.size(); }
-    bool isEmpty() const { return m_places.isEmpty(); }
+    bool contains(const QString &imei) const { return find(imei) != nullptr; }
+    qsizetype size() const { return m_isSubset ? m_members.size() : m_places.size(); }
+    bool isEmpty() const { return size() == 0; }
     Entries entries() const { return Entries(this); }
     void reserve(qsizetype size)
     {
+        flatten();
         m_imeis.reserve(size);
         m_places.reserve(size);
         m_values.reserve(size);
@@ -131,17 +160,43 @@ public:
 
     bool operator==(const ImeiMap &other) const
     {
-        if (m_imeis != other.m_imeis)
+        if (size() != other.size())
             return false;
         for (qsizetype slot = 0; slot < size(); ++slot) {
-            if (!(entryAt(slot).value == other.entryAt(slot).value))
+            const Entry mine = entryAt(slot);
+            const Entry theirs = other.entryAt(slot);
+            if (mine.imei != theirs.imei || !(mine.value == theirs.value))
                 return false;
         }
         return true;
     }
 
 private:
-    Entry entryAt(qsizetype slot) const { return {m_imeis.at(slot), m_values.at(m_places.at(slot))}; }
+    /// The slot of the table that the entry at slot of this map stands in.
+    qsizetype baseSlot(qsizetype slot) const { return m_isSubset ? m_members.at(slot) : slot; }
+    Entry entryAt(qsizetype slot) const
+    {
+        const qsizetype base = baseSlot(slot);
+        return {m_imeis.at(base), m_values.at(m_places.at(base))};
+    }
+    /// A subset is edited as a map of its own entries.
+    void flatten()
+    {
+        if (!m_isSubset)
+            return;
+        ImeiMap own;
+        own.m_imeis.reserve(size());
+        own.m_places.reserve(size());
+        own.m_values.reserve(size());
+        own.m_slots.reserve(size());
+        for (const Entry entry : entries()) {
+            own.m_slots.insert(entry.imei, own.m_imeis.size());
+            own.m_places.append(own.m_values.size());
+            own.m_imeis.append(entry.imei);
+            own.m_values.append(entry.value);
+        }
+        *this = std::move(own);
+    }
 
     /// The IMEIs in order, and where each one's value is among the values.
     QList<QString> m_imeis;
@@ -150,6 +205,11 @@ private:
     QList<V> m_values;
     /// The place of each IMEI in m_imeis.
     QHash<QString, qsizetype> m_slots;
+    /// A subset (where()) holds only some slots of the table it shares: these, in order.
+    bool m_isSubset = false;
+    QList<qsizetype> m_members;
+    QList<bool> m_isMember;
+    bool m_repeatsImei = false;
 };
 
 } // namespace tolvex::devices

@@ -56,18 +56,21 @@ TEST_F(DeviceFiltersTest, deviceInfosFiltered_eachStatus_keepsTheDevicesOfThatSt
         DeviceStatus filter;
         QStringList devices;
         int shadows;
+        QStringList shadowMap;
     };
     const Case cases[] = {
-        {DeviceStatus::all, edge({0, 1, 2, 3, 4, 5, 6, 7, 0}), 7},
-        {DeviceStatus::online, edge({0, 5, 0}), 3},
-        {DeviceStatus::offline, edge({1, 2, 3, 5}), 4},
-        {DeviceStatus::inactivated, edge({2, 3, 4, 6, 7}), 0},
+        // The map holds, under 5, the last of its shadows that passes.
+        {DeviceStatus::all, edge({0, 1, 2, 3, 4, 5, 6, 7, 0}), 7, {"0 online", "1 offline", "2 offline", "3 offline", "5 offline"}},
+        {DeviceStatus::online, edge({0, 5, 0}), 3, {"0 online", "5 online"}},
+        {DeviceStatus::offline, edge({1, 2, 3, 5}), 4, {"1 offline", "2 offline", "3 offline", "5 offline"}},
+        {DeviceStatus::inactivated, edge({2, 3, 4, 6, 7}), 0, {}},
     };
     const auto devices = record(container, deviceInfosFilteredProvider(fleet::kEdgeCustomer));
     const auto count = record(container, deviceInfosFilteredCountProvider(fleet::kEdgeCustomer));
     const auto shadows = record(container, deviceShadowsFilteredProvider(fleet::kEdgeCustomer));
     const auto map = record(container, deviceInfosFilteredMapProvider(fleet::kEdgeCustomer));
     const auto shared = record(container, deviceInfosFilteredSharedProvider(fleet::kEdgeCustomer));
+    const auto shadowMap = record(container, deviceShadowsFilteredMapProvider(fleet::kEdgeCustomer));
     const auto list = record(container, deviceInfosProvider(fleet::kEdgeCustomer));
     ASSERT_TRUE(settle([&] { return devices->last().isData() && devices->last().value().size() == 9 && shadows->last().isData(); }));
     for (const Case &c : cases) {
@@ -84,6 +87,11 @@ TEST_F(DeviceFiltersTest, deviceInfosFiltered_eachStatus_keepsTheDevicesOfThatSt
         }
         EXPECT_EQ(count->last().value(), c.devices.size());
         EXPECT_EQ(shadows->last().value().size(), c.shadows);
+        QStringList mapped;
+        for (const auto &entry : shadowMap->last().value().entries())
+            mapped.append(QString::number(edge({0, 1, 2, 3, 4, 5, 6, 7}).indexOf(entry.imei)) + u' '
+                + deviceStatusName(statusOf(entry.value)));
+        EXPECT_EQ(mapped, c.shadowMap);
         if (c.filter == DeviceStatus::all) {
             EXPECT_EQ(map->last().value().size(), 8);
             EXPECT_EQ(map->last().value().find(fleet::edgeImei(0))->deviceName, QStringLiteral("Edge Gap Channels Twin"))

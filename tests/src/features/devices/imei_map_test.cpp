@@ -49,4 +49,32 @@ TEST(ImeiMapTest, fromList_repeatsGapsAndLeftOut_laterValueInTheFirstPlace)
     EXPECT_FALSE(edited == map);
 }
 
+TEST(ImeiMapTest, where_sharesTheTable_andActsAsAMapOfItsOwnEntries)
+{
+    const QList<Report> list {{"A", "on"}, {"B", "off"}, {"C", "on"}, {"D", "off"}};
+    const auto all = ImeiMap<Report>::fromList(list, imeiOf);
+    EXPECT_FALSE(all.repeatsImei());
+    const auto on = all.where([](const Report &r) { return r.text == "on"; });
+    EXPECT_EQ(shown(on), (QStringList {"A=on", "C=on"}));
+    EXPECT_EQ(on.size(), 2);
+    EXPECT_TRUE(on.contains("C"));
+    EXPECT_FALSE(on.contains("B"));
+    EXPECT_EQ(on.find("B"), nullptr);
+    EXPECT_EQ(on.find("A"), all.find("A")) << "the values of the map it was taken from";
+    EXPECT_EQ(on, ImeiMap<Report>::fromList({{"A", "on"}, {"C", "on"}}, imeiOf));
+    EXPECT_FALSE(on == all);
+    EXPECT_TRUE(all.where([](const Report &) { return false; }).isEmpty());
+    EXPECT_EQ(shown(on.where([](const Report &r) { return r.imei != "A"; })), (QStringList {"C=on"}));
+
+    // Edited, a subset holds its own entries only.
+    ImeiMap<Report> edited = on;
+    edited.insertOrAssign("B", {"B", "b2"});
+    edited.remove("A");
+    EXPECT_EQ(shown(edited), (QStringList {"C=on", "B=b2"}));
+    EXPECT_EQ(shown(on), (QStringList {"A=on", "C=on"}));
+    EXPECT_EQ(shown(all), (QStringList {"A=on", "B=off", "C=on", "D=off"}));
+
+    EXPECT_TRUE(ImeiMap<Report>::fromList({{"A", "1"}, {"A", "2"}}, imeiOf).repeatsImei());
+}
+
 } // namespace
