@@ -1,6 +1,7 @@
 #include "features/mosaic/presentation/mosaic_overlay.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/media/frame_pacer.h"
 #include "core/state/view_model.h"
 #include "features/mosaic/application/mosaic_config.h"
 #include "features/mosaic/presentation/pixelate_material.h"
@@ -197,17 +198,28 @@ void MosaicOverlay::setVideo(media::VideoView *video)
         connect(video, &media::VideoView::hasFrameChanged, this, &QQuickItem::update);
         connect(video, &QQuickItem::widthChanged, this, &QQuickItem::update);
         connect(video, &QQuickItem::heightChanged, this, &QQuickItem::update);
-        if (auto *source = video->source())
-            connect(source, &media::VideoSource::frameArrived, this, &QQuickItem::update);
-        connect(video, &media::VideoView::sourceChanged, this, [this] {
-            if (m_video && m_video->source())
-                connect(m_video->source(), &media::VideoSource::frameArrived, this, &QQuickItem::update,
-                        Qt::UniqueConnection);
-            update();
-        });
+        connect(video, &media::VideoView::sourceChanged, this, &MosaicOverlay::followSource);
     }
-    update();
+    followSource();
     emit videoChanged();
+}
+
+void MosaicOverlay::followSource()
+{
+    disconnect(m_frames);
+    if (m_video && m_video->source())
+        m_frames = connect(m_video->source(), &media::VideoSource::frameArrived, this, &MosaicOverlay::onFrameArrived);
+    update();
+}
+
+void MosaicOverlay::onFrameArrived()
+{
+    // Without marked cells nothing is drawn. With them, the overlay is drawn again in the redraw
+    // that shows the view's new frame: the window's pacer redraws every waiting item at the
+    // first one due, and the view waits less than this.
+    constexpr std::chrono::milliseconds kWithTheView{200};
+    if (m_grid && window())
+        media::FramePacer::of(*window()).request(this, kWithTheView);
 }
 
 void MosaicOverlay::attach(state::Container &container)

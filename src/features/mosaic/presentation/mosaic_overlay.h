@@ -73,6 +73,8 @@ protected:
 private:
     friend class OverlayConfigWatch;
     void rewatch();
+    void followSource();
+    void onFrameArrived();
     void showGrid(std::optional<MosaicGrid> grid);
     void setErrorText(const QString &text);
     bool useShader() const;
@@ -80,6 +82,7 @@ private:
     QString m_imei;
     int m_channelId = 0;
     QPointer<media::VideoView> m_video;
+    QMetaObject::Connection m_frames;
     QString m_errorText;
     state::Container *m_container = nullptr;
     std::unique_ptr<OverlayConfigWatch> m_watch;

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <cstdlib>
 #include <thread>
 
 using namespace tolvex;
@@ -243,6 +244,18 @@ TEST_P(OverlayPicture, oneCell_isFlatAndTintedWhileTheRestIsUntouched)
         EXPECT_NEAR(got.red(), expected.red(), 2) << outside.x() << "," << outside.y();
         EXPECT_NEAR(got.blue(), expected.blue(), 2) << outside.x() << "," << outside.y();
     }
+
+    // The player's next frame reaches the marked cells too.
+    QImage next(frame.size(), QImage::Format_RGB32);
+    next.fill(QColor(200, 40, 120));
+    std::thread renderer([&] { m_source.frames()->publish(next); });
+    renderer.join();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QColor now = m_window.grabWindow().pixelColor(0, 0);
+            return std::abs(now.red() - 200 * 224 / 255) <= 3 && std::abs(now.blue() - 120 * 224 / 255) <= 3;
+        },
+        5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShaderAndCopy, OverlayPicture, ::testing::Values(true, false),
