@@ -75,10 +75,10 @@ public:
 
 } // namespace
 
-PixelateMaterial::PixelateMaterial()
-{
-    setFlag(Blending);
-}
+// No Blending flag: the blocks are opaque (the tint is mixed into their colour), so the renderer
+// draws them in its opaque pass, front to back, and skips the picture under the marked cells.
+// An overlay under an opacity below 1 is still blended, as the renderer does for any node.
+PixelateMaterial::PixelateMaterial() = default;
 
 QSGMaterialType *PixelateMaterial::type() const
 {
