@@ -10,6 +10,7 @@
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
+#include "support/debug_lines.h"
 #include "support/replay_hub.h"
 #include "support/run_task.h"
 
@@ -176,6 +177,8 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
     ASSERT_TRUE(waitForText("A place for all your live stream channels"));
     for (qint64 channel = 1; channel <= 4; ++channel)
         add(channel);
+    // The chips' widths feed their layout, which must never run a chip's own binding again.
+    DebugLines warnings(QtWarningMsg);
 
     const auto named = [](QQuickItem *item, const char *type) {
         return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type));
@@ -227,6 +230,8 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
         }
         EXPECT_GT(checked, 0) << "no cell was waiting";
         screenshot(QStringLiteral("live-waiting-%1x%2-en-US").arg(columns).arg(rows));
+        for (const QString &warning : warnings.take())
+            EXPECT_FALSE(warning.contains(QLatin1String("Binding loop"))) << warning.toStdString();
     }
 }
 

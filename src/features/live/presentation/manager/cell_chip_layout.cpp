@@ -17,12 +17,16 @@ constexpr double kRefreshButtonRoom = 48;
 
 } // namespace
 
-void CellChipLayout::set(double &field, double value)
+void CellChipLayout::set(double &field, double value, Input input)
 {
     if (field == value)
         return;
     field = value;
-    emit changed();
+    if (input == Input::Card)
+        emit cardChanged();
+    if (input != Input::Channel)
+        emit timerRoomChanged();
+    emit channelRoomChanged();
 }
 
 bool CellChipLayout::compact() const
