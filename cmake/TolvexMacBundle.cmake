@@ -6,9 +6,10 @@
 #   Makes <target> a bundle with the given property list. The App library, Qt, libmpv with the
 #   libraries it needs go into Contents/Frameworks, the ffmpeg and ffprobe programs of the
 #   burn-in beside the executable, the shared QML modules (loaded when first imported: the web
-#   map) in Contents/Resources/qml with their libraries in Frameworks; after every build the bundle is signed with
-#   TOLVEX_CODESIGN_IDENTITY: the two programs with the transcoder entitlements (a sandboxed
-#   application's children inherit its sandbox), everything else with the application's.
+#   map) in Contents/Resources/qml with their libraries in Frameworks; after every build the
+#   bundle is signed with TOLVEX_CODESIGN_IDENTITY: the two programs with the transcoder
+#   entitlements (a sandboxed application's children inherit its sandbox), everything else with
+#   the application's.
 #
 # The Mac build needs a Qt that still supports macOS 11 (6.5 LTS).
 function(tolvex_make_mac_bundle target)

@@ -26,6 +26,10 @@ class FramePacer : public QObject
 public:
     using Duration = std::chrono::milliseconds;
 
+    /// The longest a new frame is let wait. An item that asks for this much is drawn in the
+    /// redraw of whichever other waiting item is due first.
+    static constexpr Duration kLongestSlack{150};
+
     /// The pacer of window, made on first use; it lives as long as the window (UI thread).
     static FramePacer &of(QQuickWindow &window);
 

@@ -31,8 +31,9 @@ private:
 
 namespace {
 
-// Frames further apart than this do not come at a rate: each shows at once.
-constexpr std::chrono::milliseconds kLongestInterval{200};
+// Frames further apart than this do not come at a rate: each shows at once. A frame waits at
+// most three quarters of its interval.
+constexpr std::chrono::milliseconds kLongestInterval = FramePacer::kLongestSlack * 4 / 3;
 
 /// Deletes a provider on the scene-graph thread, where its texture lives.
 class ProviderCleanup final : public QRunnable

@@ -216,10 +216,9 @@ void MosaicOverlay::onFrameArrived()
 {
     // Without marked cells nothing is drawn. With them, the overlay is drawn again in the redraw
     // that shows the view's new frame: the window's pacer redraws every waiting item at the
-    // first one due, and the view waits less than this.
-    constexpr std::chrono::milliseconds kWithTheView{200};
+    // first one due, and the view never waits longer than the longest wait.
     if (m_grid && window())
-        media::FramePacer::of(*window()).request(this, kWithTheView);
+        media::FramePacer::of(*window()).request(this, media::FramePacer::kLongestSlack);
 }
 
 void MosaicOverlay::attach(state::Container &container)
