@@ -1,7 +1,21 @@
 // The reference of the start-up benchmark: a bare Qt Quick window program. It writes the
 // benchmark's first-frame line to standard error when its first frame has been swapped to the
 // screen, and then runs until it is ended.
+//
+// Built with TOLVEX_LOAD_PLAYER_LIBRARY, it is the floor of every program that has the video
+// player library before it builds its window, as the application's start-up order asks: the
+// library loads on a thread of its own from the first line, beside everything else, and the
+// window is built once it is loaded.
 #include "core/startup/first_frame_probe.h"
+#ifdef TOLVEX_LOAD_PLAYER_LIBRARY
+#include "core/media/mpv_library.h"
+
+#include <thread>
+
+#define TOLVEX_BARE_MODULE "BarePlayerWindow"
+#else
+#define TOLVEX_BARE_MODULE "BareWindow"
+#endif
 
 #include <QGuiApplication>
 #include <QQuickView>
@@ -11,6 +25,9 @@
 
 int main(int argc, char *argv[])
 {
+#ifdef TOLVEX_LOAD_PLAYER_LIBRARY
+    std::thread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
+#endif
     QGuiApplication app(argc, argv);
     QQuickView view;
     std::atomic_bool reported = false;
@@ -24,7 +41,10 @@ int main(int argc, char *argv[])
             }
         },
         Qt::DirectConnection);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Bench/BareWindow/startup/BareWindow.qml")));
+#ifdef TOLVEX_LOAD_PLAYER_LIBRARY
+    playerLibrary.join();
+#endif
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Bench/" TOLVEX_BARE_MODULE "/startup/BareWindow.qml")));
     view.show();
     return app.exec();
 }

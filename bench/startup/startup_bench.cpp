@@ -3,11 +3,13 @@
 // Starts the local test hub on the build's service address, then, alternately, the host program
 // (signed out, so that it opens on the sign-in screen) and the bare program, each run from exec
 // to the first frame that shows the sign-in screen (the application's tolvex.startup line) or
-// the bare window (the bare program's line); --app given several times times each of those
-// builds in every run. A warm-up run of each comes first and is not counted. Prints every run
-// and the medians with the median of the runs' ratios, then for each of the application's
-// start-up lines (tolvex.startup) the median time from exec to its arrival, which shows where
-// the time goes.
+// the bare window (the bare program's line). --app, given several times, times each of those
+// programs in every run; by default they are the application and the floor program, the bare
+// program that loads the video player library first: no program that has that library before
+// its window can beat it. A warm-up run of each comes first and is not counted. Prints every
+// run and the medians with the median of the runs' ratios, then for each program's start-up
+// lines (tolvex.startup) the median time from exec to its arrival, which shows where the time
+// goes.
 //
 // Run it on an X display with a session bus and an unlocked keyring, as the target
 // run_startup_bench does:
@@ -143,10 +145,12 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured runs of each program."),
                                         QStringLiteral("N"), QStringLiteral("10"));
-    const QCommandLineOption appOption(QStringLiteral("app"),
-                                       QStringLiteral("A host program to time; given more than once, each is timed in "
-                                                      "every run, for comparing builds under the same load."),
-                                       QStringLiteral("program"), QStringLiteral(TOLVEX_APP_PROGRAM));
+    QCommandLineOption appOption(QStringLiteral("app"),
+                                 QStringLiteral("A host program to time; given more than once, each is timed in "
+                                                "every run, for comparing builds under the same load. By default "
+                                                "the application and the floor program."),
+                                 QStringLiteral("program"));
+    appOption.setDefaultValues({QStringLiteral(TOLVEX_APP_PROGRAM), QStringLiteral(TOLVEX_FLOOR_PROGRAM)});
     parser.addOption(runsOption);
     parser.addOption(appOption);
     parser.process(app);
@@ -207,7 +211,8 @@ int main(int argc, char *argv[])
         const Timed &timed = apps[index];
         std::printf("app %lld (%s): %.1f ms, ratio %.2f\n", qlonglong(index + 1), qPrintable(timed.program),
                     median(timed.times), median(timed.ratios));
-        std::printf("  its start-up lines, median ms from exec (runs with the line):\n");
+        if (!timed.steps.isEmpty())
+            std::printf("  its start-up lines, median ms from exec (runs with the line):\n");
         for (const auto &[step, times] : timed.steps)
             std::printf("%12.1f  %s (%lld)\n", median(times), qPrintable(step), qlonglong(times.size()));
     }
