@@ -1,5 +1,7 @@
 #include "tolvex/hub/record_codec.h"
 
+#include "tolvex/hub/json_reader.h"
+
 #include <cmath>
 #include <limits>
 
@@ -81,7 +83,7 @@ const Json *findMember(const Json::object_t &object, std::string_view key, std::
 Json parseJsonText(QByteArrayView text, std::string_view typeName)
 {
     try {
-        return Json::parse(text.begin(), text.end());
+        return readJson(text);
     } catch (const Json::exception &error) { // a syntax error, or a number beyond the double range
         throw RecordConversionException(Json(), std::nullopt, std::string(typeName),
                                         std::string("The text is not JSON: ") + error.what());

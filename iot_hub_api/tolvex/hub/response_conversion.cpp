@@ -1,5 +1,7 @@
 #include "tolvex/hub/json_serializable_converter.h"
 
+#include "tolvex/hub/json_reader.h"
+
 #include <QLoggingCategory>
 
 namespace tolvex::hub {
@@ -35,7 +37,7 @@ std::any CustomJsonDecoder::decodeMap(std::type_index type, std::string_view typ
 Json JsonSerializableConverter::parseBody(QByteArrayView body)
 {
     try {
-        return Json::parse(body.begin(), body.end());
+        return readJson(body);
     } catch (const Json::exception &error) { // a syntax error, or a number beyond the double range
         qCWarning(lcHub) << "The answer is not JSON:" << error.what();
         return Json(std::string(body.data(), std::size_t(body.size())));

@@ -1,6 +1,6 @@
 #include "tolvex/hub/client/iot_interceptor.h"
 
-#include "tolvex/hub/record_kinds.h"
+#include "tolvex/hub/json_reader.h"
 
 #include <QLoggingCategory>
 
@@ -43,11 +43,7 @@ bool IotInterceptor::saysUnauthorized(const RawAnswer &answer)
 {
     if (answer.status == 401)
         return true;
-    const Json body = Json::parse(answer.body.begin(), answer.body.end(), nullptr, false);
-    if (!body.is_object())
-        return false;
-    const auto code = body.find("code");
-    return code != body.end() && code->is_number() && code->get<double>() == 401;
+    return readEnvelopeCode(answer.body) == 401;
 }
 
 } // namespace tolvex::hub
