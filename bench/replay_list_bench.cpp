@@ -6,6 +6,7 @@
 #include "features/replay/domain/replay_sort.h"
 #include "features/replay/presentation/manager/replay_segment_rows.h"
 #include "tolvex/hub/envelope_records.h"
+#include "tolvex/hub/json_serializable_converter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,10 +58,11 @@ double medianMs(const std::function<void()> &prepare, const std::function<void()
     return rounds[10];
 }
 
-QList<hub::ApiVideoHistoryVo> decode(const std::string &text)
+/// As the service client decodes the answer's body.
+QList<hub::ApiVideoHistoryVo> decode(const hub::JsonSerializableConverter &converter, const std::string &text)
 {
-    const auto answer = hub::CommonResultListApiVideoHistoryVo::fromJson(hub::Json::parse(text));
-    return answer.data.value_or(QList<hub::ApiVideoHistoryVo>());
+    const auto answer = converter.convertResponse<hub::CommonResultListApiVideoHistoryVo>(QByteArrayView(text));
+    return answer ? answer->data.value_or(QList<hub::ApiVideoHistoryVo>()) : QList<hub::ApiVideoHistoryVo>();
 }
 
 bool report(const char *what, double ms, double floor)
@@ -75,6 +77,10 @@ bool report(const char *what, double ms, double floor)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    hub::GeneratedMapping mapping;
+    mapping.registerType<hub::CommonResultListApiVideoHistoryVo>();
+    const hub::CustomJsonDecoder decoder(mapping);
+    const hub::JsonSerializableConverter converter(decoder);
     bool fine = true;
     for (const int count : {1440, 10000}) {
         const std::string text = dayAnswer(count);
@@ -90,7 +96,7 @@ int main(int argc, char **argv)
         std::printf("  %-22s %8.3f ms\n", "floor: parse + sort", floor);
 
         QList<hub::ApiVideoHistoryVo> segments;
-        fine &= report("decode", medianMs([] {}, [&] { segments = decode(text); }), floor);
+        fine &= report("decode", medianMs([] {}, [&] { segments = decode(converter, text); }), floor);
         QList<hub::ApiVideoHistoryVo> ordered;
         fine &= report("order", medianMs([] {}, [&] {
             QList<hub::ApiVideoHistoryVo> newestFirst = segments;
@@ -101,8 +107,11 @@ int main(int argc, char **argv)
         std::unique_ptr<ReplaySegmentRows> rows;
         fine &= report("model fill", medianMs([&] { rows = std::make_unique<ReplaySegmentRows>(); },
                                               [&] { rows->setSegments(ordered, ReplaySort::descending); }), floor);
-        fine &= report("model refresh", medianMs([] {}, [&] { rows->setSegments(ordered, ReplaySort::descending); }),
-                       floor);
+        // A refresh decodes the same day again: equal segments in lists and texts of their own.
+        QList<hub::ApiVideoHistoryVo> again;
+        fine &= report("model refresh", medianMs([&] {
+            again = sortedForDisplay(decode(converter, text), ReplaySort::descending);
+        }, [&] { rows->setSegments(again, ReplaySort::descending); }), floor);
         ReplaySort sort = ReplaySort::descending;
         fine &= report("sort toggle", medianMs([] {}, [&] {
             sort = sort == ReplaySort::descending ? ReplaySort::ascending : ReplaySort::descending;

@@ -52,8 +52,12 @@ ReplaySegmentTexts replaySegmentTexts(const hub::ApiVideoHistoryVo &segment)
 
 void sortRows(QList<ReplaySegmentRows::Row> &rows, ReplaySort sort)
 {
-    std::stable_sort(rows.begin(), rows.end(), [sort](const ReplaySegmentRows::Row &a, const ReplaySegmentRows::Row &b) {
-        const int order = a.segment.startTime.value_or(QString()).compare(b.segment.startTime.value_or(QString()));
+    static const QString noTime;
+    const auto startOf = [](const ReplaySegmentRows::Row &row) -> const QString & {
+        return row.segment.startTime ? *row.segment.startTime : noTime;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [sort, &startOf](const ReplaySegmentRows::Row &a, const ReplaySegmentRows::Row &b) {
+        const int order = startOf(a).compare(startOf(b));
         return sort == ReplaySort::ascending ? order < 0 : order > 0;
     });
 }
@@ -101,7 +105,11 @@ QHash<int, QByteArray> ReplaySegmentRows::roleNames() const
 
 void ReplaySegmentRows::setSegments(const QList<hub::ApiVideoHistoryVo> &segments, ReplaySort sort)
 {
+    // A refresh that brings the same day again changes no row.
+    if (sort == m_sort && segments == m_segments)
+        return;
     m_sort = sort;
+    m_segments = segments;
     QList<Row> next;
     next.reserve(segments.size());
     QHash<QString, int> seen;

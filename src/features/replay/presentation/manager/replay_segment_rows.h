@@ -64,6 +64,8 @@ private:
     void markRows(const std::optional<hub::ApiVideoHistoryVo> &segment);
 
     QList<Row> m_rows;
+    /// What the rows were last made from, in the service's order.
+    QList<hub::ApiVideoHistoryVo> m_segments;
     ReplaySort m_sort = ReplaySort::descending;
     std::optional<hub::ApiVideoHistoryVo> m_selected;
 };
