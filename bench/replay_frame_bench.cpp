@@ -37,7 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 6;
+constexpr int kRounds = 12;
 constexpr int kPhaseMs = 4000;
 // After a change of state: the bar's 200 ms fade and the frames in flight are not measured.
 constexpr int kSettleMs = 500;
