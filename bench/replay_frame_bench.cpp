@@ -1,7 +1,7 @@
 // Frame time while a replay plays on the local hub's clock recording: the card's picture with
 // the control bar shown against the same picture with the bar faded out (the bar's seek bar and
 // time text follow every position event). Each frame's time is the scene graph's work on it,
-// from the start of its synchronisation to its swap; the states alternate every 4 s, six times
+// from the start of its synchronisation to its swap; the states alternate every 4 s, twelve times
 // each, so that drift in the machine's load falls on both. Prints the median and the 95th
 // percentile of each, the frames per second, and the ratio of the medians (goal: at most 1.1).
 // Run it on a display:
