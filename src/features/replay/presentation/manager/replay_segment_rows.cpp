@@ -20,17 +20,6 @@ QString unknown()
     return state::requireNonNull(S::current(), "the localization object")->commonUnknown();
 }
 
-/// The segment's values as one text; fields are parted by a character no service text holds.
-QString valueKey(const hub::ApiVideoHistoryVo &segment)
-{
-    constexpr QChar split(0x1f);
-    const auto text = [](const std::optional<QString> &value) { return value ? u'+' + *value : QStringLiteral("-"); };
-    return text(segment.startTime) + split + text(segment.endTime) + split
-        + (segment.channelId ? QString::number(*segment.channelId) : QStringLiteral("-")) + split
-        + (segment.fileSize ? QString::number(*segment.fileSize, 'g', 17) : QStringLiteral("-")) + split
-        + text(segment.deviceName) + split + text(segment.fileUrl);
-}
-
 } // namespace
 
 ReplaySegmentTexts replaySegmentTexts(const hub::ApiVideoHistoryVo &segment)
@@ -112,14 +101,15 @@ void ReplaySegmentRows::setSegments(const QList<hub::ApiVideoHistoryVo> &segment
     m_segments = segments;
     QList<Row> next;
     next.reserve(segments.size());
-    QHash<QString, int> seen;
+    // A row's key is its segment's value hash with the segment's number among those of that
+    // hash, in the service's order: equal segments get numbers of their own and keep them in
+    // either sort, and segments whose hashes collide are parted by their numbers too.
+    QHash<std::size_t, int> seen;
     seen.reserve(segments.size());
     for (const hub::ApiVideoHistoryVo &segment : segments) {
-        QString key = valueKey(segment);
-        // Numbered in the service's order, so an equal segment keeps its key in either sort.
-        const int occurrence = seen[key]++;
-        key += u'#' + QString::number(occurrence);
-        next.append({segment, std::move(key)});
+        const std::size_t hash = qHash(segment);
+        const int occurrence = seen[hash]++;
+        next.append({segment, QString::number(hash, 16) + u'#' + QString::number(occurrence)});
     }
     sortRows(next, sort);
     updateRows(m_rows, std::move(next), [](const Row &row) -> const QString & { return row.key; });
