@@ -20,6 +20,13 @@ QString unknown()
     return state::requireNonNull(S::current(), "the localization object")->commonUnknown();
 }
 
+/// The row's start time, read in place: the sort compares it many times over.
+const QString &startTimeOf(const ReplaySegmentRows::Row &row)
+{
+    static const QString none;
+    return row.segment.startTime ? *row.segment.startTime : none;
+}
+
 } // namespace
 
 ReplaySegmentTexts replaySegmentTexts(const hub::ApiVideoHistoryVo &segment)
@@ -41,12 +48,8 @@ ReplaySegmentTexts replaySegmentTexts(const hub::ApiVideoHistoryVo &segment)
 
 void sortRows(QList<ReplaySegmentRows::Row> &rows, ReplaySort sort)
 {
-    static const QString noTime;
-    const auto startOf = [](const ReplaySegmentRows::Row &row) -> const QString & {
-        return row.segment.startTime ? *row.segment.startTime : noTime;
-    };
-    std::stable_sort(rows.begin(), rows.end(), [sort, &startOf](const ReplaySegmentRows::Row &a, const ReplaySegmentRows::Row &b) {
-        const int order = startOf(a).compare(startOf(b));
+    std::stable_sort(rows.begin(), rows.end(), [sort](const ReplaySegmentRows::Row &a, const ReplaySegmentRows::Row &b) {
+        const int order = startTimeOf(a).compare(startTimeOf(b));
         return sort == ReplaySort::ascending ? order < 0 : order > 0;
     });
 }
