@@ -1,3 +1,7 @@
+# Bytecode alone compiles the QML files without turning their bindings into C++, whose compile
+# takes a test build longer than anything else of a view; the release build keeps the C++.
+option(TOLVEX_QML_BYTECODE_ONLY "Compile QML to bytecode only, without C++ for its bindings" OFF)
+
 # tolvex_add_qml_module(<target> URI <uri> [SHARED] [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
 #                       [LIBRARIES ...] [IMPORTS ...])
 #
@@ -38,6 +42,9 @@ function(tolvex_add_qml_module target)
         IMPORTS ${ARG_IMPORTS}
         ${dependencies}
     )
+    if(TOLVEX_QML_BYTECODE_ONLY)
+        set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
     tolvex_warnings(${target})

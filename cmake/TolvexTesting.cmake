@@ -24,8 +24,13 @@ function(tolvex_register_test target)
         list(PREPEND command ${ARG_RUNNER})
     endif()
     set(platform offscreen)
+    # Without a bus address libdbus forks to autolaunch a session bus; under AddressSanitizer that
+    # child can hang on a lock another thread held at the fork, and the program with it. A test
+    # that needs a bus gets a private one; every other test gets none.
+    set(bus "DBUS_SESSION_BUS_ADDRESS=disabled:")
     if(ARG_DBUS)
         list(PREPEND command dbus-run-session --)
+        set(bus "")
     endif()
     if(ARG_XVFB)
         list(PREPEND command ${TOLVEX_XVFB_COMMAND})
@@ -38,7 +43,7 @@ function(tolvex_register_test target)
     set_tests_properties(${target} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT
-            "QT_QPA_PLATFORM=${platform};QT_QUICK_CONTROLS_STYLE=Basic;ASAN_OPTIONS=detect_odr_violation=0;LSAN_OPTIONS=suppressions=${TOLVEX_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+            "QT_QPA_PLATFORM=${platform};QT_QUICK_CONTROLS_STYLE=Basic;${bus};ASAN_OPTIONS=detect_odr_violation=0;LSAN_OPTIONS=suppressions=${TOLVEX_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
     )
 endfunction()
 
