@@ -32,7 +32,7 @@ struct FailureRule
     int code = 1;
     QString message = QStringLiteral("failure");
     int delayMs = 0;
-    QUrl location; ///< empty: the same path on http://localhost:<port>, another origin
+    QUrl location {}; ///< empty: the same path on http://localhost:<port>, another origin
     bool persistent = false; ///< false: the rule fails one request and is then dropped
 
     /// Reads the control endpoint's JSON form, for example

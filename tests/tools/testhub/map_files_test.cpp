@@ -57,8 +57,9 @@ TEST_F(MapFilesTest, mapFiles_insideAndOutsideRegion_answerFileOrNotFound)
         EXPECT_EQ(reply.status, c.status);
         EXPECT_EQ(reply.header("Content-Type"), c.contentType);
         EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "*");
-        if (c.status == 200)
+        if (c.status == 200) {
             EXPECT_FALSE(reply.body.isEmpty());
+        }
     }
 }
 

@@ -34,7 +34,7 @@ private:
         QDBusConnection connection;
         bool wanted = false;
         bool pending = false;
-        std::optional<uint> cookie;
+        std::optional<uint> cookie {};
     };
     void inhibit();
     static void uninhibit(const QDBusConnection &connection, uint cookie);

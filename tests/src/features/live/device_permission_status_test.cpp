@@ -34,8 +34,9 @@ TEST(DevicePermissionStatusTest, fromCode_eachCode_givesStatusAndSentenceCaseDes
         const DevicePermissionStatus status = devicePermissionStatusFromCode(c.code);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(friendlyDescription(status), QString::fromLatin1(c.description));
-        if (status != DevicePermissionStatus::unknown)
+        if (status != DevicePermissionStatus::unknown) {
             EXPECT_EQ(codeOf(status), c.code);
+        }
     }
 }
 

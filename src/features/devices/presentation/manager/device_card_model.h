@@ -14,18 +14,18 @@ namespace tolvex::devices {
 struct StatRow
 {
     /// Which stat ("coordinates", "report", ...): the row's key and what a tap flips.
-    QString kind;
+    QString kind {};
     int icon = 0;
-    QString title;
-    QString value;
-    QString unit;
+    QString title {};
+    QString value {};
+    QString unit {};
     /// Text at the end of the first line (location type, relative time), or empty.
-    QString trailing;
+    QString trailing {};
     /// Degrees the icon is turned by (the heading).
     int iconRotation = 0;
     /// A tap flips the card's form; its tooltip says into what.
     bool toggles = false;
-    QString toolTip;
+    QString toolTip {};
 
     bool operator==(const StatRow &) const = default;
 };
