@@ -18,17 +18,21 @@ struct NextTurn
 };
 
 /// A download source that answers every read with its records on the next turn, hands its
-/// record stream to write() and remembers the cancels and deletions asked of it.
+/// record stream to write() and remembers the cancels, deletions and burn-in retries asked of
+/// it. Cancel of a task it wrote and that is not final writes the canceled record before it
+/// answers, as the download manager does.
 class ListedTaskSource final : public downloader::DownloadTaskSource
 {
 public:
     QList<downloader::TaskRecord> records;
     QStringList canceled;
     QStringList deleted;
+    QStringList retried;
 
     /// Sends record down the stream, as the manager's database does after a write.
     void write(const downloader::TaskRecord &record)
     {
+        m_written.insert(record.task.taskId, record);
         if (m_onRecord)
             m_onRecord(record);
     }
@@ -39,6 +43,19 @@ public:
     state::Task<bool> cancelDownload(QString taskId) override
     {
         canceled.append(taskId);
+        if (const auto found = m_written.constFind(taskId);
+            found != m_written.cend() && !downloader::isFinal(found->status)) {
+            downloader::TaskRecord record = *found;
+            record.status = downloader::DownloadStatus::Canceled;
+            record.progress = downloader::progressMarkOf(record.status, record.progress);
+            write(record);
+        }
+        co_return true;
+    }
+    state::Task<std::optional<QString>> startAfresh() override { co_return std::nullopt; }
+    state::Task<bool> retryMosaic(QString taskId) override
+    {
+        retried.append(taskId);
         co_return true;
     }
     state::Task<bool> deleteTask(QString taskId) override
@@ -60,6 +77,7 @@ public:
 
 private:
     std::function<void(const downloader::TaskRecord &)> m_onRecord;
+    QHash<QString, downloader::TaskRecord> m_written;
 };
 
 /// The record of the n-th sample download: made n minutes before noon on 2026-03-07, of a
