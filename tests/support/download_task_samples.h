@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace tolvex::testing {
 
@@ -28,6 +29,9 @@ public:
     QStringList canceled;
     QStringList deleted;
     QStringList retried;
+    /// Why the task list cannot be read, while it cannot; startAfresh() keeps it as keptAs.
+    QString unreadable;
+    QString keptAs = QStringLiteral("/data/download_tasks.sqlite.unreadable-1");
 
     /// Sends record down the stream, as the manager's database does after a write.
     void write(const downloader::TaskRecord &record)
@@ -52,7 +56,14 @@ public:
         }
         co_return true;
     }
-    state::Task<std::optional<QString>> startAfresh() override { co_return std::nullopt; }
+    state::Task<std::optional<QString>> startAfresh() override
+    {
+        if (unreadable.isEmpty())
+            co_return std::nullopt;
+        unreadable.clear();
+        records.clear();
+        co_return keptAs;
+    }
     state::Task<bool> retryMosaic(QString taskId) override
     {
         retried.append(taskId);
@@ -66,6 +77,8 @@ public:
     state::Task<std::optional<QList<downloader::TaskRecord>>> getAllTasks() override
     {
         co_await NextTurn{};
+        if (!unreadable.isEmpty())
+            throw std::runtime_error(unreadable.toStdString());
         co_return records;
     }
     QMetaObject::Connection subscribeRecords(

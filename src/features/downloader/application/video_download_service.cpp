@@ -261,9 +261,12 @@ state::Task<void> VideoDownloadService::processMosaicForTask(TaskRecord record)
         // retry) instead of leaving the file unmasked for good.
         m_mosaicQueued.remove(taskId);
         m_waitingForSession.insert(taskId, record);
+        m_runningJob.clear();
         co_return;
     }
     co_await m_manager->setMosaicState(taskId, outcome);
+    // From here a retry may queue the task again: its outcome is stored.
+    m_runningJob.clear();
     if (outcome == MosaicState::Failed) {
         m_container.read(notificationServiceProvider)
             ->showMosaicFailed(NotificationService::notificationId(taskId), record.task.filename);

@@ -70,7 +70,7 @@ private:
     bool m_signedIn = false;
     state::Subscription m_session;
     state::Task<void> m_job;
-    /// The task whose burn-in m_job runs, empty between jobs.
+    /// The task whose burn-in m_job runs, empty once its outcome is stored.
     QString m_runningJob;
     state::Task<void> m_init;
     QObject m_context;

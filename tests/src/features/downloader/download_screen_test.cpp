@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMap>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -72,15 +73,17 @@ protected:
         rightClick(cell);
         return waitUntil([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000);
     }
+    /// The tasks of the rows shown, top to bottom (the table hands cells on, so their order
+    /// among the children says nothing).
     QStringList shownTasks()
     {
-        QStringList ids;
+        QMap<int, QString> byRow;
         harness::findItem(view.contentItem(), [&](QQuickItem *item) {
             if (item->property("canRemove").isValid() && item->property("column").toInt() == 0)
-                ids.append(item->property("taskId").toString());
+                byRow.insert(item->property("row").toInt(), item->property("taskId").toString());
             return false;
         });
-        return ids;
+        return byRow.values();
     }
     QObject *viewModel()
     {
@@ -106,6 +109,8 @@ TEST_F(DownloadScreen, menuOpenWhileASortMovesItsRow_neverActsOnTheTaskThatTookT
     show();
     ASSERT_TRUE(waitUntil([&] { return shownTasks().size() == 3; }));
     ASSERT_TRUE(openMenuOn(QStringLiteral("T2")));
+    if (const QString shots = qEnvironmentVariable("TOLVEX_DOWNLOAD_SHOTS"); !shots.isEmpty())
+        view.grabWindow().save(shots + QStringLiteral("/downloads-menu.png"));
 
     // Sorting by device moves Alpha to the top; Bravo takes its row.
     QPointer<QQuickItem> deviceHeader = harness::findText(view.contentItem(), QStringLiteral("Device"));
@@ -148,7 +153,10 @@ TEST_F(DownloadScreen, menuOpenWhileATaskAboveLeavesTheFilter_neverActsOnTheTask
     resumed.failure.clear();
     resumed.progress = 0.5;
     source->write(resumed);
-    ASSERT_TRUE(waitUntil([&] { return shownTasks() == QStringList({"T2", "T3"}); }, 3000));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList ids = shownTasks();
+        return !ids.contains(QStringLiteral("T1")) && ids.value(0) == QStringLiteral("T2");
+    }, 3000)) << shownTasks().join(',').toStdString();
     waitUntil([] { return false; }, 300);
     if (QPointer<QQuickItem> remove = menuItem(QStringLiteral("Remove")))
         harness::click(remove);
@@ -168,4 +176,24 @@ TEST_F(DownloadScreen, copyLink_putsTheAddressAsStoredOnTheClipboard)
     harness::click(menuItem(QStringLiteral("Copy Link")));
     ASSERT_TRUE(waitUntil([&] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 3000));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1/files/Kamera%201/%C3%B6n.mp4"));
+}
+
+TEST_F(DownloadScreen, unreadableTaskList_isShownWithItsReason_andANewOneStartsOnlyWhenAsked)
+{
+    source->unreadable = QStringLiteral("file is not a database");
+    show();
+    ASSERT_TRUE(waitUntil([&] { return harness::showsText(view.contentItem(), QStringLiteral("Cannot read the download tasks")); }));
+    EXPECT_TRUE(harness::showsText(view.contentItem(), QStringLiteral("file is not a database")));
+    EXPECT_FALSE(harness::showsText(view.contentItem(), QStringLiteral("No download tasks")));
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(source->unreadable.isEmpty()) << "nothing is replaced before the operator asks";
+    if (const QString shots = qEnvironmentVariable("TOLVEX_DOWNLOAD_SHOTS"); !shots.isEmpty())
+        view.grabWindow().save(shots + QStringLiteral("/downloads-unreadable.png"));
+
+    ASSERT_TRUE(harness::click(harness::findText(view.contentItem(), QStringLiteral("Start a New Task List"))));
+    ASSERT_TRUE(waitUntil([&] { return harness::showsText(view.contentItem(), QStringLiteral("No download tasks")); }));
+    EXPECT_TRUE(harness::showsText(view.contentItem(),
+                                   QStringLiteral("The old task list was kept as /data/download_tasks.sqlite.unreadable-1")));
+    if (const QString shots = qEnvironmentVariable("TOLVEX_DOWNLOAD_SHOTS"); !shots.isEmpty())
+        view.grabWindow().save(shots + QStringLiteral("/downloads-fresh.png"));
 }

@@ -148,7 +148,7 @@ TEST(DeviceMosaicConfig, encode_refusesCountsAndChannelsThatDoNotFitAByte)
          }()},
     };
     for (const auto &c : refused)
-        EXPECT_THROW(DeviceMosaicConfig(QStringLiteral("IMEI"), c.grids).encode(), MosaicOutOfByteRange) << c.what;
+        EXPECT_THROW(DeviceMosaicConfig(QStringLiteral("IMEI"), c.grids).encode(), tolvex::mosaic::MosaicOutOfByteRange) << c.what;
 
     QList<MosaicGrid> most;
     for (int channel = 0; channel < 255; ++channel)
