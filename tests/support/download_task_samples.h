@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace tolvex::testing {
 
@@ -18,17 +19,24 @@ struct NextTurn
 };
 
 /// A download source that answers every read with its records on the next turn, hands its
-/// record stream to write() and remembers the cancels and deletions asked of it.
+/// record stream to write() and remembers the cancels, deletions and burn-in retries asked of
+/// it. Cancel of a task it wrote and that is not final writes the canceled record before it
+/// answers, as the download manager does.
 class ListedTaskSource final : public downloader::DownloadTaskSource
 {
 public:
     QList<downloader::TaskRecord> records;
     QStringList canceled;
     QStringList deleted;
+    QStringList retried;
+    /// Why the task list cannot be read, while it cannot; startAfresh() keeps it as keptAs.
+    QString unreadable;
+    QString keptAs = QStringLiteral("/data/download_tasks.sqlite.unreadable-1");
 
     /// Sends record down the stream, as the manager's database does after a write.
     void write(const downloader::TaskRecord &record)
     {
+        m_written.insert(record.task.taskId, record);
         if (m_onRecord)
             m_onRecord(record);
     }
@@ -39,6 +47,26 @@ public:
     state::Task<bool> cancelDownload(QString taskId) override
     {
         canceled.append(taskId);
+        if (const auto found = m_written.constFind(taskId);
+            found != m_written.cend() && !downloader::isFinal(found->status)) {
+            downloader::TaskRecord record = *found;
+            record.status = downloader::DownloadStatus::Canceled;
+            record.progress = downloader::progressMarkOf(record.status, record.progress);
+            write(record);
+        }
+        co_return true;
+    }
+    state::Task<std::optional<QString>> startAfresh() override
+    {
+        if (unreadable.isEmpty())
+            co_return std::nullopt;
+        unreadable.clear();
+        records.clear();
+        co_return keptAs;
+    }
+    state::Task<bool> retryMosaic(QString taskId) override
+    {
+        retried.append(taskId);
         co_return true;
     }
     state::Task<bool> deleteTask(QString taskId) override
@@ -49,6 +77,8 @@ public:
     state::Task<std::optional<QList<downloader::TaskRecord>>> getAllTasks() override
     {
         co_await NextTurn{};
+        if (!unreadable.isEmpty())
+            throw std::runtime_error(unreadable.toStdString());
         co_return records;
     }
     QMetaObject::Connection subscribeRecords(
@@ -60,6 +90,7 @@ public:
 
 private:
     std::function<void(const downloader::TaskRecord &)> m_onRecord;
+    QHash<QString, downloader::TaskRecord> m_written;
 };
 
 /// The record of the n-th sample download: made n minutes before noon on 2026-03-07, of a

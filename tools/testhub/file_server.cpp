@@ -55,7 +55,8 @@ bool FileServing::fromJson(const nlohmann::ordered_json &json, FileServing *serv
         read.bytesPerSecond = json["bytesPerSecond"].get<qint64>();
     }
     if (!flagOf(json, "ignoreRange", &read.ignoreRange, error)
-        || !flagOf(json, "cutBody", &read.cutBody, error) || !flagOf(json, "notFound", &read.notFound, error))
+        || !flagOf(json, "cutBody", &read.cutBody, error) || !flagOf(json, "stallBody", &read.stallBody, error)
+        || !flagOf(json, "notFound", &read.notFound, error))
         return false;
     *serving = read;
     return true;
@@ -85,6 +86,7 @@ struct FileServer::Transfer
     QFile file;
     qint64 remaining = 0;
     qint64 stopAt = -1; ///< bytes still to send when the body is cut; -1 sends it all
+    bool stall = false; ///< at the cut, the connection stays open and silent instead of closing
     QTimer timer;
 };
 
@@ -132,8 +134,9 @@ void FileServer::answer(const RecordedRequest &request, QHttpServerResponder &re
         return;
     }
     transfer->remaining = end - start + 1;
-    if (m_serving.cutBody)
+    if (m_serving.cutBody || m_serving.stallBody)
         transfer->stopAt = transfer->remaining / 2;
+    transfer->stall = m_serving.stallBody;
     transfer->responder->writeStatusLine(
         partial ? QHttpServerResponder::StatusCode::PartialContent : QHttpServerResponder::StatusCode::Ok);
     transfer->responder->writeHeaders(
@@ -219,6 +222,12 @@ void FileServer::finish(const std::shared_ptr<Transfer> &transfer)
     transfer->timer.stop();
     // The connections hold the transfer: without them it goes with its last holder.
     transfer->timer.disconnect(this);
+    if (transfer->stall && transfer->stopAt == 0) {
+        // Held on in m_transfers with its connection open, sending nothing more.
+        if (transfer->socket)
+            transfer->socket->disconnect(this);
+        return;
+    }
     if (transfer->socket) {
         transfer->socket->disconnect(this);
         if (transfer->stopAt == 0)

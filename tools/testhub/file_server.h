@@ -23,10 +23,12 @@ struct FileServing
     bool ignoreRange = false;
     /// Close the connection after half of the body.
     bool cutBody = false;
+    /// Send nothing more after half of the body, keeping the connection open.
+    bool stallBody = false;
     /// Answer HTTP 404.
     bool notFound = false;
 
-    /// Reads {"bytesPerSecond": N, "ignoreRange": b, "cutBody": b, "notFound": b}; absent keys
+    /// Reads {"bytesPerSecond": N, "ignoreRange": b, "cutBody": b, "stallBody": b, "notFound": b}; absent keys
     /// keep their defaults. Gives false, with the reason in `error`, for anything else.
     static bool fromJson(const nlohmann::ordered_json &json, FileServing *serving, QString *error);
 };

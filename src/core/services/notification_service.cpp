@@ -28,6 +28,12 @@ void NotificationService::showDownloadFailed(qint64 id, const QString &title)
     show(id, title, s.downloadNotifyFailedBody(), s.downloadNotifyFailedSubtitle());
 }
 
+void NotificationService::showMosaicFailed(qint64 id, const QString &title)
+{
+    const S &s = *S::current();
+    show(id, title, s.downloadNotifyMosaicFailedBody(), s.downloadNotifyMosaicFailedSubtitle());
+}
+
 qint32 NotificationService::notificationId(const QString &taskId)
 {
     quint32 hash = 2166136261u;

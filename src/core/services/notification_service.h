@@ -6,9 +6,9 @@
 
 #include <memory>
 
-/// The desktop notifications of background downloads: started, completed and failed, titled
-/// with the file name, with body and subtitle in the current UI language. All notifications of
-/// one download share one id, so each replaces the one before.
+/// The desktop notifications of background downloads: started, completed, failed and a failed
+/// mosaic burn-in, titled with the file name, with body and subtitle in the current UI language.
+/// All notifications of one download share one id, so each replaces the one before.
 class NotificationService
 {
 public:
@@ -18,6 +18,8 @@ public:
     void showDownloadStarted(qint64 id, const QString &title);
     void showDownloadCompleted(qint64 id, const QString &title);
     void showDownloadFailed(qint64 id, const QString &title);
+    /// A completed download whose privacy mosaic could not be burnt in: the file is unmasked.
+    void showMosaicFailed(qint64 id, const QString &title);
 
     /// The notification id of a download task: the 32-bit FNV-1a hash of the task id's UTF-8
     /// bytes as a signed number, the same in every run.

@@ -23,6 +23,11 @@ Item {
     /// The menu while it is open.
     readonly property Menu openMenu: priv.menu
 
+    /// Closes the menu if it is open.
+    function closeMenu() {
+        priv.closed();
+    }
+
     /// Shows the menu with its top-left corner at globalPoint.
     function openAt(globalPoint: point) {
         priv.closed();

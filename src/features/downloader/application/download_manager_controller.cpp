@@ -33,10 +33,16 @@ state::AsyncValue<DownloadTaskMap> DownloadManagerController::build(state::Ref &
 
 state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSource> source)
 {
-    const auto records = co_await source->getAllTasks();
+    std::optional<QList<TaskRecord>> records;
+    std::exception_ptr error;
+    try {
+        records = co_await source->getAllTasks();
+    } catch (...) {
+        error = std::current_exception();
+    }
     if (!records) {
-        setState(
-            state().toFailure(std::make_exception_ptr(std::runtime_error("cannot read the download tasks"))));
+        setState(state().toFailure(
+            error ? error : std::make_exception_ptr(std::runtime_error("the task records cannot be read"))));
         co_return;
     }
     DownloadTaskMap tasks;
@@ -67,12 +73,38 @@ void DownloadManagerController::resumeDownload(DownloadTask task)
 
 void DownloadManagerController::cancelDownload(QString taskId)
 {
-    launch(removeAfter(source()->cancelDownload(taskId), taskId));
+    // Taken off before the manager hears of it: the canceled record it writes, whether before
+    // or after its answer, then always brings the task back with that status.
+    removeTaskFromState(taskId);
+    launch(discard(source()->cancelDownload(std::move(taskId))));
 }
 
 void DownloadManagerController::deleteCompletedTask(QString taskId)
 {
     launch(removeAfter(source()->deleteTask(taskId), taskId));
+}
+
+void DownloadManagerController::startAfresh(std::function<void(std::optional<QString>)> onKept)
+{
+    launch(restart(std::move(onKept)));
+}
+
+state::Task<void> DownloadManagerController::restart(std::function<void(std::optional<QString>)> onKept)
+{
+    auto tasks = source();
+    const std::optional<QString> kept = co_await tasks->startAfresh();
+    if (kept) {
+        m_early.clear();
+        setState(state::AsyncValue<DownloadTaskMap>::loading());
+        co_await init(std::move(tasks));
+    }
+    if (onKept)
+        onKept(kept);
+}
+
+void DownloadManagerController::retryMosaic(QString taskId)
+{
+    launch(discard(source()->retryMosaic(std::move(taskId))));
 }
 
 state::Task<void> DownloadManagerController::removeAfter(state::Task<bool> action, QString taskId)

@@ -13,7 +13,8 @@ namespace tolvex::downloader {
 /// The download list's tasks, read from the task database and kept current from its record
 /// stream, and the actions on them. It subscribes before the first read and lays what arrives
 /// meanwhile over the snapshot, so no record written around the read is lost. Loading until the
-/// read answers; a failed read is an error, not an empty list. Records change the map where it
+/// read answers; a failed read is an error with its reason, not an empty list. Cancel takes the
+/// task off at once, and the canceled record the manager writes brings it back. Records change the map where it
 /// lies (see DownloadTaskMap), so a record costs the same with 50 tasks as with 5,000.
 class DownloadManagerController : public state::Notifier<state::AsyncValue<DownloadTaskMap>>
 {
@@ -28,9 +29,15 @@ public:
     void cancelDownload(QString taskId);
     /// Deletes the record; the downloaded file stays.
     void deleteCompletedTask(QString taskId);
+    /// Burns the task's mosaic in again; its record shows the outcome.
+    void retryMosaic(QString taskId);
+    /// After the tasks could not be read: keeps the database file aside and reads the new,
+    /// empty one; onKept hears where the old file is (none: it could not be set aside).
+    void startAfresh(std::function<void(std::optional<QString>)> onKept);
 
 private:
     state::Task<void> init(std::shared_ptr<DownloadTaskSource> source);
+    state::Task<void> restart(std::function<void(std::optional<QString>)> onKept);
     state::Task<void> removeAfter(state::Task<bool> action, QString taskId);
     void handleDatabaseUpdate(const TaskRecord &record);
     void removeTaskFromState(const QString &taskId);

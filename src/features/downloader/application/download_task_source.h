@@ -26,8 +26,15 @@ public:
     virtual state::Task<bool> cancelDownload(QString taskId) = 0;
     /// Deletes a task's record; its file stays.
     virtual state::Task<bool> deleteTask(QString taskId) = 0;
-    /// Every record, oldest first; none when the database cannot be read.
+    /// Burns a completed task's mosaic in again after it failed or could not start; false when
+    /// the task has none to burn.
+    virtual state::Task<bool> retryMosaic(QString taskId) = 0;
+    /// Every record, oldest first; none when the database cannot be read, and an error with the
+    /// reason when it could not be opened at all.
     virtual state::Task<std::optional<QList<TaskRecord>>> getAllTasks() = 0;
+    /// After the database could not be opened: keeps its file aside, untouched, and starts on a
+    /// new, empty one. Answers where the old file is kept, or none when that failed.
+    virtual state::Task<std::optional<QString>> startAfresh() = 0;
     /// Calls onRecord with every record written from now on, on context's thread, while context lives.
     virtual QMetaObject::Connection subscribeRecords(
         QObject *context, std::function<void(const TaskRecord &)> onRecord)

@@ -1,5 +1,6 @@
 #include "features/downloader/application/video_download_service.h"
 
+#include "core/routing/router_listenable.h"
 #include "core/services/notification_service_provider.h"
 #include "core/state/container.h"
 #include "features/downloader/application/fleet_links.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tolvex::downloader {
 
@@ -51,11 +54,18 @@ state::Task<void> VideoDownloadService::init()
     // Before the start, so that no status of a task enqueued again at start is missed.
     QObject::connect(m_manager.get(), &DownloadManager::statusChanged, &m_context,
         [this](const TaskRecord &record) { handleStatusUpdate(record); });
+    m_session = m_container.listen(
+        routing::signedInStateProvider,
+        [this](const state::AsyncValue<bool> &signedIn) {
+            m_signedIn = signedIn.isData() && signedIn.value();
+            releaseWaitingJobs();
+        },
+        true);
     if (!co_await m_manager->start()) {
         qDebug().noquote() << "VideoDownloadService: the download manager did not start";
         co_return;
     }
-    const auto records = co_await m_manager->allRecords();
+    const auto records = co_await recordsOrNone();
     for (const TaskRecord &record : records.value_or(QList<TaskRecord>())) {
         if (record.status != DownloadStatus::Complete || record.mosaic != MosaicState::Pending)
             continue;
@@ -77,9 +87,11 @@ state::Task<bool> VideoDownloadService::startDownload(
     if (!staysInside(folder, wanted))
         co_return false;
     // A second download of the same upload gets a name of its own instead of sharing the file.
-    const auto records = co_await m_manager->allRecords();
+    const auto records = co_await recordsOrNone();
+    if (!records)
+        co_return false;
     QSet<QString> used;
-    for (const TaskRecord &record : records.value_or(QList<TaskRecord>()))
+    for (const TaskRecord &record : *records)
         used.insert(QDir::cleanPath(record.task.filePath()));
     const QString name = freeFileName(wanted, [&](const QString &candidate) {
         const QString path = QDir::cleanPath(QDir(folder).filePath(candidate));
@@ -122,6 +134,21 @@ state::Task<std::optional<QList<TaskRecord>>> VideoDownloadService::getAllTasks(
     return m_manager->allRecords();
 }
 
+state::Task<std::optional<QString>> VideoDownloadService::startAfresh()
+{
+    return m_manager->startAfresh();
+}
+
+state::Task<std::optional<QList<TaskRecord>>> VideoDownloadService::recordsOrNone()
+{
+    try {
+        co_return co_await m_manager->allRecords();
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "VideoDownloadService: cannot read the task records: " << error.what();
+        co_return std::nullopt;
+    }
+}
+
 QMetaObject::Connection VideoDownloadService::subscribeRecords(
     QObject *context, std::function<void(const TaskRecord &)> onRecord)
 {
@@ -155,11 +182,48 @@ void VideoDownloadService::handleStatusUpdate(const TaskRecord &record)
 
 void VideoDownloadService::enqueueMosaicProcessing(const TaskRecord &record)
 {
-    if (m_mosaicQueued.contains(record.task.taskId))
+    const QString &taskId = record.task.taskId;
+    if (m_mosaicQueued.contains(taskId))
         return;
-    m_mosaicQueued.insert(record.task.taskId);
+    if (!m_signedIn) {
+        m_waitingForSession.insert(taskId, record);
+        return;
+    }
+    m_waitingForSession.remove(taskId);
+    m_mosaicQueued.insert(taskId);
     m_mosaicQueue.append(record);
     runNextMosaicJob();
+}
+
+void VideoDownloadService::releaseWaitingJobs()
+{
+    if (!m_signedIn)
+        return;
+    for (const TaskRecord &record : std::exchange(m_waitingForSession, {}))
+        enqueueMosaicProcessing(record);
+}
+
+state::Task<bool> VideoDownloadService::retryMosaic(QString taskId)
+{
+    const bool queued = std::any_of(m_mosaicQueue.cbegin(), m_mosaicQueue.cend(),
+                                    [&](const TaskRecord &record) { return record.task.taskId == taskId; });
+    if (queued || m_runningJob == taskId)
+        co_return false;
+    const auto records = co_await recordsOrNone();
+    for (TaskRecord record : records.value_or(QList<TaskRecord>())) {
+        if (record.task.taskId != taskId || record.status != DownloadStatus::Complete
+            || (record.mosaic != MosaicState::Failed && record.mosaic != MosaicState::Pending))
+            continue;
+        record.mosaic = MosaicState::Pending;
+        // Stored first, so that the row shows the burn-in under way and a kill keeps it pending.
+        if (!co_await m_manager->setMosaicState(taskId, MosaicState::Pending))
+            co_return false;
+        m_mosaicQueued.remove(taskId);
+        m_waitingForSession.insert(taskId, record);
+        releaseWaitingJobs();
+        co_return true;
+    }
+    co_return false;
 }
 
 void VideoDownloadService::runNextMosaicJob()
@@ -167,6 +231,7 @@ void VideoDownloadService::runNextMosaicJob()
     if (m_job || m_mosaicQueue.isEmpty())
         return;
     const QString taskId = m_mosaicQueue.first().task.taskId;
+    m_runningJob = taskId;
     m_job = processMosaicForTask(m_mosaicQueue.takeFirst());
     m_job.start([this, taskId](std::exception_ptr error) {
         if (error)
@@ -175,6 +240,7 @@ void VideoDownloadService::runNextMosaicJob()
         // The next job starts outside the frame that ends here.
         QTimer::singleShot(0, &m_context, [this] {
             m_job = {};
+            m_runningJob.clear();
             runNextMosaicJob();
         });
     });
@@ -190,10 +256,20 @@ state::Task<void> VideoDownloadService::processMosaicForTask(TaskRecord record)
         qDebug().noquote() << "VideoDownloadService: mosaic failed for task " + taskId + ": " + error.what();
     }
     setTranscoding(taskId, false);
+    if (outcome == MosaicState::Pending) {
+        // The mosaic could not be had from the service: the job waits for the next sign-in (or a
+        // retry) instead of leaving the file unmasked for good.
+        m_mosaicQueued.remove(taskId);
+        m_waitingForSession.insert(taskId, record);
+        m_runningJob.clear();
+        co_return;
+    }
     co_await m_manager->setMosaicState(taskId, outcome);
+    // From here a retry may queue the task again: its outcome is stored.
+    m_runningJob.clear();
     if (outcome == MosaicState::Failed) {
         m_container.read(notificationServiceProvider)
-            ->showDownloadFailed(NotificationService::notificationId(taskId), record.task.filename);
+            ->showMosaicFailed(NotificationService::notificationId(taskId), record.task.filename);
     }
 }
 

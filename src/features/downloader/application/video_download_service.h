@@ -1,24 +1,24 @@
 #pragma once
 
+#include "core/state/container.h"
 #include "features/downloader/application/download_task_source.h"
 #include "features/downloader/application/video_mosaic_processor.h"
 #include "features/downloader/platform/download_manager.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <memory>
-
-namespace tolvex::state {
-class Container;
-}
 
 namespace tolvex::downloader {
 
 /// The one way the application downloads uploaded recordings: turns an upload record into a
 /// download task in "Downloads" of the documents folder, raises the started, completed and
 /// failed notifications, and hands every completed download to the mosaic burn-in, one job at a
-/// time and each task once per run. The burn-in's outcome is stored with the task; tasks whose
-/// burn-in a previous run left pending are queued again at start.
+/// time and each task once per run unless retried. The burn-in's outcome is stored with the task
+/// and a failed one has a notification of its own. A burn-in needs the device's mosaic from the
+/// service, so it runs only while the operator is signed in: one whose mosaic cannot be had stays
+/// pending and waits, as those a previous run left pending do, for the next sign-in or a retry.
 class VideoDownloadService final : public DownloadTaskSource
 {
 public:
@@ -36,7 +36,9 @@ public:
     state::Task<bool> resumeDownload(DownloadTask task) override;
     state::Task<bool> cancelDownload(QString taskId) override;
     state::Task<bool> deleteTask(QString taskId) override;
+    state::Task<bool> retryMosaic(QString taskId) override;
     state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override;
+    state::Task<std::optional<QString>> startAfresh() override;
     QMetaObject::Connection subscribeRecords(
         QObject *context, std::function<void(const TaskRecord &)> onRecord) override;
 
@@ -45,8 +47,12 @@ public:
 
 private:
     state::Task<void> init();
+    /// The manager's records; none, and a debug line, when they cannot be read.
+    state::Task<std::optional<QList<TaskRecord>>> recordsOrNone();
     void handleStatusUpdate(const TaskRecord &record);
     void enqueueMosaicProcessing(const TaskRecord &record);
+    /// Queues the burn-ins that wait for a session, when one is signed in.
+    void releaseWaitingJobs();
     void runNextMosaicJob();
     state::Task<void> processMosaicForTask(TaskRecord record);
     state::Task<MosaicState> burnIn(const TaskRecord &record);
@@ -59,7 +65,13 @@ private:
     QString m_documentsFolder;
     QSet<QString> m_mosaicQueued;
     QList<TaskRecord> m_mosaicQueue;
+    /// Burn-ins held back until the operator is signed in, by task id.
+    QHash<QString, TaskRecord> m_waitingForSession;
+    bool m_signedIn = false;
+    state::Subscription m_session;
     state::Task<void> m_job;
+    /// The task whose burn-in m_job runs, empty once its outcome is stored.
+    QString m_runningJob;
     state::Task<void> m_init;
     QObject m_context;
 };

@@ -95,7 +95,7 @@ state::Task<MosaicState> VideoMosaicProcessor::process(qint64 channelId, QString
         // Treated as "no mosaic" the file would stay unmasked as if the channel had none.
         qDebug().noquote() << "VideoMosaicProcessor: cannot load the mosaic of " + deviceId + ": "
                 + error.what();
-        co_return MosaicState::Failed;
+        co_return MosaicState::Pending;
     }
     if (!text || text->isEmpty()) {
         qDebug().noquote() << "VideoMosaicProcessor: no mosaic config for " + deviceId + ".";

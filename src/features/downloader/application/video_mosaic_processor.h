@@ -24,7 +24,8 @@ public:
     VideoMosaicProcessor(ChannelMosaicLoader loader, TranscodingKit &kit);
 
     /// NotNeeded when the channel has no marked cell (the file stays as it is), Done when the
-    /// mosaic is in the file, Failed otherwise (the file stays as it is).
+    /// mosaic is in the file, Pending when the mosaic could not be had (try again later), Failed
+    /// otherwise (the file stays as it is).
     state::Task<MosaicState> process(qint64 channelId, QString deviceId, QString path);
 
     /// The PGM image of a grid: "P5\n64 36\n255\n", then one byte per cell, 255 where masked.

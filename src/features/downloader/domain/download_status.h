@@ -37,6 +37,10 @@ inline double progressMarkOf(DownloadStatus status, double progress)
     return progress;
 }
 
+/// The failure of a transfer that the server stopped feeding: its partial file is kept, and it
+/// resumes from there as a paused task does.
+inline const QString kStalledFailure = QStringLiteral("no data received in time");
+
 /// What happened to a completed download's privacy mosaic. Pending is written together with the
 /// completion, so that a burn-in cut off by the end of a run is found again at the next start.
 enum class MosaicState { NotNeeded, Pending, Done, Failed };

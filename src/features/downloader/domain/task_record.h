@@ -45,6 +45,11 @@ struct TaskRecord
     MosaicState mosaic = MosaicState::NotNeeded;
 
     bool operator==(const TaskRecord &) const = default;
+    /// Paused, or failed because the server stopped sending: it continues from its partial file.
+    bool resumable() const
+    {
+        return status == DownloadStatus::Paused || (status == DownloadStatus::Failed && failure == kStalledFailure);
+    }
 };
 
 } // namespace tolvex::downloader

@@ -44,6 +44,11 @@ state::Task<bool> DownloadManager::start()
     return call<bool>([](DownloadWorker &worker) { return worker.start(); });
 }
 
+state::Task<std::optional<QString>> DownloadManager::startAfresh()
+{
+    return call<std::optional<QString>>([](DownloadWorker &worker) { return worker.startAfresh(); });
+}
+
 state::Task<bool> DownloadManager::enqueue(DownloadTask task)
 {
     return call<bool>([task](DownloadWorker &worker) { return worker.enqueue(task); });

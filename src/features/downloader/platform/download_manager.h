@@ -35,6 +35,8 @@ struct DownloadManagerOptions
     std::chrono::milliseconds cleanupSpacing {200};
     /// Progress reaches the database and the streams at most this often per task.
     std::chrono::milliseconds progressInterval {250};
+    /// A transfer that receives nothing for this long fails, resumable (kStalledFailure).
+    std::chrono::milliseconds stallTimeout {60000};
 };
 
 /// Background HTTP downloads with a persistent task database. Downloads and the database run in
@@ -54,15 +56,20 @@ public:
 
     /// Opens the database; restartDelay later re-enqueues cut-off tasks, then cleans up once.
     state::Task<bool> start();
+    /// After a start that found the database unsound: keeps its file aside, untouched, and
+    /// starts on a new one; answers the kept file's path, or none.
+    state::Task<std::optional<QString>> startAfresh();
     /// Accepts http and https tasks whose id is new or final; the task id and creation time are
     /// filled in when empty.
     state::Task<bool> enqueue(DownloadTask task);
     /// False when the task is not running or does not allow pausing.
     state::Task<bool> pause(QString taskId);
-    /// Continues a paused task from its partial file (Range with If-Range); false when not paused.
+    /// Continues a paused task, or one whose server stopped sending, from its partial file (Range
+    /// with If-Range); false for any other task.
     state::Task<bool> resume(QString taskId);
     state::Task<bool> cancel(QStringList taskIds);
-    /// Every record, oldest first; none when the database cannot be read.
+    /// Every record, oldest first; none when the database cannot be read, and an error with the
+    /// reason when it could not be opened.
     state::Task<std::optional<QList<TaskRecord>>> allRecords();
     /// Deletes a record; its file stays.
     state::Task<bool> deleteRecord(QString taskId);

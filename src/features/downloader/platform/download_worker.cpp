@@ -64,8 +64,10 @@ bool DownloadWorker::start()
     QString error;
     if (!m_database.open(&error)) {
         qCWarning(lcDownloads) << "cannot open the task database" << m_options.databasePath << ":" << error;
+        m_openError = error.isEmpty() ? QStringLiteral("unknown error") : error;
         return false;
     }
+    m_openError.clear();
     m_network = new QNetworkAccessManager(this);
     QTimer::singleShot(m_options.restartDelay, this, [this] {
         requeueCutOff();
@@ -74,6 +76,22 @@ bool DownloadWorker::start()
         cleanUp(m_database.expiredTaskIds(before, m_options.maxRecords));
     });
     return true;
+}
+
+std::optional<QString> DownloadWorker::startAfresh()
+{
+    if (m_network || m_openError.isEmpty())
+        return std::nullopt;
+    QString error;
+    const auto kept = m_database.setAside(m_options.wallClock(), &error);
+    if (!kept) {
+        qCWarning(lcDownloads) << "cannot set the task database aside:" << error;
+        return std::nullopt;
+    }
+    qCWarning(lcDownloads) << "the unreadable task database was kept as" << *kept;
+    if (!start())
+        return std::nullopt;
+    return kept;
 }
 
 bool DownloadWorker::enqueue(DownloadTask task)
@@ -111,7 +129,7 @@ bool DownloadWorker::pause(const QString &taskId)
 bool DownloadWorker::resume(const QString &taskId)
 {
     const auto record = m_database.find(taskId);
-    if (!record || record->status != DownloadStatus::Paused || m_active.contains(taskId))
+    if (!record || !record->resumable() || m_active.contains(taskId))
         return false;
     request(*record, QFileInfo(partPath(record->task)).size());
     return true;
@@ -127,7 +145,8 @@ bool DownloadWorker::cancel(const QStringList &taskIds)
             continue;
         }
         auto record = m_database.find(taskId);
-        if (!record || isFinal(record->status))
+        // A stalled task is final but keeps its partial file, which Cancel takes away.
+        if (!record || (isFinal(record->status) && !record->resumable()))
             continue;
         QFile::remove(partPath(record->task));
         record->status = DownloadStatus::Canceled;
@@ -139,6 +158,8 @@ bool DownloadWorker::cancel(const QStringList &taskIds)
 
 std::optional<QList<TaskRecord>> DownloadWorker::allRecords() const
 {
+    if (!m_openError.isEmpty())
+        throw std::runtime_error(m_openError.toStdString());
     return m_database.all();
 }
 
@@ -195,10 +216,23 @@ void DownloadWorker::request(TaskRecord record, qint64 offset)
     reply->setReadBufferSize(kReadBufferBytes);
     active->reply = reply;
     active->sinceProgress.start();
+    active->stall = std::make_unique<QTimer>();
+    active->stall->setSingleShot(true);
+    active->stall->setInterval(m_options.stallTimeout);
+    connect(active->stall.get(), &QTimer::timeout, this, [this, taskId] {
+        const auto found = m_active.value(taskId);
+        if (!found || !found->reply || found->stop != Stop::None)
+            return;
+        found->stop = Stop::Stall;
+        found->reply->abort();
+    });
+    active->stall->start();
     m_active.insert(taskId, active);
     connect(reply, &QNetworkReply::readyRead, this, [this, taskId] {
-        if (const auto found = m_active.value(taskId))
+        if (const auto found = m_active.value(taskId)) {
+            found->stall->start();
             onData(*found);
+        }
     });
     connect(reply, &QNetworkReply::finished, this, [this, taskId] { onFinished(taskId); });
 }
@@ -270,10 +304,15 @@ void DownloadWorker::onFinished(const QString &taskId)
         onData(*active);
     }
     const int status = httpStatusOf(*reply);
+    active->stall->stop();
     if (active->stop == Stop::Pause) {
         active->part->flush();
         active->part->close();
         end(*active, DownloadStatus::Paused, {});
+    } else if (active->stop == Stop::Stall) {
+        active->part->flush();
+        active->part->close();
+        end(*active, DownloadStatus::Failed, kStalledFailure);
     } else if (active->stop == Stop::Cancel) {
         end(*active, DownloadStatus::Canceled, {});
     } else if (!active->record.failure.isEmpty()) {
@@ -316,12 +355,13 @@ void DownloadWorker::complete(Active &active)
 
 void DownloadWorker::end(Active &active, DownloadStatus status, const QString &failure)
 {
-    if (status != DownloadStatus::Paused && status != DownloadStatus::Complete) {
+    active.record.status = status;
+    active.record.failure = failure;
+    // A resumable task keeps its partial file, a complete one has moved it into place.
+    if (!active.record.resumable() && status != DownloadStatus::Complete) {
         active.part->close();
         active.part->remove();
     }
-    active.record.status = status;
-    active.record.failure = failure;
     active.record.progress = progressMarkOf(status, active.record.progress);
     if (!failure.isEmpty())
         qCDebug(lcDownloads) << "task" << active.record.task.taskId << "ended:" << failure;
@@ -386,7 +426,12 @@ void DownloadWorker::cleanUp(QStringList ids)
         ids.removeFirst();
     if (ids.isEmpty())
         return;
-    m_database.remove(ids.takeFirst());
+    const QString id = ids.takeFirst();
+    // A partial file (of a paused or stalled task) goes with its record: nothing else would ever
+    // take it away. The finished file stays.
+    if (const auto record = m_database.find(id))
+        QFile::remove(partPath(record->task));
+    m_database.remove(id);
     QTimer::singleShot(m_options.cleanupSpacing, this, [this, ids] { cleanUp(ids); });
 }
 

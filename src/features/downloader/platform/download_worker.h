@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -24,16 +25,20 @@ public:
     ~DownloadWorker() override;
 
     bool start();
+    /// After a start that found the database unsound: sets its file aside and starts on a new
+    /// one; answers where the old file is now, or none.
+    std::optional<QString> startAfresh();
     bool enqueue(DownloadTask task);
     bool pause(const QString &taskId);
     bool resume(const QString &taskId);
     bool cancel(const QStringList &taskIds);
+    /// Throws, with the reason, when the database could not be opened.
     std::optional<QList<TaskRecord>> allRecords() const;
     bool deleteRecord(const QString &taskId);
     bool setMosaicState(const QString &taskId, MosaicState mosaic);
 
 private:
-    enum class Stop { None, Pause, Cancel };
+    enum class Stop { None, Pause, Cancel, Stall };
     /// Which streams a committed record goes to besides the record stream.
     enum class Event { Status, Progress, RecordOnly };
     struct Active
@@ -45,6 +50,8 @@ private:
         bool checkedAnswer = false;
         Stop stop = Stop::None;
         QElapsedTimer sinceProgress;
+        /// Runs out when the server sends nothing for the stall timeout.
+        std::unique_ptr<QTimer> stall;
     };
 
     void request(TaskRecord record, qint64 offset);
@@ -64,6 +71,8 @@ private:
     QPointer<DownloadManager> m_manager;
     TaskDatabase m_database;
     QNetworkAccessManager *m_network = nullptr;
+    /// Why the database could not be opened; empty when it is open or not tried yet.
+    QString m_openError;
     QHash<QString, std::shared_ptr<Active>> m_active;
 };
 

@@ -11,6 +11,11 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_MACOS
+#include <csignal>
+#include <sys/event.h>
+#include <unistd.h>
+#endif
 
 namespace tolvex::downloader {
 
@@ -27,6 +32,43 @@ QString absoluteProgram(const QString &given, const QString &name)
     const QString shipped = QStandardPaths::findExecutable(name, {QCoreApplication::applicationDirPath()});
     return shipped.isEmpty() ? QStandardPaths::findExecutable(name) : shipped;
 }
+
+#ifdef Q_OS_MACOS
+/// In the child, before it becomes the program: macOS has no parent-death signal, so a
+/// watchdog forked here waits (kqueue) for the end of the application or of the program, and
+/// kills the program when the application went first. Only system calls run between the fork
+/// and the exec, as a multithreaded parent requires.
+void watchApplication(pid_t application)
+{
+    const pid_t program = ::getpid();
+    const pid_t watchdog = ::fork();
+    if (watchdog < 0)
+        ::_exit(127);
+    if (watchdog > 0) {
+        if (::getppid() != application)
+            ::_exit(127);
+        return;
+    }
+    // Holds none of the program's descriptors: QProcess knows the program started when the
+    // start pipe closes, and reads its output to the end.
+    for (int fd = 0, open = ::getdtablesize(); fd < open; ++fd)
+        ::close(fd);
+    const int queue = ::kqueue();
+    struct kevent watched[2];
+    EV_SET(&watched[0], uintptr_t(application), EVFILT_PROC, EV_ADD | EV_ONESHOT, NOTE_EXIT, 0, nullptr);
+    EV_SET(&watched[1], uintptr_t(program), EVFILT_PROC, EV_ADD | EV_ONESHOT, NOTE_EXIT, 0, nullptr);
+    // A failed watch (the application already gone) ends the program as its end would.
+    if (queue < 0 || ::kevent(queue, watched, 2, nullptr, 0, nullptr) != 0) {
+        ::kill(program, SIGKILL);
+        ::_exit(0);
+    }
+    struct kevent ended;
+    while (::kevent(queue, nullptr, 0, &ended, 1, nullptr) != 1) { }
+    if (pid_t(ended.ident) == application)
+        ::kill(program, SIGKILL);
+    ::_exit(0);
+}
+#endif
 
 TranscodingResult runToEnd(const QString &program, const QStringList &arguments)
 {
@@ -46,6 +88,9 @@ TranscodingResult runToEnd(const QString &program, const QStringList &arguments)
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != application)
             ::_exit(127);
     });
+#elif defined(Q_OS_MACOS)
+    const pid_t application = ::getpid();
+    process.setChildProcessModifier([application] { watchApplication(application); });
 #endif
     process.start(program, arguments);
     if (!process.waitForStarted())

@@ -1,5 +1,8 @@
 #include "features/downloader/platform/task_database.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -41,6 +44,11 @@ TaskDatabase::TaskDatabase(QString path)
 
 TaskDatabase::~TaskDatabase()
 {
+    close();
+}
+
+void TaskDatabase::close()
+{
     if (!QSqlDatabase::contains(m_connection))
         return;
     QSqlDatabase::database(m_connection, false).close();
@@ -49,6 +57,7 @@ TaskDatabase::~TaskDatabase()
 
 bool TaskDatabase::open(QString *error)
 {
+    close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
     if (!db.open()) {
@@ -56,6 +65,15 @@ bool TaskDatabase::open(QString *error)
         return false;
     }
     QSqlQuery query(db);
+    // Read before anything is written, so that a damaged file stays as it was found.
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()
+        || query.value(0).toString() != QLatin1String("ok")) {
+        *error = query.lastError().isValid() ? query.lastError().text() : query.value(0).toString();
+        query.finish();
+        db.close();
+        return false;
+    }
+    query.finish();
     for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
              "CREATE TABLE IF NOT EXISTS tasks (task_id TEXT PRIMARY KEY, url TEXT, base_directory TEXT, "
              "directory TEXT, filename TEXT, task_group TEXT, allow_pause INTEGER, meta_data TEXT, "
@@ -67,6 +85,37 @@ bool TaskDatabase::open(QString *error)
         }
     }
     return true;
+}
+
+std::optional<QString> TaskDatabase::setAside(const QDateTime &now, QString *error)
+{
+    close();
+    const QString stem = m_path + QStringLiteral(".unreadable-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QStringList journals {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    const auto taken = [&](const QString &name) {
+        if (QFileInfo::exists(name))
+            return true;
+        for (const QString &journal : journals) {
+            if (QFileInfo::exists(name + journal))
+                return true;
+        }
+        return false;
+    };
+    QString kept = stem;
+    for (int n = 2; taken(kept); ++n)
+        kept = stem + QStringLiteral("-%1").arg(n);
+    // The journals first: one left behind would be read into the fresh database.
+    for (const QString &journal : journals) {
+        if (QFileInfo::exists(m_path + journal) && !QFile::rename(m_path + journal, kept + journal)) {
+            *error = QStringLiteral("cannot rename %1").arg(m_path + journal);
+            return std::nullopt;
+        }
+    }
+    if (QFileInfo::exists(m_path) && !QFile::rename(m_path, kept)) {
+        *error = QStringLiteral("cannot rename %1").arg(m_path);
+        return std::nullopt;
+    }
+    return kept;
 }
 
 bool TaskDatabase::write(const TaskRecord &record)

@@ -19,7 +19,12 @@ public:
     TaskDatabase(const TaskDatabase &) = delete;
     TaskDatabase &operator=(const TaskDatabase &) = delete;
 
+    /// Opens the database, after checking that the file holds a sound one; an unsound file is
+    /// left as it is and *error says why.
     bool open(QString *error);
+    /// Closes the database and renames its files (with the journal beside it) to a name of their
+    /// own beside them, never over another file; answers that name, or none and *error.
+    std::optional<QString> setAside(const QDateTime &now, QString *error);
     /// Inserts the record or replaces the one of its task id, atomically.
     bool write(const TaskRecord &record);
     /// Every record, oldest first; none when the read fails.
@@ -33,6 +38,8 @@ public:
     QStringList expiredTaskIds(const QDateTime &before, int keep) const;
 
 private:
+    void close();
+
     QString m_path;
     QString m_connection;
 };

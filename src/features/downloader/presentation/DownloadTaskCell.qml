@@ -7,13 +7,16 @@ import Tolvex.Core.Widgets
 import Tolvex.Features.Downloader
 
 /// One cell of the download table, by its column; every cell opens the row's menu on a
-/// secondary click, and a primary click opens the file when Open is offered.
+/// secondary click, and a primary click opens the file when Open is offered. The menu acts on
+/// the task it was opened for, and closes when the cell shows another task or row (the table
+/// hands a cell on to other rows as they move, sort and leave the filter).
 ContextMenuRegion {
     id: cell
 
     required property DownloadTaskTableViewModel table
     required property int row
     required property int column
+    required property string taskId
     required property string statusLabel
     required property string chipColor
     required property string deviceName
@@ -31,6 +34,12 @@ ContextMenuRegion {
     required property bool canResume
     required property bool canCancel
     required property bool canRemove
+    required property bool canRetryMosaic
+    required property string notice
+
+    onTaskIdChanged: cell.closeMenu()
+    onRowChanged: cell.closeMenu()
+    TableView.onPooled: cell.closeMenu()
 
     function roleColour(role: string): color {
         switch (role) {
@@ -45,13 +54,19 @@ ContextMenuRegion {
     implicitHeight: 56
     menu: Component {
         Menu {
-            MenuItem { text: S.downloadOpen; visible: cell.canOpen; height: visible ? implicitHeight : 0; onTriggered: cell.table.open(cell.row) }
-            MenuItem { text: S.downloadShowInFileManager; visible: cell.canShowInFolder; height: visible ? implicitHeight : 0; onTriggered: cell.table.showInFolder(cell.row) }
-            MenuItem { text: S.downloadPause; visible: cell.canPause; height: visible ? implicitHeight : 0; onTriggered: cell.table.pause(cell.row) }
-            MenuItem { text: S.downloadResume; visible: cell.canResume; height: visible ? implicitHeight : 0; onTriggered: cell.table.resume(cell.row) }
-            MenuItem { text: S.downloadCancel; visible: cell.canCancel; height: visible ? implicitHeight : 0; onTriggered: cell.table.cancel(cell.row) }
-            MenuItem { text: S.downloadCopyLink; onTriggered: cell.table.copyLink(cell.row) }
-            MenuItem { text: S.downloadRemove; visible: cell.canRemove; height: visible ? implicitHeight : 0; onTriggered: cell.table.remove(cell.row) }
+            id: menu
+            // The task the menu was opened for, kept as it was; the cell closes the menu when it
+            // shows another task.
+            property string task
+            Component.onCompleted: task = cell.taskId
+            MenuItem { text: S.downloadOpen; visible: cell.canOpen; height: visible ? implicitHeight : 0; onTriggered: cell.table.open(menu.task) }
+            MenuItem { text: S.downloadShowInFileManager; visible: cell.canShowInFolder; height: visible ? implicitHeight : 0; onTriggered: cell.table.showInFolder(menu.task) }
+            MenuItem { text: S.downloadPause; visible: cell.canPause; height: visible ? implicitHeight : 0; onTriggered: cell.table.pause(menu.task) }
+            MenuItem { text: S.downloadResume; visible: cell.canResume; height: visible ? implicitHeight : 0; onTriggered: cell.table.resume(menu.task) }
+            MenuItem { text: S.downloadRetryMosaic; visible: cell.canRetryMosaic; height: visible ? implicitHeight : 0; onTriggered: cell.table.retryMosaic(menu.task) }
+            MenuItem { text: S.downloadCancel; visible: cell.canCancel; height: visible ? implicitHeight : 0; onTriggered: cell.table.cancel(menu.task) }
+            MenuItem { text: S.downloadCopyLink; onTriggered: cell.table.copyLink(menu.task) }
+            MenuItem { text: S.downloadRemove; visible: cell.canRemove; height: visible ? implicitHeight : 0; onTriggered: cell.table.remove(menu.task) }
         }
     }
 
@@ -65,13 +80,31 @@ ContextMenuRegion {
         }
         HoverHandler { id: rowHover }
         TapHandler {
-            onTapped: cell.table.activate(cell.row)
+            onTapped: cell.table.activate(cell.taskId)
         }
 
-        // Status chip
+        // Status chip, and below it why the latest Open or Show in File Manager did nothing
+        Text {
+            id: noticeText
+            visible: cell.column === 0 && cell.notice.length > 0
+            anchors.top: chip.bottom
+            anchors.topMargin: 2
+            width: parent.width
+            text: cell.notice
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: AppTheme.labelSmall
+            color: AppTheme.error
+            HoverHandler { id: noticeHover }
+            ToolTip.visible: noticeHover.hovered && noticeText.visible
+            ToolTip.delay: 500
+            ToolTip.text: text
+        }
         Rectangle {
+            id: chip
             visible: cell.column === 0
             anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: noticeText.visible ? -8 : 0
             width: chipText.implicitWidth + 16
             height: 24
             radius: 12

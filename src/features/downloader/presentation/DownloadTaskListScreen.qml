@@ -138,10 +138,24 @@ FocusScope {
 
                 EmptyView {
                     anchors.fill: parent
-                    visible: downloads.empty
+                    visible: downloads.empty && downloads.failure.length === 0
                     icon: 0xF090
                     title: downloads.emptyTitle
                     subtitle: downloads.emptySubtitle
+                    footer: downloads.keptAside
+                }
+                // The task list cannot be read: its file stays as it is until the operator
+                // chooses to start a new list beside it.
+                EmptyView {
+                    objectName: "downloadsFailure"
+                    anchors.fill: parent
+                    visible: downloads.failure.length > 0
+                    icon: 0xE000
+                    title: S.downloadTasksUnreadable
+                    subtitle: downloads.failure
+                    refreshIcon: 0xE5D5
+                    refreshLabel: S.downloadStartNewTaskList
+                    refreshAction: () => downloads.startAfresh()
                 }
 
                 SortableHeaderView {
@@ -154,8 +168,7 @@ FocusScope {
                 TableView {
                     id: table
 
-                    readonly property list<real> widths: [120, 180, 100, 330, 160, 90, 70]
-                    readonly property real widthSum: 1050
+                    readonly property var widths: downloads.table.columnWidths(table.width)
 
                     visible: !downloads.empty
                     anchors.top: header.bottom
@@ -164,7 +177,8 @@ FocusScope {
                     clip: true
                     model: downloads.table
                     boundsBehavior: Flickable.StopAtBounds
-                    columnWidthProvider: column => table.widths[column] * Math.max(1, table.width / table.widthSum)
+                    columnWidthProvider: column => table.widths[column]
+                    onWidthsChanged: table.forceLayout()
                     rowHeightProvider: () => 56
                     ScrollBar.vertical: ScrollBar {}
                     ScrollBar.horizontal: ScrollBar {}

@@ -132,7 +132,7 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     row.taskId = record.task.taskId;
     row.status = record.status;
     row.createdAt = record.task.creationTime.toMSecsSinceEpoch();
-    row.url = record.task.url.toString();
+    row.url = record.task.url.toString(QUrl::FullyEncoded);
     row.filePath = record.task.filePath();
 
     std::optional<DownloadMetaData> meta;
@@ -187,10 +187,15 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     row.canOpen = phase.complete && !phase.burning && !phase.burnFailed && hasVideoExtension(row.filePath);
     row.canShowInFolder = phase.complete && !phase.burning;
     row.canPause = phase.running && record.task.allowPause;
-    row.canResume = phase.paused;
+    row.canResume = record.resumable();
+    if (record.status == DownloadStatus::Failed && record.resumable())
+        row.notice = s.downloadStalled();
     row.canCancel = !phase.complete && record.status != DownloadStatus::Canceled;
     row.canRemove = phase.complete || record.status == DownloadStatus::Failed
         || record.status == DownloadStatus::Canceled;
+    // Also a burn-in that waits (for a session, or after its mosaic could not be had).
+    row.canRetryMosaic
+        = phase.burnFailed || (phase.complete && record.mosaic == MosaicState::Pending && !transcoding);
     return row;
 }
 

@@ -27,6 +27,7 @@ struct DownloadRow
 {
     QString taskId;
     DownloadStatus status = DownloadStatus::Enqueued;
+    /// The address as the task stores it, percent-encoded.
     /// The task's creation, in ms since the epoch: the order of equal sort keys.
     qint64 createdAt = 0;
     QString url;
@@ -54,6 +55,9 @@ struct DownloadRow
     bool canResume = false;
     bool canCancel = false;
     bool canRemove = false;
+    bool canRetryMosaic = false;
+    /// Why the latest Open or Show in File Manager of the row did nothing; empty otherwise.
+    QString notice;
 
     // Sort keys.
     QString segmentStart;

@@ -2,6 +2,8 @@
 
 #include "core/constant/localization/generated/l10n.h"
 
+#include <array>
+
 namespace tolvex::downloader {
 
 namespace {
@@ -31,6 +33,8 @@ QVariant roleOf(const DownloadRow &row, int role)
     case R::CanResumeRole: return row.canResume;
     case R::CanCancelRole: return row.canCancel;
     case R::CanRemoveRole: return row.canRemove;
+    case R::CanRetryMosaicRole: return row.canRetryMosaic;
+    case R::NoticeRole: return row.notice;
     case R::TaskIdRole: return row.taskId;
     default: return {};
     }
@@ -89,7 +93,8 @@ QHash<int, QByteArray> DownloadTaskTableModel::roleNames() const
             {BarStateRole, "barState"}, {BarValueRole, "barValue"}, {BarColorRole, "barColor"},
             {ProgressLabelRole, "progressLabel"}, {SizeRole, "size"}, {CanOpenRole, "canOpen"},
             {CanShowInFolderRole, "canShowInFolder"}, {CanPauseRole, "canPause"}, {CanResumeRole, "canResume"},
-            {CanCancelRole, "canCancel"}, {CanRemoveRole, "canRemove"}, {TaskIdRole, "taskId"},
+            {CanCancelRole, "canCancel"}, {CanRemoveRole, "canRemove"},
+            {CanRetryMosaicRole, "canRetryMosaic"}, {NoticeRole, "notice"}, {TaskIdRole, "taskId"},
             {Qt::DisplayRole, "display"}};
 }
 
@@ -176,6 +181,47 @@ void DownloadTaskTableModel::rowChanged(const QString &taskId, const QList<int> 
     m_rows.move(position, to);
     reindex(std::min(position, to));
     endMoveRows();
+}
+
+QList<qreal> DownloadTaskTableModel::columnWidths(qreal available) const
+{
+    struct Column
+    {
+        qreal preferred;
+        qreal minimum;
+        bool flexible;
+    };
+    // Status, Device, Channel, Segment, Progress, Size, Actions.
+    static constexpr std::array<Column, kColumns> columns {{{120, 96, false}, {180, 110, true}, {100, 70, true},
+        {330, 150, true}, {160, 110, false}, {90, 72, false}, {70, 56, false}}};
+    QList<qreal> widths;
+    qreal preferred = 0;
+    for (const Column &column : columns) {
+        widths.append(column.preferred);
+        preferred += column.preferred;
+    }
+    if (available >= preferred) {
+        for (qreal &width : widths)
+            width *= available / preferred;
+        return widths;
+    }
+    qreal deficit = preferred - available;
+    for (const bool flexibleRound : {true, false}) {
+        qreal slack = 0;
+        for (const Column &column : columns)
+            slack += column.flexible == flexibleRound ? column.preferred - column.minimum : 0;
+        if (slack <= 0)
+            continue;
+        const qreal share = std::min(1.0, deficit / slack);
+        for (int i = 0; i < kColumns; ++i) {
+            if (columns[i].flexible == flexibleRound)
+                widths[i] -= (columns[i].preferred - columns[i].minimum) * share;
+        }
+        deficit -= slack * share;
+        if (deficit <= 0)
+            break;
+    }
+    return widths;
 }
 
 DownloadTaskTableModel::RowPtr DownloadTaskTableModel::rowAt(int row) const

@@ -38,6 +38,8 @@ public:
         CanResumeRole,
         CanCancelRole,
         CanRemoveRole,
+        CanRetryMosaicRole,
+        NoticeRole,
         TaskIdRole,
     };
     Q_ENUM(Role)
@@ -65,6 +67,11 @@ public:
 
     /// The roles in which two rows of one task differ.
     static QList<int> changedRoles(const DownloadRow &before, const DownloadRow &after);
+
+    /// The column widths for a table `available` wide: the preferred widths, grown alike to
+    /// fill a wider table; in a narrower one the device, channel and segment columns shrink
+    /// first, then the others, each down to its minimum (below the minimums the table scrolls).
+    Q_INVOKABLE QList<qreal> columnWidths(qreal available) const;
 
 protected:
     void sortRows() override;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <array>
 
@@ -33,6 +34,11 @@ const QList<int> &rolesOf(ProgressChange change)
         return made;
     }();
     return lists[(change.bar ? 1 : 0) | (change.value ? 2 : 0) | (change.label ? 4 : 0)];
+}
+
+const S &texts()
+{
+    return *state::requireNonNull(S::current(), "the localization object");
 }
 
 } // namespace
@@ -68,6 +74,7 @@ void DownloadTaskTableViewModel::setUp()
 
 void DownloadTaskTableViewModel::follow(const state::AsyncValue<DownloadTaskMap> &value)
 {
+    setFailure(value.isError() ? value.errorText() : QString());
     if (!value.hasValue()) {
         m_seen.reset();
         showAll(DownloadTaskMap{});
@@ -81,6 +88,14 @@ void DownloadTaskTableViewModel::follow(const state::AsyncValue<DownloadTaskMap>
     else
         showAll(tasks);
     m_seen = tasks.revision();
+}
+
+void DownloadTaskTableViewModel::setFailure(QString failure)
+{
+    if (failure == m_failure)
+        return;
+    m_failure = std::move(failure);
+    emit failureChanged();
 }
 
 void DownloadTaskTableViewModel::showAll(const DownloadTaskMap &tasks)
@@ -184,7 +199,7 @@ void DownloadTaskTableViewModel::setFilter(int filter)
 
 QString DownloadTaskTableViewModel::emptyTitle() const
 {
-    const S &s = *state::requireNonNull(S::current(), "the localization object");
+    const S &s = texts();
     switch (m_filter) {
     case DownloadFilter::All: return s.downloadNoTasks();
     case DownloadFilter::Running: return s.downloadNoRunningTasks();
@@ -197,20 +212,30 @@ QString DownloadTaskTableViewModel::emptyTitle() const
 
 QString DownloadTaskTableViewModel::emptySubtitle() const
 {
-    const S &s = *state::requireNonNull(S::current(), "the localization object");
+    const S &s = texts();
     return m_filter == DownloadFilter::All ? s.downloadEmptyHint() : s.downloadSwitchFilter();
 }
 
-std::optional<DownloadTask> DownloadTaskTableViewModel::taskOf(int row)
+DownloadTaskTableViewModel::Row DownloadTaskTableViewModel::rowOf(const QString &taskId) const
 {
-    const auto shown = m_table.rowAt(row);
-    if (!shown)
-        return std::nullopt;
+    return m_rows.value(taskId);
+}
+
+std::optional<DownloadTask> DownloadTaskTableViewModel::taskOf(const QString &taskId)
+{
     const state::AsyncValue<DownloadTaskMap> tasks = read(downloadManagerControllerProvider);
-    const DownloadTaskState *task = tasks.hasValue() ? tasks.value().find(shown->taskId) : nullptr;
+    const DownloadTaskState *task = tasks.hasValue() ? tasks.value().find(taskId) : nullptr;
     if (!task)
         return std::nullopt;
     return task->record.task;
+}
+
+void DownloadTaskTableViewModel::setNotice(const Row &row, QString notice)
+{
+    if (row->notice == notice)
+        return;
+    row->notice = std::move(notice);
+    m_table.rowChanged(row->taskId, {DownloadTaskTableModel::NoticeRole});
 }
 
 QString DownloadTaskTableViewModel::downloadsFolder()
@@ -218,67 +243,78 @@ QString DownloadTaskTableViewModel::downloadsFolder()
     return QDir(read(applicationDocumentsFolderProvider)).filePath(QStringLiteral("Downloads"));
 }
 
-void DownloadTaskTableViewModel::open(int row)
+void DownloadTaskTableViewModel::open(const QString &taskId)
 {
-    const auto shown = m_table.rowAt(row);
+    const Row shown = rowOf(taskId);
     if (!shown || !shown->canOpen || !isLaunchableVideo(shown->filePath, downloadsFolder()))
         return;
-    read(fileLauncherProvider)->open(QUrl::fromLocalFile(shown->filePath));
+    const bool opened = read(fileLauncherProvider)->open(QUrl::fromLocalFile(shown->filePath));
+    setNotice(shown, opened ? QString() : texts().downloadOpenFailed());
 }
 
-void DownloadTaskTableViewModel::showInFolder(int row)
+void DownloadTaskTableViewModel::showInFolder(const QString &taskId)
 {
-    const auto shown = m_table.rowAt(row);
+    const Row shown = rowOf(taskId);
     if (!shown || !shown->canShowInFolder || shown->filePath.isEmpty())
         return;
-    read(fileLauncherProvider)->open(QUrl::fromLocalFile(QFileInfo(shown->filePath).absolutePath()));
+    const bool shownFolder
+        = read(fileLauncherProvider)->open(QUrl::fromLocalFile(QFileInfo(shown->filePath).absolutePath()));
+    setNotice(shown, shownFolder ? QString() : texts().downloadShowInFileManagerFailed());
 }
 
-void DownloadTaskTableViewModel::pause(int row)
+void DownloadTaskTableViewModel::pause(const QString &taskId)
 {
-    const auto shown = m_table.rowAt(row);
-    if (const auto task = taskOf(row); task && shown->canPause)
+    const Row shown = rowOf(taskId);
+    if (const auto task = taskOf(taskId); task && shown && shown->canPause)
         notifier(downloadManagerControllerProvider).pauseDownload(*task);
 }
 
-void DownloadTaskTableViewModel::resume(int row)
+void DownloadTaskTableViewModel::resume(const QString &taskId)
 {
-    const auto shown = m_table.rowAt(row);
-    if (const auto task = taskOf(row); task && shown->canResume)
+    const Row shown = rowOf(taskId);
+    if (const auto task = taskOf(taskId); task && shown && shown->canResume)
         notifier(downloadManagerControllerProvider).resumeDownload(*task);
 }
 
-void DownloadTaskTableViewModel::cancel(int row)
+void DownloadTaskTableViewModel::cancel(const QString &taskId)
 {
-    const auto shown = m_table.rowAt(row);
-    if (!shown || !shown->canCancel)
-        return;
-    auto &controller = notifier(downloadManagerControllerProvider);
-    // A failed or not-found task gets no further record: cancelling it only hid it till the
-    // next visit, so its record goes as with Remove.
-    if (shown->status == DownloadStatus::Failed || shown->status == DownloadStatus::NotFound)
-        controller.deleteCompletedTask(shown->taskId);
-    else
-        controller.cancelDownload(shown->taskId);
+    if (const Row shown = rowOf(taskId); shown && shown->canCancel)
+        notifier(downloadManagerControllerProvider).cancelDownload(taskId);
 }
 
-void DownloadTaskTableViewModel::copyLink(int row)
+void DownloadTaskTableViewModel::copyLink(const QString &taskId)
 {
-    const auto shown = m_table.rowAt(row);
-    if (shown && QGuiApplication::clipboard())
+    if (const Row shown = rowOf(taskId); shown && QGuiApplication::clipboard())
         QGuiApplication::clipboard()->setText(shown->url);
 }
 
-void DownloadTaskTableViewModel::remove(int row)
+void DownloadTaskTableViewModel::remove(const QString &taskId)
 {
-    const auto shown = m_table.rowAt(row);
-    if (shown && shown->canRemove)
-        notifier(downloadManagerControllerProvider).deleteCompletedTask(shown->taskId);
+    if (const Row shown = rowOf(taskId); shown && shown->canRemove)
+        notifier(downloadManagerControllerProvider).deleteCompletedTask(taskId);
 }
 
-void DownloadTaskTableViewModel::activate(int row)
+void DownloadTaskTableViewModel::retryMosaic(const QString &taskId)
 {
-    open(row);
+    if (const Row shown = rowOf(taskId); shown && shown->canRetryMosaic)
+        notifier(downloadManagerControllerProvider).retryMosaic(taskId);
+}
+
+void DownloadTaskTableViewModel::activate(const QString &taskId)
+{
+    open(taskId);
+}
+
+void DownloadTaskTableViewModel::startAfresh()
+{
+    if (m_failure.isEmpty())
+        return;
+    notifier(downloadManagerControllerProvider).startAfresh([self = QPointer(this)](std::optional<QString> kept) {
+        if (!self || !kept)
+            return;
+        self->m_keptAside = texts().downloadTasksKeptAside(*kept);
+        emit self->keptAsideChanged();
+    });
 }
 
 } // namespace tolvex::downloader

@@ -9,9 +9,10 @@
 namespace tolvex::downloader {
 
 /// The download list: the task map and the running burn-ins turned into rows, the chosen
-/// filter with the count of each filter, and the actions of the rows' menus. Open and a row
-/// click launch only a finished video inside Downloads; Cancel of a task that failed or was not
-/// found removes its record, since no later record would take it away.
+/// filter with the count of each filter, and the actions of the rows' menus. Every action names
+/// its task by id, never by its place, since rows move under an open menu as tasks change, sort
+/// and leave the filter. Open and a row click launch only a finished video inside Downloads; a
+/// file or folder the system cannot open is said on its row.
 ///
 /// A change of one task changes its row alone: a progress step moves the bar and, when the
 /// percentage changes, its text; a new status rebuilds that row. The whole list is built again
@@ -29,6 +30,10 @@ class DownloadTaskTableViewModel : public tolvex::state::ViewModel
     Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filterChanged)
     Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY filterChanged)
+    /// Why the tasks cannot be read; empty while they can.
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    /// Where the unreadable task list was kept after a new one was started; empty otherwise.
+    Q_PROPERTY(QString keptAside READ keptAside NOTIFY keptAsideChanged)
 
 public:
     explicit DownloadTaskTableViewModel(QObject *parent = nullptr);
@@ -40,21 +45,29 @@ public:
     bool empty() const { return m_table.rowCount() == 0; }
     QString emptyTitle() const;
     QString emptySubtitle() const;
+    QString failure() const { return m_failure; }
+    QString keptAside() const { return m_keptAside; }
 
-    Q_INVOKABLE void open(int row);
-    Q_INVOKABLE void showInFolder(int row);
-    Q_INVOKABLE void pause(int row);
-    Q_INVOKABLE void resume(int row);
-    Q_INVOKABLE void cancel(int row);
-    Q_INVOKABLE void copyLink(int row);
-    Q_INVOKABLE void remove(int row);
+    Q_INVOKABLE void open(const QString &taskId);
+    Q_INVOKABLE void showInFolder(const QString &taskId);
+    Q_INVOKABLE void pause(const QString &taskId);
+    Q_INVOKABLE void resume(const QString &taskId);
+    Q_INVOKABLE void cancel(const QString &taskId);
+    Q_INVOKABLE void copyLink(const QString &taskId);
+    Q_INVOKABLE void remove(const QString &taskId);
+    /// Burns the mosaic in again after it failed.
+    Q_INVOKABLE void retryMosaic(const QString &taskId);
     /// A click on the row: opens the file as Open does, when Open is offered.
-    Q_INVOKABLE void activate(int row);
+    Q_INVOKABLE void activate(const QString &taskId);
+    /// After the tasks could not be read: keeps the old task list aside and starts a new one.
+    Q_INVOKABLE void startAfresh();
 
 signals:
     void filterChanged();
     void countsChanged();
     void rowsChanged();
+    void failureChanged();
+    void keptAsideChanged();
 
 protected:
     void setUp() override;
@@ -62,6 +75,7 @@ protected:
 private:
     using Row = std::shared_ptr<DownloadRow>;
     void follow(const state::AsyncValue<DownloadTaskMap> &tasks);
+    void setFailure(QString failure);
     void showAll(const DownloadTaskMap &tasks);
     void showTask(const DownloadTaskMap &tasks);
     /// Builds the row of task again, after a change of more than its progress.
@@ -69,7 +83,11 @@ private:
     void showRows();
     void count(DownloadStatus status, int delta);
     void setCounts(const QList<int> &counts);
-    std::optional<DownloadTask> taskOf(int row);
+    /// The task's row, or null.
+    Row rowOf(const QString &taskId) const;
+    std::optional<DownloadTask> taskOf(const QString &taskId);
+    /// Sets what the task's row says of its latest Open or Show in File Manager (empty: nothing).
+    void setNotice(const Row &row, QString notice);
     QString downloadsFolder();
 
     DownloadTaskTableModel m_table;
@@ -80,6 +98,8 @@ private:
     /// The revision of the task map the rows show.
     std::optional<quint64> m_seen;
     QList<int> m_counts = QList<int>(kDownloadFilterCount, 0);
+    QString m_failure;
+    QString m_keptAside;
 };
 
 } // namespace tolvex::downloader

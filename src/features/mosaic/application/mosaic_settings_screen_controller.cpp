@@ -58,6 +58,10 @@ state::Task<void> saveRun(StoreRequest request, DeviceMosaicConfig config)
             request.container->invalidate(devices::deviceExpandInfoProvider(config.imei()));
         else
             failure = refusal(answer, texts().mosaicFailedToSave(QStringLiteral("%1")));
+    } catch (const MosaicOutOfByteRange &) {
+        // Nothing was sent: a wrapped count or channel would store another device's mosaic.
+        failure = std::make_exception_ptr(AppException(
+            std::nullopt, texts().mosaicFailedToSave(texts().mosaicOutOfByteRange()), std::nullopt));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -7,6 +7,7 @@ namespace tolvex::mosaic {
 namespace {
 
 constexpr qsizetype kRecordSize = 1 + MosaicGrid::kByteCount;
+constexpr int kByteMax = 255;
 
 } // namespace
 
@@ -62,10 +63,14 @@ bool DeviceMosaicConfig::channelHasMosaic(int channelId) const
 
 QList<int> DeviceMosaicConfig::encode() const
 {
+    if (m_grids.size() > kByteMax)
+        throw MosaicOutOfByteRange("a device mosaic holds at most 255 channels, not " + std::to_string(m_grids.size()));
     QList<int> bytes;
     bytes.reserve(1 + m_grids.size() * kRecordSize);
     bytes.append(int(m_grids.size()));
     for (const MosaicGrid &grid : m_grids) {
+        if (grid.channelId() < 0 || grid.channelId() > kByteMax)
+            throw MosaicOutOfByteRange("channel " + std::to_string(grid.channelId()) + " is outside 0..255");
         bytes.append(grid.channelId());
         for (const char byte : grid.toBytes())
             bytes.append(quint8(byte));

@@ -5,8 +5,16 @@
 #include <QList>
 
 #include <optional>
+#include <stdexcept>
 
 namespace tolvex::mosaic {
+
+/// A configuration the byte form cannot hold: more than 255 grids, or a channel outside 0..255.
+class MosaicOutOfByteRange : public std::out_of_range
+{
+public:
+    using std::out_of_range::out_of_range;
+};
 
 /// The mosaics of one device: a grid per channel in the order of the stored records. Its byte
 /// form is the count, then per channel its number and its 288 grid bytes; counts and channel
@@ -28,7 +36,8 @@ public:
     /// The grid of a channel, or none.
     std::optional<MosaicGrid> grid(int channelId) const;
     bool channelHasMosaic(int channelId) const;
-    /// The byte form as numbers 0..255, the form the service takes when saving.
+    /// The byte form as numbers 0..255, the form the service takes when saving. Throws
+    /// MosaicOutOfByteRange, rather than wrap, for a count or channel that does not fit a byte.
     QList<int> encode() const;
 
     /// Same IMEI and equal grids in the same order: state holders pass on only a changed value.

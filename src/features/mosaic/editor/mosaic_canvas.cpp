@@ -23,9 +23,19 @@ public:
         setMaterial(&m_material);
         setFlag(OwnedByParent);
     }
-    /// Two triangles per rectangle, in the colour of the same index.
+    /// Two triangles per rectangle, in the colour of the same index. Without rectangles the node
+    /// keeps one triangle of no area: the scene graph's renderer leaves a node without vertices
+    /// out of its batches, and only a rebuild that something else in the window causes would take
+    /// it in again once it has some, so that a still window would never draw the drag or the cells.
     void setRects(const QList<QRectF> &rects, const QList<QColor> &colours)
     {
+        if (rects.isEmpty()) {
+            m_geometry.allocate(3);
+            for (int i = 0; i < 3; ++i)
+                m_geometry.vertexDataAsColoredPoint2D()[i].set(0, 0, 0, 0, 0, 0);
+            markDirty(DirtyGeometry);
+            return;
+        }
         m_geometry.allocate(int(rects.size()) * 6);
         auto *vertex = m_geometry.vertexDataAsColoredPoint2D();
         for (qsizetype i = 0; i < rects.size(); ++i) {

@@ -1,6 +1,9 @@
 #include "core/state/container.h"
 #include "features/downloader/application/download_manager_controller.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +13,14 @@ using downloader::TaskRecord;
 
 namespace {
 
-/// A download source whose record read stays pending until the test answers it.
+/// A download source whose record read stays pending until the test answers it. Cancel writes
+/// the canceled record and answers in the order the test chose; the download manager writes the
+/// record first, since aborting a transfer ends it inside the abort.
 class FakeSource final : public downloader::DownloadTaskSource
 {
 public:
+    enum class CancelOrder { RecordThenAnswer, AnswerThenRecord };
+
     struct PendingRead
     {
         std::optional<std::optional<QList<TaskRecord>>> answer;
@@ -25,6 +32,7 @@ public:
 
     PendingRead read;
     QList<QString> canceled;
+    CancelOrder cancelOrder = CancelOrder::RecordThenAnswer;
     QObject *context = nullptr;
     std::function<void(const TaskRecord &)> onRecord;
 
@@ -34,6 +42,7 @@ public:
         std::exchange(read.waiting, {}).resume();
     }
     void write(const TaskRecord &record) { onRecord(record); }
+    static TaskRecord canceledRecord(const QString &taskId);
 
     state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo, QString, QString) override { co_return true; }
     state::Task<bool> pauseDownload(downloader::DownloadTask) override { co_return true; }
@@ -41,9 +50,17 @@ public:
     state::Task<bool> cancelDownload(QString taskId) override
     {
         canceled.append(taskId);
+        const TaskRecord record = canceledRecord(taskId);
+        if (cancelOrder == CancelOrder::RecordThenAnswer) {
+            write(record);
+        } else {
+            QTimer::singleShot(0, [this, record] { write(record); });
+        }
         co_return true;
     }
     state::Task<bool> deleteTask(QString) override { co_return true; }
+    state::Task<std::optional<QString>> startAfresh() override { co_return std::nullopt; }
+    state::Task<bool> retryMosaic(QString) override { co_return true; }
     state::Task<std::optional<QList<TaskRecord>>> getAllTasks() override { co_return co_await read; }
     QMetaObject::Connection subscribeRecords(
         QObject *target, std::function<void(const TaskRecord &)> callback) override
@@ -61,6 +78,11 @@ TaskRecord recordOf(const QString &id, DownloadStatus status, double progress = 
     record.status = status;
     record.progress = progress;
     return record;
+}
+
+TaskRecord FakeSource::canceledRecord(const QString &taskId)
+{
+    return recordOf(taskId, DownloadStatus::Canceled, -2);
 }
 
 struct ControllerTest : ::testing::Test
@@ -106,27 +128,47 @@ TEST_F(ControllerTest, failedRead_isAnError_notAnEmptyList)
     EXPECT_FALSE(value.hasValue());
 }
 
-TEST_F(ControllerTest, recordsAfterTheRead_replaceTheirEntry_andCancelRemovesIt)
+TEST_F(ControllerTest, recordsAfterTheRead_replaceTheirEntry)
 {
     source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
         recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
     source->write(recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.6));
     EXPECT_EQ(value.value().value(QStringLiteral("A")).progress, 0.6);
     EXPECT_EQ(value.value().value(QStringLiteral("B")).progress, 0.1);
+}
 
-    container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("A"));
-    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !value.value().contains(QStringLiteral("A")); }));
-    EXPECT_EQ(source->canceled, QList<QString> {QStringLiteral("A")});
-    EXPECT_EQ(value.value().changedTask(), QStringLiteral("A"));
-    EXPECT_EQ(value.value().changedState(), nullptr);
-    // The canceled status written afterwards brings the task back with it.
-    source->write(recordOf(QStringLiteral("A"), DownloadStatus::Canceled, -2));
-    EXPECT_EQ(value.value().value(QStringLiteral("A")).record.status, DownloadStatus::Canceled);
+TEST_F(ControllerTest, cancel_leavesTheTaskCanceledInTheList_whicheverOfRecordAndAnswerComesFirst)
+{
+    for (const auto order : {FakeSource::CancelOrder::RecordThenAnswer, FakeSource::CancelOrder::AnswerThenRecord}) {
+        SCOPED_TRACE(int(order));
+        source->cancelOrder = order;
+        source->canceled.clear();
+        if (value.isLoading()) {
+            source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.1),
+                recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
+        } else {
+            source->write(recordOf(QStringLiteral("A"), DownloadStatus::Running, 0.3));
+        }
+        container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("A"));
+        ASSERT_TRUE(tolvex::testing::waitUntil([&] {
+            return value.value().value(QStringLiteral("A")).record.status == DownloadStatus::Canceled;
+        }, 2000));
+        // Every answer and record has arrived: the task stays, canceled.
+        tolvex::testing::waitUntil([] { return false; }, 50);
+        EXPECT_EQ(source->canceled, QList<QString> {QStringLiteral("A")});
+        ASSERT_TRUE(value.value().contains(QStringLiteral("A")));
+        EXPECT_EQ(value.value().value(QStringLiteral("A")).record.status, DownloadStatus::Canceled);
+        EXPECT_EQ(value.value().value(QStringLiteral("A")).progress, -2);
+        EXPECT_EQ(value.value().value(QStringLiteral("B")).record.status, DownloadStatus::Running);
+    }
+}
 
-    container.notifier(downloader::downloadManagerControllerProvider)
-        .cancelDownload(QStringLiteral("unknown"));
-    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return source->canceled.size() == 2; }));
-    EXPECT_EQ(value.value().size(), 2);
+TEST_F(ControllerTest, cancel_ofATaskNotInTheList_asksTheServiceAndAddsOnlyWhatItWrites)
+{
+    source->answerRead(QList<TaskRecord> {recordOf(QStringLiteral("B"), DownloadStatus::Running, 0.1)});
+    container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("unknown"));
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return source->canceled.size() == 1; }));
+    EXPECT_EQ(value.value().value(QStringLiteral("B")).record.status, DownloadStatus::Running);
 }
 
 TEST_F(ControllerTest, aRecord_namesTheOneTaskItChanged_andLeavesEarlierCopiesAsTheyWere)

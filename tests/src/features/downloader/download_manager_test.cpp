@@ -144,3 +144,81 @@ TEST(DownloadManager, deleteRecord_keepsTheFile)
     EXPECT_TRUE(runTask(h.manager->allRecords())->isEmpty());
     EXPECT_EQ(h.contents(h.downloaded(QStringLiteral("D"))), h.served);
 }
+
+TEST(DownloadManager, serverThatStopsSending_failsAfterTheTimeout_andResumesToTheWholeFile)
+{
+    ManagerHarness h;
+    h.hub.setFileServing({.stallBody = true});
+    auto options = h.options();
+    options.stallTimeout = std::chrono::milliseconds(300);
+    h.open(options);
+    const QString id = QStringLiteral("S");
+    ASSERT_TRUE(runTask(h.manager->enqueue(h.task(id))));
+    ASSERT_TRUE(h.waitForStatus(id, DownloadStatus::Failed));
+    EXPECT_EQ(h.statuses.last().failure, downloader::kStalledFailure);
+    EXPECT_TRUE(h.statuses.last().resumable());
+    const QString part = h.downloaded(id) + QStringLiteral(".part");
+    EXPECT_EQ(QFileInfo(part).size(), h.served.size() / 2) << "the half received is kept";
+
+    h.hub.setFileServing({});
+    ASSERT_TRUE(runTask(h.manager->resume(id)));
+    ASSERT_TRUE(h.waitForStatus(id, DownloadStatus::Complete));
+    EXPECT_EQ(h.contents(h.downloaded(id)), h.served);
+    EXPECT_EQ(h.hub.requests().last().header("Range"), "bytes=" + QByteArray::number(h.served.size() / 2) + '-');
+    EXPECT_FALSE(QFileInfo::exists(part));
+}
+
+TEST(DownloadManager, startUpCleanUp_removesThePartialFilesOfTheTasksItDeletes)
+{
+    ManagerHarness h;
+    h.hub.setFileServing({.bytesPerSecond = 64 << 10});
+    auto options = h.options();
+    h.open(options);
+    const QString id = QStringLiteral("old");
+    auto task = h.task(id);
+    task.creationTime = QDateTime::currentDateTimeUtc().addDays(-11);
+    ASSERT_TRUE(runTask(h.manager->enqueue(task)));
+    ASSERT_TRUE(h.waitForProgress(id, 0.01));
+    ASSERT_TRUE(runTask(h.manager->pause(id)));
+    ASSERT_TRUE(h.waitForStatus(id, DownloadStatus::Paused));
+    const QString part = h.downloaded(id) + QStringLiteral(".part");
+    ASSERT_TRUE(QFileInfo::exists(part));
+    h.manager.reset();
+
+    options.restartDelay = std::chrono::milliseconds(0);
+    h.open(options);
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return runTask(h.manager->allRecords())->isEmpty(); }));
+    EXPECT_FALSE(QFileInfo::exists(part));
+}
+
+TEST(DownloadManager, unreadableDatabase_isReportedWithItsReason_keptAside_andReplacedOnlyWhenAsked)
+{
+    ManagerHarness h;
+    auto options = h.options();
+    QDir().mkpath(QFileInfo(options.databasePath).absolutePath());
+    const QByteArray garbage = QByteArray("this is not a task list ").repeated(200);
+    QFile file(options.databasePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(garbage);
+    file.close();
+
+    h.open(options);
+    std::string reason;
+    try {
+        runTask(h.manager->allRecords());
+    } catch (const std::exception &error) {
+        reason = error.what();
+    }
+    EXPECT_FALSE(reason.empty()) << "the read fails with the reason";
+    EXPECT_FALSE(runTask(h.manager->enqueue(h.task(QStringLiteral("A")))));
+    EXPECT_EQ(h.contents(options.databasePath), garbage) << "nothing was written over it";
+
+    const auto kept = runTask(h.manager->startAfresh());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(h.contents(*kept), garbage);
+    EXPECT_NE(*kept, options.databasePath);
+    ASSERT_TRUE(runTask(h.manager->allRecords()));
+    ASSERT_TRUE(runTask(h.manager->enqueue(h.task(QStringLiteral("A")))));
+    ASSERT_TRUE(h.waitForStatus(QStringLiteral("A"), DownloadStatus::Complete));
+    EXPECT_FALSE(runTask(h.manager->startAfresh())) << "a sound database is never set aside";
+}

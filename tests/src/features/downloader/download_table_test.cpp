@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <numeric>
+
 using namespace tolvex;
 using namespace tolvex::downloader;
 
@@ -34,10 +36,12 @@ class RecordingLauncher final : public FileLauncher
 {
 public:
     QList<QUrl> opened;
+    /// Answers as a system that cannot open anything.
+    bool refuse = false;
     bool open(const QUrl &url) override
     {
         opened.append(url);
-        return true;
+        return !refuse;
     }
 };
 
@@ -113,23 +117,23 @@ TEST_F(DownloadTable, row_followsStatusTranscodingAndMosaic)
         QString chip;
         BarState bar;
         QString progressLabel;
-        // Open, Show in File Manager, Pause, Resume, Cancel, Remove.
-        std::array<bool, 6> menu;
+        // Open, Show in File Manager, Pause, Resume, Retry Mosaic, Cancel, Remove.
+        std::array<bool, 7> menu;
     };
     using D = DownloadStatus;
     using M = MosaicState;
     const Case cases[] = {
-        {"complete", D::Complete, 1, false, M::Done, "Complete", "primary", BarState::Full, "100%", {1, 1, 0, 0, 0, 1}},
-        {"burning", D::Complete, 1, true, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 0, 1}},
-        {"burn-in queued", D::Complete, 1, false, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 0, 1}},
-        {"burn-in failed", D::Complete, 1, false, M::Failed, "Mosaic failed", "error", BarState::Failed, "\u2014", {0, 1, 0, 0, 0, 1}},
-        {"running", D::Running, 0.5, false, M::NotNeeded, "Running", "tertiary", BarState::Value, "50%", {0, 0, 1, 0, 1, 0}},
-        {"enqueued", D::Enqueued, 0, false, M::NotNeeded, "Running", "tertiary", BarState::Moving, "0%", {0, 0, 1, 0, 1, 0}},
-        {"paused at 42.4 %", D::Paused, 0.424, false, M::NotNeeded, "Paused", "outline", BarState::Value, "42%", {0, 0, 0, 1, 1, 0}},
-        {"failed", D::Failed, -1, false, M::NotNeeded, "Failed", "error", BarState::Failed, "\u2014", {0, 0, 0, 0, 1, 1}},
-        {"not found", D::NotFound, -3, false, M::NotNeeded, "Failed", "error", BarState::Failed, "\u2014", {0, 0, 0, 0, 1, 0}},
-        {"canceled", D::Canceled, -2, false, M::NotNeeded, "Canceled", "outline", BarState::Failed, "\u2014", {0, 0, 0, 0, 0, 1}},
-        {"waiting to retry", D::WaitingToRetry, -4, false, M::NotNeeded, "Retrying", "tertiary", BarState::Moving, "0%", {0, 0, 0, 0, 1, 0}},
+        {"complete", D::Complete, 1, false, M::Done, "Complete", "primary", BarState::Full, "100%", {1, 1, 0, 0, 0, 0, 1}},
+        {"burning", D::Complete, 1, true, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 0, 0, 1}},
+        {"burn-in queued", D::Complete, 1, false, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 1, 0, 1}},
+        {"burn-in failed", D::Complete, 1, false, M::Failed, "Mosaic failed", "error", BarState::Failed, "\u2014", {0, 1, 0, 0, 1, 0, 1}},
+        {"running", D::Running, 0.5, false, M::NotNeeded, "Running", "tertiary", BarState::Value, "50%", {0, 0, 1, 0, 0, 1, 0}},
+        {"enqueued", D::Enqueued, 0, false, M::NotNeeded, "Running", "tertiary", BarState::Moving, "0%", {0, 0, 1, 0, 0, 1, 0}},
+        {"paused at 42.4 %", D::Paused, 0.424, false, M::NotNeeded, "Paused", "outline", BarState::Value, "42%", {0, 0, 0, 1, 0, 1, 0}},
+        {"failed", D::Failed, -1, false, M::NotNeeded, "Failed", "error", BarState::Failed, "\u2014", {0, 0, 0, 0, 0, 1, 1}},
+        {"not found", D::NotFound, -3, false, M::NotNeeded, "Failed", "error", BarState::Failed, "\u2014", {0, 0, 0, 0, 0, 1, 0}},
+        {"canceled", D::Canceled, -2, false, M::NotNeeded, "Canceled", "outline", BarState::Failed, "\u2014", {0, 0, 0, 0, 0, 0, 1}},
+        {"waiting to retry", D::WaitingToRetry, -4, false, M::NotNeeded, "Retrying", "tertiary", BarState::Moving, "0%", {0, 0, 0, 0, 0, 1, 0}},
     };
     for (const Case &c : cases) {
         TaskRecord record = recordOf(QStringLiteral("T"), c.status, c.progress);
@@ -139,8 +143,8 @@ TEST_F(DownloadTable, row_followsStatusTranscodingAndMosaic)
         EXPECT_EQ(row.chipColor, c.chip) << c.what;
         EXPECT_EQ(row.bar, c.bar) << c.what;
         EXPECT_EQ(progressLabel(row), c.progressLabel) << c.what;
-        const std::array<bool, 6> menu{row.canOpen, row.canShowInFolder, row.canPause,
-                                       row.canResume, row.canCancel, row.canRemove};
+        const std::array<bool, 7> menu{row.canOpen, row.canShowInFolder, row.canPause, row.canResume,
+                                       row.canRetryMosaic, row.canCancel, row.canRemove};
         EXPECT_EQ(menu, c.menu) << c.what;
         EXPECT_EQ(row.deviceName, QStringLiteral("Truck T")) << c.what;
         EXPECT_TRUE(row.segment.endsWith(QStringLiteral(" · 10:00:00 - 10:15:00"))) << c.what;
@@ -309,27 +313,55 @@ TEST_F(DownloadTable, openGuard_launchesOnlyARegularVideoInsideDownloads)
         record.task.filename = name;
         source->write(record);
     }
-    view->activate(rowOf("clip.mp4"));
-    view->activate(rowOf("run.sh"));
-    view->open(rowOf("run.sh"));
+    view->activate("clip.mp4");
+    view->activate("run.sh");
+    view->open("run.sh");
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_EQ(launcher->opened.first(), QUrl::fromLocalFile(video));
-    view->showInFolder(rowOf("run.sh"));
+    view->showInFolder("run.sh");
     EXPECT_EQ(launcher->opened.last(), QUrl::fromLocalFile(folder()));
 }
 
-TEST_F(DownloadTable, cancel_ofAFinalFailure_removesTheRecord)
+TEST_F(DownloadTable, cancel_neverDeletesARecord)
 {
     openList();
     source->write(recordOf("F", DownloadStatus::Failed, -1, 1));
     source->write(recordOf("N", DownloadStatus::NotFound, -3, 2));
     source->write(recordOf("P", DownloadStatus::Paused, 0.3, 3));
-    view->cancel(rowOf("F"));
-    view->cancel(rowOf("N"));
-    view->cancel(rowOf("P"));
-    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return shownIds().isEmpty(); }));
-    EXPECT_EQ(source->deleted, QStringList({"F", "N"}));
-    EXPECT_EQ(source->canceled, QStringList({"P"}));
+    view->cancel("F");
+    view->cancel("N");
+    view->cancel("P");
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return source->canceled.size() == 3; }));
+    EXPECT_TRUE(source->deleted.isEmpty()) << "Cancel is not Remove";
+    // The paused task comes back with the canceled record the manager writes.
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return shownIds().contains("P"); }));
+    EXPECT_EQ(view->table()->index(rowOf("P"), 0).data(Model::StatusLabelRole), QStringLiteral("Canceled"));
+    view->remove("N");
+    EXPECT_TRUE(source->deleted.isEmpty()) << "a not-found task offers no Remove";
+}
+
+TEST_F(DownloadTable, openThatTheSystemRefuses_isSaidOnTheRow_untilAnOpenSucceeds)
+{
+    const QString video = QDir(folder()).filePath(QStringLiteral("clip.mp4"));
+    QFile file(video);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    openList();
+    TaskRecord record = recordOf("clip.mp4", DownloadStatus::Complete, 1);
+    record.mosaic = MosaicState::Done;
+    record.task.baseDirectory = m_downloads.path();
+    record.task.filename = QStringLiteral("clip.mp4");
+    source->write(record);
+    const auto notice = [&] { return view->table()->index(rowOf("clip.mp4"), 0).data(Model::NoticeRole).toString(); };
+    EXPECT_TRUE(notice().isEmpty());
+    launcher->refuse = true;
+    view->open("clip.mp4");
+    EXPECT_EQ(notice(), QStringLiteral("The file could not be opened"));
+    view->showInFolder("clip.mp4");
+    EXPECT_EQ(notice(), QStringLiteral("The folder could not be shown"));
+    launcher->refuse = false;
+    view->open("clip.mp4");
+    EXPECT_TRUE(notice().isEmpty());
 }
 
 } // namespace
@@ -346,6 +378,35 @@ TEST_F(DownloadTable, confirmation_showsTheSegmentsTimesDurationAndSize)
     EXPECT_TRUE(confirm.subtitle().endsWith(QStringLiteral(" · 48.20 MB"))) << confirm.subtitle().toStdString();
     confirm.setRecord(QVariantMap{{"deviceId", "862030000041123"}});
     EXPECT_EQ(confirm.title(), QStringLiteral("-"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DownloadTableColumns, fitTheTablesWidth_flexibleColumnsShrinkingFirst)
+{
+    const DownloadTaskTableModel model;
+    const auto sum = [](const QList<qreal> &widths) { return std::accumulate(widths.cbegin(), widths.cend(), 0.0); };
+    const QList<qreal> preferred = model.columnWidths(1050);
+    EXPECT_EQ(preferred, (QList<qreal>{120, 180, 100, 330, 160, 90, 70}));
+    const QList<qreal> wide = model.columnWidths(2100);
+    EXPECT_DOUBLE_EQ(sum(wide), 2100);
+    EXPECT_DOUBLE_EQ(wide[3], 660);
+
+    // The table a 1440-wide window leaves beside the navigation and the filter panel.
+    const QList<qreal> narrow = model.columnWidths(900);
+    EXPECT_DOUBLE_EQ(sum(narrow), 900);
+    EXPECT_EQ(narrow[0], 120) << "the status keeps its width while the flexible columns can give";
+    EXPECT_EQ(narrow[4], 160) << "and so does the progress";
+    EXPECT_LT(narrow[3], 330);
+
+    const QList<qreal> tight = model.columnWidths(600);
+    EXPECT_EQ(tight, (QList<qreal>{96, 110, 70, 150, 110, 72, 56})) << "no column below its minimum";
+    const QList<qreal> between = model.columnWidths(700);
+    EXPECT_DOUBLE_EQ(sum(between), 700);
+    EXPECT_EQ(between[1], 110) << "flexible ones at their minimum before the others shrink";
+    EXPECT_LT(between[4], 160);
 }
 
 } // namespace

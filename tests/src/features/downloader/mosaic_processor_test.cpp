@@ -153,7 +153,7 @@ TEST(VideoMosaicProcessor, process_endsInItsOutcome_leavingTheDownloadUntouchedU
         {"channel without grid", answering(encodedMosaic({MosaicGrid::full(2)})), {}, 0,
             MosaicState::NotNeeded, 0},
         {"cleared grid", answering(encodedMosaic({MosaicGrid::empty(1)})), {}, 0, MosaicState::NotNeeded, 0},
-        {"failed mosaic fetch", failing, {}, 0, MosaicState::Failed, 0},
+        {"failed mosaic fetch", failing, {}, 0, MosaicState::Pending, 0},
         {"text that is not Base64", answering(mosaic.left(20) + QStringLiteral("!") + mosaic.mid(21)), {}, 0,
             MosaicState::Failed, 0},
         {"probe prints no size", answering(mosaic), QStringLiteral("N/A"), 0, MosaicState::Failed, 1},

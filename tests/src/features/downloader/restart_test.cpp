@@ -1,4 +1,5 @@
 #include "core/constant/localization/generated/l10n.h"
+#include "core/routing/router_listenable.h"
 #include "core/services/notification_service_provider.h"
 #include "core/state/container.h"
 #include "fake_kit.h"
@@ -12,6 +13,7 @@
 #include "features/mosaic/domain/device_mosaic_config.h"
 #include "manager_harness.h"
 #include "process_tree.h"
+#include "src/core/routing/session_input.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -74,7 +76,8 @@ hub::ApiVideoHistoryFileVo fileVo(const QString &url)
     return vo;
 }
 
-/// The download service as the application builds it, on a test container and folder.
+/// The download service as the application builds it, on a test container and folder, with a
+/// session the test signs in and out (signed in at first).
 struct ServiceHarness
 {
     QStringList notifications;
@@ -90,11 +93,20 @@ struct ServiceHarness
           kit(std::move(transcoding))
     {
         S::load(LocaleId {"en", std::nullopt, "US"});
+        container.overrideWith(routing::signedInStateProvider,
+            state::Provider<state::AsyncValue<bool>>(
+                [](state::Ref &ref) { return ref.watch(routing::sessionInputProvider); }));
+        setSignedIn(true);
         container.overrideWithValue(notificationServiceProvider,
             std::make_shared<NotificationService>(std::make_unique<RecordingClient>(notifications)));
         service = std::make_unique<downloader::VideoDownloadService>(
             container, manager, kit, std::move(loader), documents);
         service->start();
+    }
+
+    void setSignedIn(bool signedIn)
+    {
+        container.notifier(routing::sessionInputProvider).set(state::AsyncValue<bool>::data(signedIn));
     }
 
     std::optional<downloader::TaskRecord> record(const QString &taskId = {})
@@ -323,24 +335,99 @@ TEST(VideoDownloadService, statuses_raiseNotifications_andACompletedTaskIsBurntO
     EXPECT_EQ(meta.fileVo, fileVo(url));
 }
 
-TEST(VideoDownloadService, failedMosaicFetch_endsFailed_withTheFailedNotification)
+TEST(VideoDownloadService, mosaicThatCannotBeFetched_staysPending_andBurnsAtTheNextSignIn)
 {
     ManagerHarness h;
     auto kit = std::make_shared<tolvex::testing::FakeKit>();
-    const auto failing = [](QString) -> state::Task<std::optional<QString>> {
-        throw std::runtime_error("HTTP 500");
-        co_return std::nullopt;
+    bool answers = false;
+    const auto loader = [&answers](QString) -> state::Task<std::optional<QString>> {
+        if (!answers)
+            throw std::runtime_error("HTTP 500");
+        co_return mosaicText();
     };
-    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), failing);
+    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), loader);
     ASSERT_TRUE(runTask(service.service->startDownload(
         fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
-    ASSERT_TRUE(
-        waitUntil([&] { return service.record() && service.record()->mosaic == MosaicState::Failed; }));
-    ASSERT_TRUE(waitUntil([&] { return service.notifications.size() == 4; }));
-    EXPECT_EQ(service.notifications.last(), QStringLiteral("Download failed: DEV_CH1_77_T1.mp4"));
+    ASSERT_TRUE(waitUntil([&] {
+        return service.record() && service.record()->status == DownloadStatus::Complete && service.service->mosaicIdle();
+    }));
+    EXPECT_EQ(service.record()->mosaic, MosaicState::Pending) << "a fetch that failed is no failed mosaic";
+    EXPECT_FALSE(service.notifications.contains(QStringLiteral("Download failed: DEV_CH1_77_T1.mp4")));
+    EXPECT_FALSE(service.notifications.contains(QStringLiteral("Mosaic failed: DEV_CH1_77_T1.mp4")));
     EXPECT_TRUE(kit->encodes.isEmpty());
     EXPECT_EQ(h.contents(h.dir.filePath(QStringLiteral("Downloads/DEV_CH1_77_T1.mp4"))), h.served);
     EXPECT_TRUE(service.container.read(downloader::transcodingTaskIdsProvider).isEmpty());
+
+    // The service answers again, and the operator signs in anew: the waiting job runs.
+    answers = true;
+    service.setSignedIn(false);
+    waitUntil([] { return false; }, 50);
+    service.setSignedIn(true);
+    ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
+    EXPECT_EQ(kit->encodes.size(), 1);
+    EXPECT_EQ(h.contents(h.dir.filePath(QStringLiteral("Downloads/DEV_CH1_77_T1.mp4"))), QByteArray("encoded"));
+}
+
+TEST(VideoDownloadService, pendingBurnInsOfAnEarlierRun_waitForASignedInSession)
+{
+    ManagerHarness h;
+    auto kit = std::make_shared<tolvex::testing::FakeKit>();
+    QString taskId;
+    {
+        // A run that ends with the download complete and its burn-in still pending.
+        ServiceHarness first(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+        first.setSignedIn(false);
+        ASSERT_TRUE(runTask(first.service->startDownload(
+            fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
+        ASSERT_TRUE(waitUntil([&] { return first.record() && first.record()->status == DownloadStatus::Complete; }));
+        waitUntil([] { return false; }, 100);
+        EXPECT_EQ(first.record()->mosaic, MosaicState::Pending);
+        taskId = first.record()->task.taskId;
+    }
+    EXPECT_TRUE(kit->encodes.isEmpty());
+
+    ServiceHarness next(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+    next.setSignedIn(false);
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(kit->encodes.isEmpty()) << "no burn-in runs signed out";
+    EXPECT_EQ(next.record(taskId)->mosaic, MosaicState::Pending);
+    next.setSignedIn(true);
+    ASSERT_TRUE(waitUntil([&] { return next.record(taskId)->mosaic == MosaicState::Done; }));
+    EXPECT_EQ(kit->encodes.size(), 1);
+}
+
+TEST(VideoDownloadService, failedBurnIn_isMosaicFailed_withItsOwnNotification_andRetryFromTheRowBurnsItIn)
+{
+    ManagerHarness h;
+    auto kit = std::make_shared<tolvex::testing::FakeKit>();
+    kit->encodeResult = {1, QStringLiteral("encoder error")};
+    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+    service.container.overrideWithValue(downloader::downloadTaskSourceProvider,
+        std::shared_ptr<downloader::DownloadTaskSource>(service.service.get(), [](downloader::DownloadTaskSource *) {}));
+    downloader::DownloadTaskTableViewModel list;
+    list.attach(service.container);
+    ASSERT_TRUE(runTask(service.service->startDownload(
+        fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
+    ASSERT_TRUE(waitUntil([&] { return service.record() && service.record()->mosaic == MosaicState::Failed; }));
+    const QString video = h.dir.filePath(QStringLiteral("Downloads/DEV_CH1_77_T1.mp4"));
+    EXPECT_EQ(h.contents(video), h.served) << "the download stays as it was";
+    ASSERT_TRUE(waitUntil([&] { return !service.notifications.isEmpty()
+                                       && service.notifications.last().startsWith(QStringLiteral("Mosaic failed")); }));
+    EXPECT_EQ(service.notifications.last(), QStringLiteral("Mosaic failed: DEV_CH1_77_T1.mp4"));
+    EXPECT_FALSE(service.notifications.contains(QStringLiteral("Download failed: DEV_CH1_77_T1.mp4")));
+
+    const auto row = [&] { return list.table()->rowCount() == 1 ? list.table()->rowAt(0) : nullptr; };
+    ASSERT_TRUE(waitUntil([&] { return row() && row()->statusLabel == QStringLiteral("Mosaic failed"); }));
+    EXPECT_TRUE(row()->canRetryMosaic);
+    EXPECT_FALSE(row()->canOpen) << "an unmasked file never looks finished";
+
+    kit->encodeResult = {0, {}};
+    list.retryMosaic(row()->taskId);
+    ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
+    EXPECT_EQ(kit->encodes.size(), 2);
+    EXPECT_EQ(h.contents(video), QByteArray("encoded"));
+    ASSERT_TRUE(waitUntil([&] { return row() && row()->statusLabel == QStringLiteral("Complete"); }));
+    EXPECT_FALSE(row()->canRetryMosaic);
 }
 
 namespace {
@@ -382,6 +469,10 @@ TEST(VideoDownloadService, listRows_cancelRemoveAndOpen_leaveOnDiskWhatTheyShoul
         }
         return -1;
     };
+    const auto taskOf = [&](const QString &segment) {
+        const int row = rowOf(segment);
+        return row < 0 ? QString() : list.table()->rowAt(row)->taskId;
+    };
     const auto recordOf = [&](const QString &segment) -> std::optional<downloader::TaskRecord> {
         for (const auto &record : runTask(service.manager->allRecords()).value_or(
                  QList<downloader::TaskRecord>())) {
@@ -405,21 +496,25 @@ TEST(VideoDownloadService, listRows_cancelRemoveAndOpen_leaveOnDiskWhatTheyShoul
     ASSERT_TRUE(start(QStringLiteral("T1.mp4")));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(pathOf(QStringLiteral("T1.mp4.part"))).size() > 0; }));
     ASSERT_EQ(statusOf(QStringLiteral("T1.mp4")), QStringLiteral("Running"));
-    list.cancel(rowOf(QStringLiteral("T1.mp4")));
+    list.cancel(taskOf(QStringLiteral("T1.mp4")));
     ASSERT_TRUE(waitUntil([&] {
         const auto record = recordOf(QStringLiteral("T1.mp4"));
         return record && record->status == DownloadStatus::Canceled;
     }));
     EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("T1.mp4.part"))));
     EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("T1.mp4"))));
+    // The manager wrote the canceled record before it answered: the row stays, canceled.
+    ASSERT_TRUE(waitUntil([&] { return statusOf(QStringLiteral("T1.mp4")) == QStringLiteral("Canceled"); }));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(statusOf(QStringLiteral("T1.mp4")), QStringLiteral("Canceled"));
 
     // Open, then Remove of a complete video: the record goes, the file stays.
     h.hub.setFileServing({});
     ASSERT_TRUE(start(QStringLiteral("T2.mp4")));
     ASSERT_TRUE(waitUntil([&] { return statusOf(QStringLiteral("T2.mp4")) == QStringLiteral("Complete"); }));
-    list.activate(rowOf(QStringLiteral("T2.mp4")));
+    list.activate(taskOf(QStringLiteral("T2.mp4")));
     ASSERT_EQ(launcher->opened, QList<QUrl>({QUrl::fromLocalFile(pathOf(QStringLiteral("T2.mp4")))}));
-    list.remove(rowOf(QStringLiteral("T2.mp4")));
+    list.remove(taskOf(QStringLiteral("T2.mp4")));
     ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("T2.mp4")) < 0; }));
     EXPECT_FALSE(recordOf(QStringLiteral("T2.mp4")));
     EXPECT_EQ(h.contents(pathOf(QStringLiteral("T2.mp4"))), h.served);
@@ -427,20 +522,24 @@ TEST(VideoDownloadService, listRows_cancelRemoveAndOpen_leaveOnDiskWhatTheyShoul
     // A complete file that is no video is never opened, only shown in its folder.
     ASSERT_TRUE(start(QStringLiteral("T3.sh")));
     ASSERT_TRUE(waitUntil([&] { return statusOf(QStringLiteral("T3.sh")) == QStringLiteral("Complete"); }));
-    const int script = rowOf(QStringLiteral("T3.sh"));
-    EXPECT_FALSE(list.table()->index(script, 0).data(downloader::DownloadTaskTableModel::CanOpenRole).toBool());
+    const QString script = taskOf(QStringLiteral("T3.sh"));
+    EXPECT_FALSE(list.table()
+                     ->index(rowOf(QStringLiteral("T3.sh")), 0)
+                     .data(downloader::DownloadTaskTableModel::CanOpenRole)
+                     .toBool());
     list.activate(script);
     list.open(script);
     list.showInFolder(script);
     EXPECT_EQ(launcher->opened.size(), 2);
     EXPECT_EQ(launcher->opened.last(), QUrl::fromLocalFile(folder));
 
-    // Cancel of a failed download takes its record away.
+    // Cancel of a failed download keeps its record: only Remove deletes one.
     h.hub.setFileServing({.notFound = true});
     ASSERT_TRUE(start(QStringLiteral("T4.mp4")));
     ASSERT_TRUE(waitUntil([&] { return statusOf(QStringLiteral("T4.mp4")) == QStringLiteral("Failed"); }));
-    list.cancel(rowOf(QStringLiteral("T4.mp4")));
-    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("T4.mp4")) < 0; }));
-    EXPECT_FALSE(recordOf(QStringLiteral("T4.mp4")));
+    list.cancel(taskOf(QStringLiteral("T4.mp4")));
+    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(recordOf(QStringLiteral("T4.mp4")));
+    EXPECT_EQ(recordOf(QStringLiteral("T4.mp4"))->status, DownloadStatus::NotFound);
     EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("T4.mp4"))));
 }

@@ -131,6 +131,33 @@ TEST(DeviceMosaicConfig, encode_thenFromEncoded_givesTheSameGrids)
     EXPECT_FALSE(decoded.channelHasMosaic(9));
 }
 
+TEST(DeviceMosaicConfig, encode_refusesCountsAndChannelsThatDoNotFitAByte)
+{
+    const struct
+    {
+        const char *what;
+        QList<MosaicGrid> grids;
+    } refused[] = {
+        {"channel 256", {MosaicGrid::full(1), MosaicGrid::full(256)}},
+        {"channel -1", {MosaicGrid::empty(-1)}},
+        {"256 grids", [] {
+             QList<MosaicGrid> grids;
+             for (int channel = 0; channel < 256; ++channel)
+                 grids.append(MosaicGrid::empty(channel % 200));
+             return grids;
+         }()},
+    };
+    for (const auto &c : refused)
+        EXPECT_THROW(DeviceMosaicConfig(QStringLiteral("IMEI"), c.grids).encode(), tolvex::mosaic::MosaicOutOfByteRange) << c.what;
+
+    QList<MosaicGrid> most;
+    for (int channel = 0; channel < 255; ++channel)
+        most.append(MosaicGrid::empty(channel + 1));
+    const QList<int> encoded = DeviceMosaicConfig(QStringLiteral("IMEI"), most).encode();
+    EXPECT_EQ(encoded.first(), 255);
+    EXPECT_EQ(encoded.at(1 + 254 * 289), 255) << "the last channel number that fits";
+}
+
 TEST(DeviceMosaicConfig, decodeBase64_refusesTextOutsideTheAlphabet)
 {
     const QByteArray bytes = QByteArray(1, '\1') + record(1, char(0x80));

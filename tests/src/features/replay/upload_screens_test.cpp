@@ -48,6 +48,8 @@ public:
     state::Task<bool> resumeDownload(downloader::DownloadTask) override { co_return true; }
     state::Task<bool> cancelDownload(QString) override { co_return true; }
     state::Task<bool> deleteTask(QString) override { co_return true; }
+    state::Task<std::optional<QString>> startAfresh() override { co_return std::nullopt; }
+    state::Task<bool> retryMosaic(QString) override { co_return true; }
     state::Task<std::optional<QList<downloader::TaskRecord>>> getAllTasks() override
     {
         co_return QList<downloader::TaskRecord>();
