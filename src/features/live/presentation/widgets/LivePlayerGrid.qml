@@ -13,12 +13,8 @@ import Tolvex.Core.Widgets
 Item {
     id: root
 
-    /// False while the live section is not shown.
-    property bool active: true
-
     LiveGridModel {
         id: grid
-        active: root.active
         availableWidth: root.width
         availableHeight: root.height
     }
