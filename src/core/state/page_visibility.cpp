@@ -35,7 +35,7 @@ PageVisibility *PageVisibility::qmlAttachedProperties(QObject *owner)
 PageVisibility *PageVisibility::of(QObject *object)
 {
     // Looked up each time rather than cached: the type is known only once its module is loaded.
-    const auto attach = qmlAttachedPropertiesFunction(qmlEngine(object), &PageVisibility::staticMetaObject);
+    const auto attach = qmlAttachedPropertiesFunction(object, &PageVisibility::staticMetaObject);
     if (!attach)
         return nullptr;
     return qobject_cast<PageVisibility *>(qmlAttachedPropertiesObject(object, attach, true));
