@@ -1,9 +1,10 @@
 import QtQuick
 import Tolvex.Core.Routing
+import Tolvex.Core.State
 
 /// The shell's indexed stack: every branch's view is built when the branch is first shown and
-/// kept, with its state, while another branch shows; only the current one is drawn and has the
-/// keyboard.
+/// kept, with its items and state, while another branch shows; only the current one is drawn,
+/// has the keyboard and counts as shown (PageVisibility), so the others pause their watches.
 Item {
     id: root
 
@@ -22,6 +23,7 @@ Item {
             active: built
             visible: current
             focus: current
+            PageVisibility.hidden: !current
             source: view
         }
     }

@@ -1,9 +1,11 @@
 import QtQuick
 import Tolvex.Core.Routing
+import Tolvex.Core.State
 import Tolvex.Core.Widgets
 
 /// The root navigator: the router's pages stacked bottom to top, each view built from its
-/// route's component. A page under an opaque page stays alive but is not drawn; a dialog page
+/// route's component. A page under an opaque page stays alive, with its items, but is not drawn
+/// and does not count as shown (PageVisibility), so its view models pause; a dialog page
 /// lies over a barrier that closes it when tapped, and Escape that nothing in it takes closes it
 /// too. A page that needs its location declares
 /// `property var routeState` ({ path, query, extra, errorText }), which follows the location
@@ -45,6 +47,7 @@ Item {
             height: root.height
             z: index
             visible: !covered
+            PageVisibility.hidden: covered
             active: topmost
             focus: topmost
             opacity: 0

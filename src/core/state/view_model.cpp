@@ -1,5 +1,7 @@
 #include "core/state/view_model.h"
 
+#include "core/state/page_visibility.h"
+
 #include <QDebug>
 #include <QQmlEngine>
 
@@ -51,9 +53,26 @@ void ViewModel::setActive(bool active)
 {
     if (m_active == active)
         return;
+    const bool wasActive = this->active();
     m_active = active;
+    applyActive(wasActive);
+}
+
+void ViewModel::setPageShown(bool shown)
+{
+    if (m_pageShown == shown)
+        return;
+    const bool wasActive = active();
+    m_pageShown = shown;
+    applyActive(wasActive);
+}
+
+void ViewModel::applyActive(bool wasActive)
+{
+    if (active() == wasActive)
+        return;
     for (Subscription &subscription : m_subscriptions)
-        subscription.setPaused(!active);
+        subscription.setPaused(!active());
     emit activeChanged();
 }
 
@@ -67,6 +86,10 @@ void ViewModel::attach(Container &container)
 
 void ViewModel::componentComplete()
 {
+    if (PageVisibility *page = PageVisibility::of(this)) {
+        setPageShown(page->shown());
+        connect(page, &PageVisibility::shownChanged, this, [this, page] { setPageShown(page->shown()); });
+    }
     if (m_container)
         return;
     // Never throw into the QML engine: an unattached view model stays empty and says why.

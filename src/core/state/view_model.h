@@ -18,7 +18,9 @@ Container *installedContainer(const QQmlEngine *engine);
 /// Base of the objects through which QML views see state holders. Created in QML as a child of
 /// its view, so it lives as long as the view; on completion it takes the container installed on
 /// its engine (C++ and tests call attach()) and calls setUp(), where subclasses watch holders
-/// and set their properties. While `active` is false its watches are paused.
+/// and set their properties. Its watches are paused while it is not active: while its page is
+/// not shown (PageVisibility: a covered page, a hidden section) or while its view sets `active`
+/// false. A paused watch keeps its holder, which stays as it was until the watch resumes.
 ///
 ///     void DeviceCardModel::setUp() {
 ///         watch(deviceProvider(m_imei), [this](const AsyncValue<Device> &device) { setDevice(device); });
@@ -27,7 +29,8 @@ class ViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    /// False for views that are not shown: their holders stay as they are until it turns true.
+    /// Whether the watches run: the page is shown and the view has not set it false. A view sets
+    /// it only for a condition of its own; the page's visibility counts without it.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     QML_ANONYMOUS
 
@@ -35,7 +38,7 @@ public:
     explicit ViewModel(QObject *parent = nullptr);
     ~ViewModel() override;
 
-    bool active() const { return m_active; }
+    bool active() const { return m_active && m_pageShown; }
     void setActive(bool active);
     /// Binds to container and calls setUp(); a second call is ignored.
     void attach(Container &container);
@@ -56,7 +59,7 @@ protected:
     {
         Subscription subscription =
             requireContainer().listen(provider, std::function<void(const typename P::Value &)>(std::move(onValue)), true);
-        subscription.setPaused(!m_active);
+        subscription.setPaused(!active());
         m_subscriptions.push_back(std::move(subscription));
     }
     template<class P>
@@ -72,9 +75,14 @@ protected:
     Container &requireContainer() const;
 
 private:
+    void setPageShown(bool shown);
+    /// Pauses or resumes every watch and tells the subclass, when active() changed.
+    void applyActive(bool wasActive);
+
     Container *m_container = nullptr;
     std::vector<Subscription> m_subscriptions;
     bool m_active = true;
+    bool m_pageShown = true;
 };
 
 } // namespace tolvex::state

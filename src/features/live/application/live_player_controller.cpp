@@ -102,7 +102,7 @@ const state::Family<state::StreamProvider<MediaServerNode>, devices::LiveKey> li
 const state::Family<state::AsyncProvider<QString>, devices::LiveKey> liveUrlProvider(liveUrl, {.retry = liveUrlRetry});
 
 const state::Family<state::AsyncProvider<std::shared_ptr<LivePlayer>>, devices::LiveKey> livePlayerControllerProvider(
-    livePlayerController);
+    livePlayerController, {.retry = livePlayerRetry});
 
 void LivePlayerScreenController::refreshVideoPlayer()
 {

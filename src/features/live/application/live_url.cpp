@@ -7,6 +7,7 @@
 #include "tolvex/hub/client/vir_ide_vodiduv.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace tolvex::live {
 
@@ -66,12 +67,27 @@ QUrl livePlayerAddress(const QString &liveUrl)
         address.replace(at, 5, QStringLiteral("http://"));
     if (const qsizetype at = address.indexOf(QLatin1String("wss://")); at >= 0)
         address.replace(at, 6, QStringLiteral("https://"));
+    // Listed, not excluded: the player knows many local sources (file, pipe, fd, concat,
+    // subfile, its own memory and edit lists, ...) and a new one must not slip through.
+    static const QSet<QString> network{
+        QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("rtmp"), QStringLiteral("rtmps"),
+        QStringLiteral("rtmpt"), QStringLiteral("rtmpts"), QStringLiteral("rtmpe"), QStringLiteral("rtmpte"),
+        QStringLiteral("rtsp"), QStringLiteral("rtsps"), QStringLiteral("srt")};
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        throw ServerException(std::nullopt, texts().liveUnableToFetchUrl(),
-            QStringLiteral("Unsupported stream address: %1").arg(scheme.isEmpty() ? QStringLiteral("no scheme") : scheme));
+    if (!url.isValid() || !network.contains(url.scheme().toLower()) || url.host().isEmpty())
+        throw RefusedStreamAddress(texts().liveUnsupportedStreamAddress());
     return url;
+}
+
+std::optional<std::chrono::milliseconds> livePlayerRetry(int retry, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RefusedStreamAddress &) {
+        return std::nullopt;
+    } catch (...) {
+    }
+    return state::defaultRetryPolicy(retry, error);
 }
 
 } // namespace tolvex::live

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exceptions/text_exception.h"
 #include "core/state/errors.h"
 #include "core/state/task.h"
 #include "features/devices/domain/live_key.h"
@@ -36,9 +37,22 @@ state::Task<QString> fetchLiveUrl(hub::VirIdeVodiduv &api, LiveUrlRequest reques
 /// failure of a holder the request waited on. retry is the number of the coming retry (1 first).
 std::optional<std::chrono::milliseconds> liveUrlRetry(int retry, std::exception_ptr error);
 
+/// A live stream address that the player must not open: one that would read a local file, pipe
+/// or other local source instead of the network. Asking again gives the same address, so the
+/// player's holder does not retry it.
+class RefusedStreamAddress : public PlainException
+{
+public:
+    using PlainException::PlainException;
+};
+
 /// The address a player opens for a live stream address: WebSocket schemes become the web ones
-/// (first "ws://" to "http://", then first "wss://" to "https://"). Only http and https are
-/// opened: anything else fails with ServerException.
+/// (first "ws://" to "http://", then first "wss://" to "https://"); other addresses stay as they
+/// are. Only streaming protocols that reach a host over the network are opened (http, https,
+/// rtmp, rtsp, srt and their kin); anything else fails with RefusedStreamAddress.
 QUrl livePlayerAddress(const QString &liveUrl);
+
+/// The live player holder's retry: the default one, never for a refused address.
+std::optional<std::chrono::milliseconds> livePlayerRetry(int retry, std::exception_ptr error);
 
 } // namespace tolvex::live

@@ -31,8 +31,11 @@ state::Task<hub::ApiVideoNodesVo> mediaServerNodes(state::Ref &ref)
         co_return hub::ApiVideoNodesVo{};
     const auto api = ref.read(initialization::iotHubProvider);
     const auto answer = co_await api->v2OpenapiVideoNodesPost();
-    if (!answer.succeeded() || !answer.body->data)
-        throw PlainException(answer.error.value_or(texts().liveFailedToGetMediaNodes()));
+    if (!answer.succeeded() || !answer.body->data) {
+        // A refusal with an empty body says nothing: the fallback text does.
+        const QString error = answer.error.value_or(QString());
+        throw PlainException(error.isEmpty() ? texts().liveFailedToGetMediaNodes() : error);
+    }
     co_return *answer.body->data;
 }
 

@@ -20,6 +20,12 @@ LiveGridGeometry LiveGridGeometry::fit(double maxWidth, double maxHeight, GridLa
     return {w, h, c * w + (c - 1) * kGap, r * h + (r - 1) * kGap};
 }
 
+LiveGridGeometry LiveGridGeometry::fitBesideStrips(double maxWidth, double maxHeight, GridLayout layout)
+{
+    return fit(maxWidth - (layout.canAddColumn() ? kAddStrip : 0), maxHeight - (layout.canAddRow() ? kAddStrip : 0),
+               layout);
+}
+
 QPointF LiveGridGeometry::cellPosition(int column, int row) const
 {
     return {column * (cellWidth + kGap), row * (cellHeight + kGap)};

@@ -24,6 +24,9 @@ struct LiveGridGeometry
     double gridHeight = 0;
 
     static LiveGridGeometry fit(double maxWidth, double maxHeight, GridLayout layout);
+    /// fit() in the space that the add strips leave: 24 off the width while a column can be
+    /// added and off the height while a row can, so both strips lie inside the space.
+    static LiveGridGeometry fitBesideStrips(double maxWidth, double maxHeight, GridLayout layout);
     /// The top-left of the cell in column and row, from the grid's own top-left.
     QPointF cellPosition(int column, int row) const;
     bool operator==(const LiveGridGeometry &) const = default;

@@ -5,9 +5,12 @@
 #include "features/devices/application/device_selection.h"
 #include "features/live/application/live_player_timer_controller.h"
 #include "features/live/application/media_server_nodes.h"
+#include "features/live/presentation/manager/live_screen_model.h"
 #include "features/live/presentation/manager/live_settings_model.h"
 #include "features/live/presentation/manager/live_timer_settings_model.h"
 #include "support/failure_rules.h"
+
+#include <QTest>
 
 using namespace std::chrono_literals;
 using tolvex::testing::waitUntil;
@@ -17,25 +20,45 @@ namespace {
 
 using LiveDialogsTest = LiveSessionFixture;
 
-TEST_F(LiveDialogsTest, settings_choicesOnBothPages_appliedTogetherOnlyByOk)
+TEST_F(LiveDialogsTest, settings_choicesOnBothPages_appliedTogetherOnlyByOk_heldByTheScreenAndTheDialog)
 {
-    const auto global = container.listen(globalLiveMediaServerNodeProvider, [](const auto &) {});
-    ASSERT_TRUE(waitUntil([&] { return container.read(globalLiveMediaServerNodeProvider).isData(); }));
-    const MediaServerNode before = container.read(globalLiveMediaServerNodeProvider).value();
-    LiveSettingsModel dialog;
-    dialog.attach(container);
-    ASSERT_TRUE(waitUntil([&] { return dialog.nodeNames().size() > 1; }));
-    EXPECT_EQ(dialog.streamSource(), int(LiveStreamSource::substream));
-    EXPECT_GE(dialog.chosenNode(), 0);
-    dialog.setStreamSource(int(LiveStreamSource::mainstream));
-    const int other = dialog.chosenNode() == 0 ? 1 : 0;
-    dialog.chooseNode(other);
+    std::optional<MediaServerNode> chosen;
+    {
+        // The live screen holds the global choices; nothing else here does.
+        LiveScreenModel screen;
+        screen.attach(container);
+        ASSERT_TRUE(waitUntil([&] { return container.read(globalLiveMediaServerNodeProvider).isData(); }));
+        const MediaServerNode before = container.read(globalLiveMediaServerNodeProvider).value();
+        {
+            LiveSettingsModel dialog;
+            dialog.attach(container);
+            ASSERT_TRUE(waitUntil([&] { return dialog.nodeNames().size() > 1; }));
+            EXPECT_EQ(dialog.streamSource(), int(LiveStreamSource::substream));
+            EXPECT_GE(dialog.chosenNode(), 0);
+            dialog.setStreamSource(int(LiveStreamSource::mainstream));
+            const int other = dialog.chosenNode() == 0 ? 1 : 0;
+            dialog.chooseNode(other);
+            EXPECT_EQ(container.read(globalLiveStreamSourceProvider), LiveStreamSource::substream);
+            EXPECT_EQ(container.read(globalLiveMediaServerNodeProvider).value(), before);
+            EXPECT_TRUE(dialog.confirm());
+            EXPECT_TRUE(dialog.errorText().isEmpty());
+            chosen = container.read(globalLiveMediaServerNodeProvider).value();
+            EXPECT_EQ(chosen->nodeName, dialog.nodeNames().at(other));
+        }
+        // The dialog is gone and turns have passed: the screen still holds what OK set, and the
+        // dialog opens on it again.
+        QTest::qWait(300);
+        EXPECT_EQ(container.read(globalLiveStreamSourceProvider), LiveStreamSource::mainstream);
+        EXPECT_EQ(container.read(globalLiveMediaServerNodeProvider).value(), *chosen);
+        LiveSettingsModel reopened;
+        reopened.attach(container);
+        EXPECT_EQ(reopened.streamSource(), int(LiveStreamSource::mainstream));
+        ASSERT_TRUE(waitUntil([&] { return reopened.nodeNames().size() > 1; }));
+        EXPECT_EQ(reopened.nodeNames().value(reopened.chosenNode()), chosen->nodeName.value_or(QString()));
+    }
+    // Neither is there any more: the next use starts again from the sub stream.
+    QTest::qWait(300);
     EXPECT_EQ(container.read(globalLiveStreamSourceProvider), LiveStreamSource::substream);
-    EXPECT_EQ(container.read(globalLiveMediaServerNodeProvider).value(), before);
-    EXPECT_TRUE(dialog.confirm());
-    EXPECT_EQ(container.read(globalLiveStreamSourceProvider), LiveStreamSource::mainstream);
-    EXPECT_EQ(container.read(globalLiveMediaServerNodeProvider).value().nodeName, dialog.nodeNames().at(other));
-    EXPECT_TRUE(dialog.errorText().isEmpty());
 }
 
 TEST_F(LiveDialogsTest, settings_nodeListFailed_noNodeChosenAndOkAppliesTheSourceAlone)

@@ -59,6 +59,33 @@ TEST(LiveGridGeometryTest, fit_widthOrHeightDecides)
     EXPECT_NEAR(LiveGridGeometry::fit(1600, 500, {2, 2}).cellWidth, 423.1, 0.05);
 }
 
+// The strips take their 24 before the cells are sized, so the grid and both strips lie inside
+// the space whichever dimension decides; a full dimension has no strip and gives nothing away.
+TEST(LiveGridGeometryTest, fitBesideStrips_gridAndStripsInsideTheSpace)
+{
+    struct Case
+    {
+        double width, height;
+        GridLayout layout;
+        double cellWidth, cellHeight;
+    };
+    const Case cases[] = {
+        {1600, 500, {2, 2}, (500 - 24 - 24.0) / 2 * 16 / 9, (500 - 24 - 24.0) / 2},
+        {1000, 600, {2, 2}, (1000 - 24 - 24.0) / 2, (1000 - 24 - 24.0) / 2 * 9 / 16},
+        {1000, 600, {16, 4}, (1000 - 16 - 120.0) / 16, (1000 - 16 - 120.0) / 16 * 9 / 16},
+        {1600, 500, {4, 9}, (500 - 16 - 64.0) / 9 * 16 / 9, (500 - 16 - 64.0) / 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout.label().toStdString());
+        const LiveGridGeometry geometry = LiveGridGeometry::fitBesideStrips(c.width, c.height, c.layout);
+        EXPECT_NEAR(geometry.cellWidth, c.cellWidth, 1e-9);
+        EXPECT_NEAR(geometry.cellHeight, c.cellHeight, 1e-9);
+        const double strips = LiveGridGeometry::kMargin + LiveGridGeometry::kAddStrip;
+        EXPECT_LE(LiveGridGeometry::kMargin + geometry.gridWidth + (c.layout.canAddColumn() ? strips : 0), c.width + 1e-9);
+        EXPECT_LE(LiveGridGeometry::kMargin + geometry.gridHeight + (c.layout.canAddRow() ? strips : 0), c.height + 1e-9);
+    }
+}
+
 TEST(LayoutCanvasGeometryTest, pointer_countsHoverAndSelection)
 {
     const LayoutCanvasGeometry canvas = LayoutCanvasGeometry::fit(700);

@@ -6,6 +6,7 @@
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
+#include "features/live/presentation/manager/live_cell_model.h"
 #include "features/devices/application/device_selection.h"
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
@@ -15,6 +16,9 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 
 using namespace tolvex;
 using harness::click;
@@ -57,6 +61,32 @@ protected:
             found.append(visibleItems(child, matches));
         return found;
     }
+    /// The bodies of the live address requests the hub received, oldest first.
+    QList<QJsonObject> liveRequests()
+    {
+        QList<QJsonObject> bodies;
+        for (const testhub::RecordedRequest &request : hub.requests()) {
+            if (request.path.endsWith(QLatin1String("/v2/openapi/video/live")))
+                bodies.append(QJsonDocument::fromJson(request.body).object());
+        }
+        return bodies;
+    }
+    /// Stream connections the hub has opened in all, closed ones included.
+    int streamsOpened()
+    {
+        int opened = 0;
+        for (const testhub::StreamConnections &connections : hub.liveStreams().connections())
+            opened += connections.opened;
+        return opened;
+    }
+    bool radioChecked(const QString &name)
+    {
+        QQuickItem *radio = findItem(view(), [&](QQuickItem *item) {
+            return item->inherits("QQuickRadioButton") && item->property("text").toString() == name;
+        });
+        return radio && radio->property("checked").toBool();
+    }
+    QString cellName(qint64 channel) const { return "imei-" + kImei + "-channel-" + QString::number(channel); }
     void screenshot(const QString &name)
     {
         QTest::qWait(400);
@@ -233,6 +263,162 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
         for (const QString &warning : warnings.take())
             EXPECT_FALSE(warning.contains(QLatin1String("Binding loop"))) << warning.toStdString();
     }
+}
+
+// What OK in Preferences sets holds after the dialog is gone: the next cell asks for its stream
+// with it, and the dialog opens on it again.
+TEST_F(LiveScreensFlowTest, preferences_ok_lastsForTheNextCellAndTheNextOpening)
+{
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    ASSERT_TRUE(click(findText(view(), "Preferences")));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    EXPECT_TRUE(radioChecked("Substream"));
+    ASSERT_TRUE(click(findText(view(), "Mainstream")));
+    ASSERT_TRUE(click(findText(view(), "Live Media Server Node")));
+    ASSERT_TRUE(waitForText("Ankara Live"));
+    EXPECT_TRUE(radioChecked("Istanbul Live 2"));
+    ASSERT_TRUE(click(findText(view(), "Ankara Live")));
+    ASSERT_TRUE(click(findText(view(), "OK")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Ankara Live"); }, 5000));
+    // Many turns of the event loop: a choice that nothing holds would be gone by now.
+    QTest::qWait(500);
+
+    add(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !liveRequests().isEmpty(); }, 10'000));
+    const QJsonObject request = liveRequests().last();
+    EXPECT_EQ(request.value("bitstreamType").toInt(-1), 0);
+    EXPECT_EQ(request.value("nodeValue").toString(), "ank-live-1");
+
+    ASSERT_TRUE(click(findText(view(), "Preferences")));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    EXPECT_TRUE(radioChecked("Mainstream"));
+    ASSERT_TRUE(click(findText(view(), "Live Media Server Node")));
+    ASSERT_TRUE(waitForText("Ankara Live"));
+    EXPECT_TRUE(radioChecked("Ankara Live"));
+    ASSERT_TRUE(click(findText(view(), "Cancel")));
+}
+
+// Leaving the section and opening full screen hide the grid without taking it down: the same
+// cells come back with the same layout, streams and counting timers, a duration set for a
+// channel stays, and no stream is asked for or opened again.
+TEST_F(LiveScreensFlowTest, replayAndFullScreen_andBack_keepLayoutStreamsAndTimers)
+{
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    add(2);
+    setLayout(4, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 2; }, 15'000));
+    const devices::LiveKey first{1, kImei};
+    const devices::LiveKey second{2, kImei};
+    container().notifier(live::livePlayerTimerControllerProvider(second)).setDuration(std::chrono::minutes(5));
+    const QPointer<QQuickItem> cell = byName(cellName(1));
+    ASSERT_TRUE(cell);
+    const auto player = container().read(live::livePlayerControllerProvider(first)).value();
+    const qsizetype asked = liveRequests().size();
+    const int opened = streamsOpened();
+    const auto remaining = [&](const devices::LiveKey &key) {
+        return container().read(live::livePlayerTimerControllerProvider(key)).remaining;
+    };
+    const auto expectKept = [&](const char *after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(byName(cellName(1)), cell.data()) << "the cell was made anew";
+        EXPECT_EQ(container().read(live::gridLayoutControllerProvider), (live::GridLayout{4, 3}));
+        EXPECT_EQ(visibleItems(view(), [](QQuickItem *item) { return item->objectName().startsWith("empty-cell-"); }).size(), 10);
+        EXPECT_EQ(container().read(live::livePlayerControllerProvider(first)).value(), player);
+        EXPECT_EQ(liveRequests().size(), asked);
+        EXPECT_EQ(streamsOpened(), opened);
+        EXPECT_EQ(hub.liveStreams().connectionCount(), 2);
+        EXPECT_EQ(container().read(live::livePlayerTimerControllerProvider(second)).duration, std::chrono::minutes(5));
+    };
+
+    const auto before = remaining(first);
+    router()->go(QStringLiteral("/replay"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->isVisible(); }, 5000));
+    QTest::qWait(2500);
+    ASSERT_TRUE(cell) << "leaving the section took the grid down";
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell && cell->isVisible(); }, 5000));
+    EXPECT_LE(remaining(first), before - std::chrono::seconds(2)) << "the timer started again";
+    expectKept("replay and back");
+
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(first.channelId, first.imei);
+    const auto beforeFullScreen = remaining(first);
+    router()->push(QStringLiteral("/live/fullscreen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_1") != nullptr; }, 5000));
+    QTest::qWait(2000);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_1") == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell && cell->isVisible(); }, 5000));
+    EXPECT_LE(remaining(first), beforeFullScreen - std::chrono::seconds(2));
+    expectKept("full screen and back");
+    screenshot("live-kept-4x3-en-US");
+}
+
+// A mosaic save computes the device's channels again: the cells keep their channel, and with it
+// their picture and chips, the whole time.
+TEST_F(LiveScreensFlowTest, mosaicSave_cellsKeepTheirChannelThroughout)
+{
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    add(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 2; }, 15'000));
+    // Every change of a cell's channel is looked at as it happens, not only when a wait polls.
+    int lost = 0;
+    QObject watching;
+    for (QQuickItem *place : {byName(cellName(1)), byName(cellName(2))}) {
+        ASSERT_NE(place, nullptr);
+        auto *cellModel = place->findChild<live::LiveCellModel *>();
+        ASSERT_NE(cellModel, nullptr);
+        ASSERT_TRUE(cellModel->channelFound());
+        QObject::connect(cellModel, &live::LiveCellModel::channelChanged, &watching,
+                         [cellModel, &lost] { lost += cellModel->channelFound() ? 0 : 1; });
+    }
+    const auto keepSaving = container().listen(mosaic::mosaicSettingsScreenControllerProvider, [](const auto &) {});
+    mosaic::MosaicGrid grid = mosaic::MosaicGrid::empty(1).copy();
+    grid.setCell(10, 10, true);
+    container().notifier(mosaic::mosaicSettingsScreenControllerProvider).save(mosaic::DeviceMosaicConfig(kImei, {grid}));
+    const auto saved = [&] { return container().read(mosaic::mosaicSettingsScreenControllerProvider); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saved().isLoading(); }, 10'000));
+    QTest::qWait(1000);
+    EXPECT_EQ(lost, 0) << "a cell showed \"Channel not found\"";
+    EXPECT_FALSE(showsText(view(), "Channel not found"));
+    EXPECT_EQ(hub.liveStreams().connectionCount(), 2);
+}
+
+// Both strips lie inside the window, show their button under the pointer and add a column or a
+// row when clicked; the free places invite to add channels.
+TEST_F(LiveScreensFlowTest, addStrips_insideTheWindow_addAColumnAndARow_emptyCellsInvite)
+{
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName(cellName(1)) != nullptr; }, 10'000));
+    EXPECT_TRUE(waitForText("Add more channels"));
+    EXPECT_TRUE(showsText(view(), "Add channels to start watching."));
+    const QRectF windowRect(QPointF(0, 0), QSizeF(window.size()));
+    const auto addButton = [&](const QString &label) {
+        return findItem(view(), [&](QQuickItem *item) {
+            return item->inherits("QQuickButton") && item->property("text").toString() == label;
+        });
+    };
+    const std::tuple<const char *, live::GridLayout> strips[] = {
+        {"Add Column", live::GridLayout{3, 2}}, {"Add Row", live::GridLayout{3, 3}}};
+    for (const auto &[label, after] : strips) {
+        SCOPED_TRACE(label);
+        QQuickItem *button = addButton(QString::fromLatin1(label));
+        ASSERT_NE(button, nullptr);
+        const QRectF rect = button->mapRectToScene(button->boundingRect());
+        EXPECT_TRUE(windowRect.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+        QTest::mouseMove(&window, rect.center().toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->property("shown").toBool() && button->opacity() == 1.0; }, 3000));
+        ASSERT_TRUE(click(button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return container().read(live::gridLayoutControllerProvider) == after; }, 3000));
+        QTest::qWait(300);
+    }
+    screenshot("live-strips-3x3-en-US");
 }
 
 TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andTheEditorOpensOverTheLivePicture)

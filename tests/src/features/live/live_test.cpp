@@ -234,6 +234,12 @@ TEST_F(LiveTest, mediaServerNodes_refusedAnswers_errorBodyOrFallback)
              r.body = "nodes are down";
          }),
          QStringLiteral("Exception: nodes are down")},
+        {"HTTP 502, empty body", failure(fleet::kVideoNodes, FailureMode::Status, [](auto &r) {
+             r.persistent = true;
+             r.status = 502;
+             r.body = "";
+         }),
+         QStringLiteral("Exception: Failed to get media server nodes")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,7 +107,7 @@ TEST(LiveUrlRetryTest, retry_dependencyFailure_isFinal)
     EXPECT_EQ(liveUrlRetry(1, error), std::nullopt);
 }
 
-TEST(LivePlayerAddressTest, address_rewritesWebSocketSchemes_andOpensOnlyWebOnes)
+TEST(LivePlayerAddressTest, address_rewritesWebSocketSchemes_opensNetworkStreams_refusesLocalSources)
 {
     S::load(LocaleId{"en", std::nullopt, "US"});
     const std::pair<const char *, const char *> cases[] = {
@@ -115,17 +115,32 @@ TEST(LivePlayerAddressTest, address_rewritesWebSocketSchemes_andOpensOnlyWebOnes
         {"wss://media.example/live/a.flv?token=t", "https://media.example/live/a.flv?token=t"},
         {"https://media.example/live/a.flv", "https://media.example/live/a.flv"},
         {"http://media.example/live/a.flv", "http://media.example/live/a.flv"},
+        {"rtmp://media.example/live/a", "rtmp://media.example/live/a"},
+        {"rtsp://media.example:554/ch1", "rtsp://media.example:554/ch1"},
         {"file:///etc/passwd", nullptr},
-        {"rtmp://media.example/live/a", nullptr},
+        {"pipe:0", nullptr},
+        {"fd://3", nullptr},
+        {"concat:/tmp/a.flv|/tmp/b.flv", nullptr},
+        {"rtmp:///live/a", nullptr},
         {"media.example/live/a.flv", nullptr},
     };
     for (const auto &[given, opened] : cases) {
         SCOPED_TRACE(given);
-        if (opened)
+        if (opened) {
             EXPECT_EQ(livePlayerAddress(QString::fromLatin1(given)), QUrl(QString::fromLatin1(opened)));
-        else
-            EXPECT_THROW(livePlayerAddress(QString::fromLatin1(given)), ServerException);
+            continue;
+        }
+        try {
+            livePlayerAddress(QString::fromLatin1(given));
+            ADD_FAILURE() << "opened";
+        } catch (const RefusedStreamAddress &refused) {
+            EXPECT_EQ(refused.message(), "This live stream address cannot be opened.");
+            // Refused for good at once: the same address would come again.
+            EXPECT_EQ(livePlayerRetry(1, std::current_exception()), std::nullopt);
+        }
     }
+    // Other failures of the player's holder keep the default retry.
+    EXPECT_EQ(livePlayerRetry(1, std::make_exception_ptr(std::runtime_error("down"))), std::chrono::milliseconds(200));
 }
 
 } // namespace

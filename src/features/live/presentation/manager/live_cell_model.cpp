@@ -16,7 +16,10 @@ LiveCellModel::LiveCellModel(QObject *parent)
 void LiveCellModel::bindRow()
 {
     watchRow(deviceChannelByIdProvider(key()), [this](const state::AsyncValue<std::optional<DeviceChannel>> &channel) {
-        setChannel(channel.isData() ? channel.value() : std::nullopt);
+        // While the channel list is computed again (after a mosaic save, say) the cell keeps
+        // the channel it had: only a first load, a failure or a missing channel show no channel.
+        const bool known = channel.isData() || (channel.isLoading() && channel.hasValue());
+        setChannel(known ? channel.value() : std::nullopt);
     });
     watchRow(devices::isGlobalChannelSelectedProvider(key()), [this](bool selected) { setSelected(selected); });
     watchRow(livePlayerTimerControllerProvider(key()), [this](const LivePlayerTimerState &timer) {

@@ -17,7 +17,8 @@ class LiveCellModel : public tolvex::devices::RowViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// False while the channel list is loading, after it failed, and without such a channel.
+    /// False while the channel list first loads, after it failed, and without such a channel; a
+    /// list computed again keeps the channel it had.
     Q_PROPERTY(bool channelFound READ channelFound NOTIFY channelChanged)
     Q_PROPERTY(QString channelName READ channelName NOTIFY channelChanged)
     Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged)

@@ -1,5 +1,6 @@
 #include "live_fullscreen_model.h"
 
+#include "core/player_controls/player_time.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 
@@ -31,7 +32,10 @@ void LiveFullscreenModel::watchChannel()
         if (timer.isExpired && !m_expired)
             qDebug().noquote() << "Pausing video controller for" << key().channelId;
         m_expired = timer.isExpired;
-        m_timerText = timer.isUnlimited() ? QString() : watchingTimeText(timer.remaining);
+        // The player bar writes every time alike: from an hour on with the hours, 01:00:00.
+        m_timerText = timer.isUnlimited()
+            ? QString()
+            : controls::playerTimeText(std::chrono::duration_cast<std::chrono::milliseconds>(timer.remaining).count());
         emit timerChanged();
     });
     watch(livePlayerScreenControllerProvider(key()), [](const auto &) {});

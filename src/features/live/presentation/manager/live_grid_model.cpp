@@ -140,7 +140,7 @@ void LiveGridModel::setAvailableHeight(double height)
 
 void LiveGridModel::updateGeometry()
 {
-    const LiveGridGeometry geometry = LiveGridGeometry::fit(m_availableWidth, m_availableHeight, m_layout);
+    const LiveGridGeometry geometry = LiveGridGeometry::fitBesideStrips(m_availableWidth, m_availableHeight, m_layout);
     if (geometry == m_geometry)
         return;
     m_geometry = geometry;

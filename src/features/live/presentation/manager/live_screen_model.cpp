@@ -38,6 +38,9 @@ void LiveScreenModel::setUp()
         m_errorText = error;
         emit nodesChanged();
     });
+    // Held, not shown: the operator's stream source and node last while the live screen exists.
+    watch(globalLiveStreamSourceProvider, [](LiveStreamSource) {});
+    watch(globalLiveMediaServerNodeProvider, [](const state::AsyncValue<MediaServerNode> &) {});
     watch(customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
         if (customer.customerId == m_customerId)
             return;

@@ -20,6 +20,9 @@ void LiveSettingsModel::setUp()
     const state::AsyncValue<MediaServerNode> global = read(globalLiveMediaServerNodeProvider);
     if (global.isData())
         m_chosen = global.value();
+    // Held while the dialog is open: a choice lasts while this dialog or the live screen is there.
+    watch(globalLiveStreamSourceProvider, [](LiveStreamSource) {});
+    watch(globalLiveMediaServerNodeProvider, [](const state::AsyncValue<MediaServerNode> &) {});
     watch(liveMediaServerNodesProvider, [this](const state::AsyncValue<MediaServerNodes> &nodes) {
         m_nodesLoading = nodes.isLoading() && !nodes.hasValue();
         m_nodesError = nodes.isError() ? nodes.errorText() : QString();

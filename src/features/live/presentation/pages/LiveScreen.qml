@@ -15,7 +15,6 @@ FocusScope {
 
     LiveScreenModel {
         id: screen
-        active: root.visible
     }
 
     Rectangle {
@@ -76,11 +75,10 @@ FocusScope {
             anchors.bottom: parent.bottom
             width: parent.width
             clip: true
-            // The grid is built once the node lists are there.
-            active: parent.visible
-            sourceComponent: LivePlayerGrid {
-                active: root.visible
-            }
+            // The grid is built once the node lists are there, and kept while the section or
+            // this page is not shown: its cells, layout and players stay as the operator left them.
+            active: !screen.loading && screen.errorText.length === 0
+            sourceComponent: LivePlayerGrid {}
         }
     }
 }

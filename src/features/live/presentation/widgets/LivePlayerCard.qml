@@ -24,23 +24,8 @@ Item {
         property bool overBar: false
     }
 
-    CellChipLayout {
-        id: chips
-        cardWidth: card.width
-        cardHeight: card.height
-        timerWidth: timerChip.visible ? timerChip.width : 0
-        channelWidth: channelChip.width
-    }
-
     LiveCellModel {
         id: cellModel
-        imei: root.imei
-        channelId: root.channelId
-    }
-
-    // Followed, not read once: the full-screen action comes on when the player does.
-    LivePlayerHolderModel {
-        id: holder
         imei: root.imei
         channelId: root.channelId
     }
@@ -51,112 +36,133 @@ Item {
         text: S.liveChannelNotFound
     }
 
-    Modal {
-        id: popover
+    // Only a channel that is there is fetched and played: behind "Channel not found" nothing runs.
+    Loader {
+        anchors.fill: parent
+        active: cellModel.channelFound
+        sourceComponent: Item {
+            CellChipLayout {
+                id: chips
+                cardWidth: card.width
+                cardHeight: card.height
+                timerWidth: timerChip.visible ? timerChip.width : 0
+                channelWidth: channelChip.width
+            }
 
-        anchors.centerIn: parent
-        visible: cellModel.channelFound
-        anchor: ModalAnchor.BottomCross
-        hovered: root.hovered
-        padding: 8
-        onEntered: priv.overBar = true
-        onExited: priv.overBar = false
-        content: LivePlayerActionBar {
-            cell: cellModel
-            hasPlayer: holder.hasPlayer
-        }
-
-        Rectangle {
-            id: card
-
-            objectName: "live-card"
-            width: Math.min(root.width, root.height * 16 / 9)
-            height: width * 9 / 16
-            radius: 12
-            clip: true
-            color: "black"
-            border.width: cellModel.selected ? 2 : 0
-            border.color: AppTheme.outlineVariant
-            Accessible.role: Accessible.Graphic
-            Accessible.name: root.deviceName + S.commonSplitSymbol + cellModel.channelName
-
-            LivePlayerPermissionWrapper {
-                id: permission
-                anchors.fill: parent
+            // Followed, not read once: the full-screen action comes on when the player does.
+            LivePlayerHolderModel {
+                id: holder
                 imei: root.imei
                 channelId: root.channelId
-                topInset: chips.topInset
-                bottomInset: chips.bottomInset
-                child: Component {
-                    LivePlayerLoadingWrapper {
+            }
+
+            Modal {
+                id: popover
+
+                anchors.centerIn: parent
+                anchor: ModalAnchor.BottomCross
+                hovered: root.hovered
+                padding: 8
+                onEntered: priv.overBar = true
+                onExited: priv.overBar = false
+                content: LivePlayerActionBar {
+                    cell: cellModel
+                    hasPlayer: holder.hasPlayer
+                }
+
+                Rectangle {
+                    id: card
+
+                    objectName: "live-card"
+                    width: Math.min(root.width, root.height * 16 / 9)
+                    height: width * 9 / 16
+                    radius: 12
+                    clip: true
+                    color: "black"
+                    border.width: cellModel.selected ? 2 : 0
+                    border.color: AppTheme.outlineVariant
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: root.deviceName + S.commonSplitSymbol + cellModel.channelName
+
+                    LivePlayerPermissionWrapper {
+                        id: permission
+                        anchors.fill: parent
                         imei: root.imei
                         channelId: root.channelId
                         topInset: chips.topInset
                         bottomInset: chips.bottomInset
+                        child: Component {
+                            LivePlayerLoadingWrapper {
+                                imei: root.imei
+                                channelId: root.channelId
+                                topInset: chips.topInset
+                                bottomInset: chips.bottomInset
+                            }
+                        }
                     }
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                hoverEnabled: true
-                onEntered: priv.overCard = true
-                onExited: priv.overCard = false
-                onClicked: cellModel.select()
-            }
-            LiveIconButton {
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 8
-                size: 32
-                codePoint: 0xE5D5
-                tooltip: S.liveRefresh
-                opacity: root.hovered ? 1 : 0
-                visible: opacity > 0
-                onClicked: cellModel.refresh()
-                Behavior on opacity { NumberAnimation { duration: 200 } }
-            }
-            LivePlayerTimeoutOverlay {
-                anchors.fill: parent
-                visible: cellModel.expired
-                onRepeat: cellModel.repeat()
-                onCancel: cellModel.unlimit()
-            }
-            LiveChip {
-                id: channelChip
-                anchors.top: chips.compact ? undefined : parent.top
-                anchors.bottom: chips.compact ? parent.bottom : undefined
-                anchors.right: parent.right
-                anchors.margins: chips.chipMargin
-                compact: chips.compact
-                maximumWidth: chips.channelMaximumWidth
-                visible: chips.channelShown
-                text: cellModel.channelName
-                tooltip: S.liveChannel
-            }
-            Row {
-                anchors.left: parent.left
-                anchors.bottom: parent.bottom
-                anchors.margins: chips.chipMargin
-                spacing: 4
+                    MouseArea {
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onEntered: priv.overCard = true
+                        onExited: priv.overCard = false
+                        onClicked: cellModel.select()
+                    }
+                    LiveIconButton {
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 8
+                        size: 32
+                        codePoint: 0xE5D5
+                        tooltip: S.liveRefresh
+                        opacity: root.hovered ? 1 : 0
+                        visible: opacity > 0
+                        onClicked: cellModel.refresh()
+                        Behavior on opacity { NumberAnimation { duration: 200 } }
+                    }
+                    LivePlayerTimeoutOverlay {
+                        anchors.fill: parent
+                        visible: cellModel.expired
+                        onRepeat: cellModel.repeat()
+                        onCancel: cellModel.unlimit()
+                    }
+                    LiveChip {
+                        id: channelChip
+                        anchors.top: chips.compact ? undefined : parent.top
+                        anchors.bottom: chips.compact ? parent.bottom : undefined
+                        anchors.right: parent.right
+                        anchors.margins: chips.chipMargin
+                        compact: chips.compact
+                        maximumWidth: chips.channelMaximumWidth
+                        visible: chips.channelShown
+                        text: cellModel.channelName
+                        tooltip: S.liveChannel
+                    }
+                    Row {
+                        anchors.left: parent.left
+                        anchors.bottom: parent.bottom
+                        anchors.margins: chips.chipMargin
+                        spacing: 4
 
-                LiveChip {
-                    compact: chips.compact
-                    maximumWidth: chips.deviceMaximumWidth
-                    visible: chips.deviceShown
-                    text: root.deviceName
-                    tooltip: S.deviceName
-                }
-                LiveChip {
-                    id: timerChip
-                    compact: chips.compact
-                    maximumWidth: chips.timerMaximumWidth
-                    visible: cellModel.timerLimited
-                    // A small cell shows the time alone; the colour still tells when it ran out.
-                    codePoint: chips.compact ? 0 : cellModel.expired ? 0xE426 : 0xE425
-                    text: cellModel.timerText
-                    tooltip: S.liveTimer
-                    tabular: true
-                    foreground: cellModel.expired ? AppTheme.error : AppTheme.onSurface
+                        LiveChip {
+                            compact: chips.compact
+                            maximumWidth: chips.deviceMaximumWidth
+                            visible: chips.deviceShown
+                            text: root.deviceName
+                            tooltip: S.deviceName
+                        }
+                        LiveChip {
+                            id: timerChip
+                            compact: chips.compact
+                            maximumWidth: chips.timerMaximumWidth
+                            visible: cellModel.timerLimited
+                            // A small cell shows the time alone; the colour still tells when it ran out.
+                            codePoint: chips.compact ? 0 : cellModel.expired ? 0xE426 : 0xE425
+                            text: cellModel.timerText
+                            tooltip: S.liveTimer
+                            tabular: true
+                            foreground: cellModel.expired ? AppTheme.error : AppTheme.onSurface
+                        }
+                    }
                 }
             }
         }

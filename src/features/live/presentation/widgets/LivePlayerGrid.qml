@@ -13,12 +13,8 @@ import Tolvex.Core.Widgets
 Item {
     id: root
 
-    /// False while the live section is not shown.
-    property bool active: true
-
     LiveGridModel {
         id: grid
-        active: root.active
         availableWidth: root.width
         availableHeight: root.height
     }
@@ -107,6 +103,9 @@ Item {
 
                     Loader {
                         anchors.fill: parent
+                        // Made a few at a time over the next frames: a layout change that brings
+                        // many cells does not stall the pictures of the cells that stay.
+                        asynchronous: true
                         sourceComponent: place.isPlayer ? playerCell : place.isNew ? newCell : emptyCell
                     }
                     Component {
