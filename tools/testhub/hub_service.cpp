@@ -332,6 +332,18 @@ void HubService::stepShadows()
     }
 }
 
+void HubService::setDeviceOnline(const QString &imei, bool online)
+{
+    for (Device &device : m_devices) {
+        const auto id = device.info.find("id");
+        const bool matches = id != device.info.end() && id->is_string() && id->get<std::string>() == imei.toStdString();
+        if (matches && device.shadow.is_object() && device.shadow.contains("expand")) {
+            device.shadow["expand"]["status"] = online;
+            device.shadow["expand"]["statusValue"] = online ? "online" : "offline";
+        }
+    }
+}
+
 OperationAnswer HubService::deviceShadows(const Json &body, const User &user)
 {
     if (m_shadowStepOnFetch)

@@ -55,6 +55,8 @@ public:
     void setShadowSeed(quint32 seed) { m_shadowRandom.seed(seed); }
     /// Steps the shadows before every answer of the customer's shadows, as a moving fleet.
     void setShadowStepOnFetch(bool on) { m_shadowStepOnFetch = on; }
+    /// Reports the device of `imei` online or offline in its shadow from the next fetch on.
+    void setDeviceOnline(const QString &imei, bool online);
     /// The clock upload tasks move on; tests advance it.
     UploadClock &uploadClock() { return m_uploadClock; }
     /// The file address of an upload task: `path` on the hub's origin, in place of

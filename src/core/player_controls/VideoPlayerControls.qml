@@ -25,6 +25,8 @@ Column {
     property bool showSeekBar: false
     property bool isMuted: false
     property bool isFullscreen: false
+    /// The operator drags the seek bar; the host keeps the bar shown meanwhile.
+    readonly property bool seeking: seek.dragging
 
     signal playOrPause()
     signal toggleMute()

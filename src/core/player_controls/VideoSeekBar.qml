@@ -92,6 +92,7 @@ VideoPlayerControlWrapper {
                     root.model.hover(fraction(mouse.x));
             }
             onReleased: mouse => root.model.release(fraction(mouse.x))
+            onCanceled: root.model.cancel()
         }
     }
 }

@@ -75,6 +75,21 @@ void PlayerHostModel::setFullscreenPage(bool fullscreenPage)
     emit fullscreenPageChanged();
 }
 
+void PlayerHostModel::setSeeking(bool seeking)
+{
+    if (m_seeking == seeking)
+        return;
+    m_seeking = seeking;
+    emit seekingChanged();
+    if (seeking) {
+        setControlsShown(true);
+        cancelHideTimer();
+    } else if (m_playing) {
+        // As if the pointer had just stopped over the bar.
+        startHideTimer();
+    }
+}
+
 void PlayerHostModel::start()
 {
     if (m_started || m_left)
@@ -198,7 +213,7 @@ void PlayerHostModel::setControlsShown(bool shown)
 
 void PlayerHostModel::startHideTimer()
 {
-    if (m_left || !container())
+    if (m_left || m_seeking || !container())
         return;
     m_hideTimer = state::TimerHandle(container()->clock(), kHideDelay, [this] { setControlsShown(false); });
 }

@@ -58,6 +58,9 @@ class PlayerHostModel : public tolvex::state::ViewModel
     Q_PROPERTY(bool barAtStart READ barAtStart WRITE setBarAtStart NOTIFY barAtStartChanged)
     /// A full-screen page: full screen from start() to leave(), leaves on Escape, F, double tap.
     Q_PROPERTY(bool fullscreenPage READ fullscreenPage WRITE setFullscreenPage NOTIFY fullscreenPageChanged)
+    /// The operator drags the seek bar: the controls stay shown for as long as it lasts (the
+    /// pointer then moves only for the bar, so no move restarts the hide timer meanwhile).
+    Q_PROPERTY(bool seeking READ seeking WRITE setSeeking NOTIFY seekingChanged)
     Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY controlsShownChanged)
     Q_PROPERTY(bool feedbackShown READ feedbackShown NOTIFY feedbackChanged)
     Q_PROPERTY(tolvex::controls::PlayerAction::Value feedbackAction READ feedbackAction NOTIFY feedbackChanged)
@@ -84,6 +87,8 @@ public:
     void setBarAtStart(bool barAtStart);
     bool fullscreenPage() const { return m_fullscreenPage; }
     void setFullscreenPage(bool fullscreenPage);
+    bool seeking() const { return m_seeking; }
+    void setSeeking(bool seeking);
     bool controlsShown() const { return m_controlsShown; }
     bool feedbackShown() const { return m_feedbackShown; }
     PlayerAction::Value feedbackAction() const { return m_feedbackAction; }
@@ -114,6 +119,7 @@ signals:
     void fullVolumeChanged();
     void barAtStartChanged();
     void fullscreenPageChanged();
+    void seekingChanged();
     void controlsShownChanged();
     void feedbackChanged();
     /// The host should leave the page.
@@ -139,6 +145,7 @@ private:
     double m_fullVolume = 1.0;
     bool m_barAtStart = false;
     bool m_fullscreenPage = true;
+    bool m_seeking = false;
     bool m_controlsShown = false;
     bool m_feedbackShown = false;
     PlayerAction::Value m_feedbackAction = PlayerAction::None;

@@ -113,6 +113,12 @@ void SeekBarModel::release(double fraction)
     emit changed();
 }
 
+void SeekBarModel::cancel()
+{
+    release(m_hoverFraction);
+    exit();
+}
+
 double SeekBarModel::fractionOf(qint64 ms) const
 {
     if (ms <= 0 || m_durationMs <= 0)

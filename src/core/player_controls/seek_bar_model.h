@@ -51,6 +51,9 @@ public:
     Q_INVOKABLE void press(double fraction);
     Q_INVOKABLE void move(double fraction);
     Q_INVOKABLE void release(double fraction);
+    /// The press was taken away (the bar went, the window lost the pointer): the drag ends as a
+    /// release at the last place the pointer reached, and the bar is no longer hovered.
+    Q_INVOKABLE void cancel();
 
 signals:
     void playerChanged();

@@ -55,7 +55,7 @@ void ReplayUploadScreenController::createUploadTask(qint64 channelId, QString im
         // Nothing to send: the service cannot make a task without the size.
         const PlainException failure(state::requireNonNull(S::current(), "the localization object")->replayFailedToCreateUpload());
         setState(state().toFailure(std::make_exception_ptr(failure)));
-        emit m_failures.actionFailed(failure.toString());
+        emit m_outcomes.actionFailed(UploadAction::create, failure.toString());
         return;
     }
     const auto service = ref().read(replayUploadServiceProvider);
@@ -70,22 +70,23 @@ void ReplayUploadScreenController::createUploadTask(qint64 channelId, QString im
         const hub::ApiTaskResultString created = co_await service->createUploadTask(command);
         Q_UNUSED(created);
     };
-    launch(run(work(service, command), {{start.date(), imei}}));
+    launch(run(UploadAction::create, work(service, command), {{start.date(), imei}}));
 }
 
 void ReplayUploadScreenController::stopUploadTask(QString imei, QDate taskDay, QString taskId, QDate shownDay)
 {
     const auto service = ref().read(replayUploadServiceProvider);
-    launch(run(service->stopUploadTask(taskId), {{taskDay, imei}, {shownDay, imei}}));
+    launch(run(UploadAction::stop, service->stopUploadTask(taskId), {{taskDay, imei}, {shownDay, imei}}));
 }
 
 void ReplayUploadScreenController::deleteUploadTask(QString imei, QDate taskDay, QString taskId, QDate shownDay)
 {
     const auto service = ref().read(replayUploadServiceProvider);
-    launch(run(service->deleteUploadTask(taskId), {{taskDay, imei}, {shownDay, imei}}));
+    launch(run(UploadAction::remove, service->deleteUploadTask(taskId), {{taskDay, imei}, {shownDay, imei}}));
 }
 
-state::Task<void> ReplayUploadScreenController::run(state::Task<void> work, QList<UploadTaskListKey> refreshed)
+state::Task<void> ReplayUploadScreenController::run(UploadAction action, state::Task<void> work,
+                                                     QList<UploadTaskListKey> refreshed)
 {
     setState(state().toLoading(state::LoadReason::Refresh));
     std::exception_ptr failure;
@@ -96,10 +97,11 @@ state::Task<void> ReplayUploadScreenController::run(state::Task<void> work, QLis
     }
     if (failure) {
         setState(state().toFailure(failure));
-        emit m_failures.actionFailed(state::errorText(failure));
+        emit m_outcomes.actionFailed(action, state::errorText(failure));
         co_return;
     }
     setState(Outcome::data({}));
+    emit m_outcomes.actionSucceeded(action);
     QSet<UploadTaskListKey> done;
     for (const UploadTaskListKey &key : refreshed) {
         if (key.day.isValid() && !done.contains(key)) {

@@ -38,18 +38,26 @@ hub::ApiVideoHistoryPageQuery uploadTaskQuery(const UploadTaskListKey &key);
 /// empty list, a refused or failed one the holder's error.
 extern const state::Family<state::AsyncProvider<UploadTasks>, UploadTaskListKey> replayUploadTaskListProvider;
 
-/// Carries each failed upload action's text ("Exception: Failed to stop upload task: ...").
-class ReplayUploadFailures : public QObject
+/// The kinds of upload action, each shown where the operator takes it: creation on the replay
+/// screen, stop and removal in the task list.
+enum class UploadAction { create, stop, remove };
+
+/// Carries each upload action's end: a failure with its text ("Exception: Failed to stop upload
+/// task: ...") or a success, so that a view clears a failure it shows once the same kind of
+/// action succeeds.
+class ReplayUploadOutcomes : public QObject
 {
     Q_OBJECT
 
 signals:
-    void actionFailed(const QString &text);
+    void actionFailed(tolvex::replay::UploadAction action, const QString &text);
+    void actionSucceeded(tolvex::replay::UploadAction action);
 };
 
 /// Creates, stops and deletes upload tasks and then has the affected lists fetched again. Its
-/// value is loading while an action runs and data or the last failure after it. Each failed
-/// action is also reported by itself through failures(), so a later success cannot hide it.
+/// value is loading while an action runs and data or the last failure after it. Each action's
+/// end is also reported by itself through outcomes(), so that of two actions running at once a
+/// later success cannot hide the other's failure.
 class ReplayUploadScreenController : public state::Notifier<state::AsyncValue<std::monostate>>
 {
 public:
@@ -65,12 +73,12 @@ public:
     /// Deletes a task; then the lists of the task's day and of shownDay are fetched again.
     void deleteUploadTask(QString imei, QDate taskDay, QString taskId, QDate shownDay);
 
-    ReplayUploadFailures *failures() { return &m_failures; }
+    ReplayUploadOutcomes *outcomes() { return &m_outcomes; }
 
 private:
-    state::Task<void> run(state::Task<void> work, QList<UploadTaskListKey> refreshed);
+    state::Task<void> run(UploadAction action, state::Task<void> work, QList<UploadTaskListKey> refreshed);
 
-    ReplayUploadFailures m_failures;
+    ReplayUploadOutcomes m_outcomes;
 };
 
 /// Discarded when nothing watches it.

@@ -59,6 +59,33 @@ TEST_F(PlayerHostModelTest, controls_hideTwoSecondsAfterTheLastActivity)
     EXPECT_FALSE(host->controlsShown());
 }
 
+TEST_F(PlayerHostModelTest, seeking_keepsTheControlsShownWhileItLasts_thenHidesTwoSecondsAfter)
+{
+    host->setPlaying(true);
+    host->setInitialized(true);
+    host->start();
+    host->pointerEntered();
+    clock->advance(1500ms);
+    host->setSeeking(true);
+    // Moves of the drag reach the bar alone; a stray move reported meanwhile starts no timer.
+    host->pointerMoved();
+    clock->advance(10s);
+    EXPECT_TRUE(host->controlsShown());
+    host->setSeeking(false);
+    clock->advance(1900ms);
+    EXPECT_TRUE(host->controlsShown());
+    clock->advance(100ms);
+    EXPECT_FALSE(host->controlsShown());
+
+    // While paused a drag ends with the controls kept, as a move while paused keeps them.
+    host->setPlaying(false);
+    host->setSeeking(true);
+    EXPECT_TRUE(host->controlsShown());
+    host->setSeeking(false);
+    clock->advance(10s);
+    EXPECT_TRUE(host->controlsShown());
+}
+
 TEST_F(PlayerHostModelTest, muteKey_twice_followsTheReportedVolumeAndShowsEachFeedback)
 {
     QSignalSpy volumes(host.get(), &PlayerHostModel::volumeRequested);

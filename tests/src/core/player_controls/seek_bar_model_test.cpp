@@ -73,6 +73,33 @@ TEST_F(SeekBarModelTest, drag_oneSeekOnItsWayLatestWins_releaseSeeksAtOnceAndHol
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.71);
 }
 
+TEST_F(SeekBarModelTest, cancelledDrag_endsAsAReleaseAtTheLastPlace_andPositionsAreFollowedAgain)
+{
+    player.reportDuration(100000);
+    player.reportPosition(10000);
+    bar.press(0.2);
+    bar.move(0.4);
+    player.restart();
+    ASSERT_EQ(player.seeks, (QList<qint64>{20000, 40000}));
+    player.restart();
+
+    bar.cancel();
+    EXPECT_FALSE(bar.dragging());
+    EXPECT_FALSE(bar.hovering());
+    EXPECT_EQ(player.seeks.last(), 40000) << "the place the pointer last reached";
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.4);
+    player.restart();
+    player.reportPosition(41000);
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.41) << "the fill follows the player again, not the pointer";
+
+    // Without a drag a cancel only ends the hover: nothing is sought.
+    const auto seeks = player.seeks.size();
+    bar.hover(0.8);
+    bar.cancel();
+    EXPECT_EQ(player.seeks.size(), seeks);
+    EXPECT_FALSE(bar.hovering());
+}
+
 TEST_F(SeekBarModelTest, zeroDuration_pressAndReleaseSeekNothing)
 {
     bar.press(0.5);

@@ -240,6 +240,37 @@ TEST_F(ReplayScreenTest, datePicker_rangeOfTheLastYearAndTheInitialDayKeptInIt)
     EXPECT_EQ(container.read(replayDateControllerProvider).date(), kToday) << "a day after the range is kept in it";
 }
 
+TEST_F(ReplayScreenTest, datePicker_todayFollowsTheDateAsItChanges)
+{
+    using namespace std::chrono_literals;
+    // Once a minute at most, and exactly at midnight when it is nearer.
+    struct Case
+    {
+        QTime time;
+        state::Duration expected;
+    };
+    for (const Case &c : {Case{QTime(15, 0), 60s}, Case{QTime(23, 59, 30), 30s}, Case{QTime(23, 59, 59, 999), 1ms}})
+        EXPECT_EQ(untilTodayCheck(QDateTime(kToday, c.time)), c.expected) << c.time.toString().toStdString();
+
+    ReplayDatePickerModel picker;
+    picker.attach(container);
+    QSignalSpy changes(&picker, &ReplayDatePickerModel::changed);
+    wallClock->now = QDateTime(kToday, QTime(23, 59, 30)).toMSecsSinceEpoch();
+    clock->advance(60s);
+    ASSERT_FALSE(picker.highlighted());
+    changes.clear();
+    clock->advance(60s);
+    EXPECT_EQ(changes.count(), 0) << "an unchanged day changes nothing";
+
+    // The application stays open past midnight: the replay day is yesterday now.
+    wallClock->now = QDateTime(kToday.addDays(1), QTime(0, 0, 5)).toMSecsSinceEpoch();
+    clock->advance(60s);
+    EXPECT_TRUE(picker.highlighted());
+    EXPECT_EQ(picker.label(), "Fri, Mar 7, 2025");
+    picker.open();
+    EXPECT_EQ(picker.lastDay(), QVariantList({2025, 2, 8}));
+}
+
 TEST_F(ReplayScreenTest, localeChange_rewordsTheHeaderAndTheDayChip)
 {
     ReplayScreenModel screen;
@@ -320,6 +351,15 @@ TEST_F(ReplayScreenTest, upload_onlyTrueCreatesAndAFailedCreationShowsOnTheScree
     settle([] { return true; });
     EXPECT_EQ(requests(kUpload), 1);
     EXPECT_EQ(screen.uploadFailure(), "Error: Exception: Failed to create upload task");
+
+    // The next creation that succeeds clears it, and so does another channel.
+    list->uploadRequest(1)->finish(true);
+    ASSERT_TRUE(settle([&] { return requests(kUpload) == 2; }));
+    ASSERT_TRUE(settle([&] { return screen.uploadFailure().isEmpty(); }));
+    list->createUpload(channel, imei, segment("2025-03-07 08:00:00", "2025-03-07 08:10:00", std::nullopt));
+    ASSERT_FALSE(screen.uploadFailure().isEmpty());
+    container.notifier(devices::globalDeviceSelectedControllerProvider).select(channel + 1, imei);
+    EXPECT_TRUE(settle([&] { return screen.uploadFailure().isEmpty(); }));
 }
 
 TEST_F(ReplayScreenTest, preferences_okOnTheEqualNodeKeepsThePlayer)

@@ -133,7 +133,7 @@ TEST_F(UploadTasksTest, failedActions_eachReportedAndTheListLeftAsItWas)
 {
     const auto list = openList();
     ASSERT_TRUE(settle([&] { return list->phase() == "data"; }));
-    QSignalSpy failures(controller().failures(), &ReplayUploadFailures::actionFailed);
+    QSignalSpy failures(controller().outcomes(), &ReplayUploadOutcomes::actionFailed);
 
     createOn(day, QTime(20, 0), std::nullopt);
     ASSERT_EQ(failures.count(), 1) << "a segment without size fails at once";
@@ -144,9 +144,9 @@ TEST_F(UploadTasksTest, failedActions_eachReportedAndTheListLeftAsItWas)
     ASSERT_TRUE(settle([&] { return requests(kList) == 2; }));
     createOn(day, QTime(21, 0));
     ASSERT_TRUE(settle([&] { return failures.count() == 2; }));
-    EXPECT_EQ(failures.at(1).at(0).toString(),
+    EXPECT_EQ(failures.at(1).at(1).toString(),
               "Exception: Failed to create upload task: The same upload was requested less than 10 seconds ago");
-    EXPECT_EQ(list->failureText(), "Error: " + failures.at(1).at(0).toString());
+    EXPECT_TRUE(list->failureText().isEmpty()) << "a creation's failure shows on the replay screen, not here";
 
     // Two at once, both refused: each reports by itself, and a success cannot hide them.
     hub.addFailure(failure(kUpload, FailureMode::BodyCode, [](auto &r) {
@@ -156,12 +156,51 @@ TEST_F(UploadTasksTest, failedActions_eachReportedAndTheListLeftAsItWas)
     createOn(day, QTime(22, 0));
     createOn(day, QTime(22, 30));
     ASSERT_TRUE(settle([&] { return failures.count() == 4; }));
-    EXPECT_EQ(failures.at(3).at(0).toString(), "Exception: Failed to create upload task: busy");
+    EXPECT_EQ(failures.at(3).at(1).toString(), "Exception: Failed to create upload task: busy");
     ASSERT_TRUE(advance(1s, [] { return true; }));
     EXPECT_EQ(requests(kList), 2) << "only the accepted create refreshed the list";
 
     list->stopTask(QStringLiteral("T00038"));
     EXPECT_EQ(requests(kStop), 0) << "a finished task offers no stop";
+}
+
+TEST_F(UploadTasksTest, listActionFailure_shownOnceInTheList_untilTheSameKindSucceeds)
+{
+    hub.setUploadSteps({.pendingMs = 1000, .uploadingMs = 100'000, .failMidway = false});
+    const auto list = openList();
+    ASSERT_TRUE(settle([&] { return list->phase() == "data"; }));
+    for (const QTime at : {QTime(20, 0), QTime(21, 0)}) {
+        createOn(day, at);
+        ++createdCount;
+        ASSERT_TRUE(settle([&] { return shows(*list, newestTask()); }));
+    }
+    const QString first = QStringLiteral("U00001"), second = newestTask();
+    hub.advanceUploadClock(2000);
+    list->refresh();
+    ASSERT_TRUE(settle([&] { return list->tasks()->rowOf(second)->status == UploadTaskStatus::uploading; }));
+
+    hub.addFailure(failure(kStop, FailureMode::Status, [](auto &r) { r.status = 503; }));
+    list->stopTask(first);
+    ASSERT_TRUE(settle([&] { return !list->failureText().isEmpty(); }));
+    EXPECT_TRUE(list->failureText().startsWith("Error: Exception: Failed to stop upload task"))
+        << list->failureText().toStdString();
+
+    // A creation that succeeds is another kind of action: the stop's failure stays.
+    createOn(day, QTime(22, 0));
+    ++createdCount;
+    ASSERT_TRUE(settle([&] { return shows(*list, newestTask()); }));
+    EXPECT_FALSE(list->failureText().isEmpty());
+
+    list->stopTask(second);
+    ASSERT_TRUE(settle([&] { return list->failureText().isEmpty(); })) << "a stop that succeeds clears it";
+    ASSERT_TRUE(settle([&] { return list->tasks()->rowOf(second)->status == UploadTaskStatus::stopped; }));
+
+    // Another failure, then another day: what it told was about the day no longer shown.
+    hub.addFailure(failure(kStop, FailureMode::Status, [](auto &r) { r.status = 503; }));
+    list->stopTask(first);
+    ASSERT_TRUE(settle([&] { return !list->failureText().isEmpty(); }));
+    container.notifier(replayDateControllerProvider).set(QDateTime(day.addDays(-1), QTime(9, 0)));
+    EXPECT_TRUE(list->failureText().isEmpty());
 }
 
 TEST_F(UploadTasksTest, stop_ofATaskOfAnotherDay_refreshesThatDayAndTheShownOne)

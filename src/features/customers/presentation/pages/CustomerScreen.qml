@@ -25,6 +25,8 @@ FocusScope {
         title: columnsModel.title
         leading: CustomerAvatar {
             size: 10
+            // Pressing it does nothing: it stands for the customer the header names.
+            Accessible.name: columnsModel.title
         }
     }
     Rectangle {

@@ -14,6 +14,14 @@ ReplayDayRange replayDayRange(const QDateTime &now)
     return {local.addMSecs(-kYear).date(), local.date()};
 }
 
+state::Duration untilTodayCheck(const QDateTime &now)
+{
+    constexpr qint64 kMostMs = 60'000;
+    const QDateTime local = now.toLocalTime();
+    const qint64 untilMidnight = local.msecsTo(local.date().addDays(1).startOfDay());
+    return state::Duration(std::clamp<qint64>(untilMidnight, 1, kMostMs));
+}
+
 ReplayDatePickerModel::ReplayDatePickerModel(QObject *parent)
     : state::ViewModel(parent)
 {
@@ -37,10 +45,22 @@ QDateTime ReplayDatePickerModel::now()
 
 void ReplayDatePickerModel::update()
 {
+    m_today = now().date();
     m_label = Format::dateOnly(m_day);
-    m_highlighted = m_day.date() != now().date();
+    m_highlighted = m_day.date() != m_today;
     m_localeName = intl::defaultLocale();
     emit changed();
+    followToday();
+}
+
+void ReplayDatePickerModel::followToday()
+{
+    m_todayCheck = state::TimerHandle(container()->clock(), untilTodayCheck(now()), [this] {
+        if (now().date() != m_today)
+            update();
+        else
+            followToday();
+    });
 }
 
 void ReplayDatePickerModel::reword()

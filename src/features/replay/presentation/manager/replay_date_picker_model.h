@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
+
 namespace tolvex::replay {
 
 /// The days the replay date picker offers: from the current instant less 365 days of 24 hours
@@ -21,9 +23,15 @@ struct ReplayDayRange
 
 ReplayDayRange replayDayRange(const QDateTime &now);
 
-/// The replay day's chip and its picker: the chip's label and highlight (the day is not today),
-/// the picker's range and initial day (the replay day, kept within the range), and the day
-/// picked.
+/// How long after now the chip looks again whether today is still now's day: until the next
+/// local midnight, but at most a minute. Timers count elapsed time, which stops while the
+/// machine sleeps and ignores a change of the clock, so a single wait until midnight could end
+/// hours late.
+state::Duration untilTodayCheck(const QDateTime &now);
+
+/// The replay day's chip and its picker: the chip's label and highlight (the day is not today,
+/// which follows the date as it changes), the picker's range and initial day (the replay day,
+/// kept within the range), and the day picked.
 class ReplayDatePickerModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
@@ -66,8 +74,11 @@ private:
     QDateTime now();
     void update();
     void reword();
+    void followToday();
 
     QDateTime m_day;
+    QDate m_today;
+    state::TimerHandle m_todayCheck;
     ReplayDayRange m_range;
     QDate m_initial;
     QString m_label;

@@ -61,11 +61,16 @@ void ReplayScreenModel::setUp()
 {
     // Kept alive while the screen shows, so that the upload dialogs over it reach the same one.
     watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
-    connect(notifier(replayUploadScreenControllerProvider).failures(), &ReplayUploadFailures::actionFailed, this,
-            [this](const QString &text) {
-                m_uploadFailure = texts().commonErrorLabel(text);
-                emit uploadFailureChanged();
-            });
+    // Uploads are created from this screen's rows; what the task list does, it shows itself.
+    ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
+    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, const QString &text) {
+        if (action == UploadAction::create)
+            setUploadFailure(texts().commonErrorLabel(text));
+    });
+    connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
+        if (action == UploadAction::create)
+            setUploadFailure({});
+    });
     watch(replayDateControllerProvider, [this](const QDateTime &day) {
         m_day = day;
         updateHeader();
@@ -91,6 +96,8 @@ void ReplayScreenModel::setUp()
         const bool newDevice = selection.imei != m_imei || m_title.isEmpty();
         m_imei = selection.imei;
         m_channelId = channel;
+        // A failure told about another channel's segment.
+        setUploadFailure({});
         emit selectionChanged();
         if (newDevice)
             followDevice();
@@ -102,7 +109,7 @@ void ReplayScreenModel::followDevice()
 {
     m_device.clear();
     m_deviceName.reset();
-    m_online = false;
+    setOnline(false);
     if (m_imei) {
         state::Container &container = requireContainer();
         const devices::CustomerDeviceKey key{m_customerId, *m_imei};
@@ -114,8 +121,7 @@ void ReplayScreenModel::followDevice()
         m_device.push_back(follow(container, devices::deviceShadowByImeiProvider(key), !active(),
                                   [this](const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &shadow) {
                                       const auto *value = shadow.hasValue() && shadow.value() ? &*shadow.value() : nullptr;
-                                      m_online = value && value->expand && value->expand->status.value_or(false);
-                                      updateHeader();
+                                      setOnline(value && value->expand && value->expand->status.value_or(false));
                                   }));
     }
     updateHeader();
@@ -155,6 +161,22 @@ void ReplayScreenModel::updateHeader()
     m_avatar = header.avatar;
     m_title = header.title;
     emit headerChanged();
+}
+
+void ReplayScreenModel::setOnline(bool online)
+{
+    if (m_online == online)
+        return;
+    m_online = online;
+    emit headerChanged();
+}
+
+void ReplayScreenModel::setUploadFailure(const QString &text)
+{
+    if (m_uploadFailure == text)
+        return;
+    m_uploadFailure = text;
+    emit uploadFailureChanged();
 }
 
 void ReplayScreenModel::updateCard()

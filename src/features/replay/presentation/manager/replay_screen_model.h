@@ -14,7 +14,7 @@
 namespace tolvex::replay {
 
 /// The replay screen: its header for the global selection, whether the right column shows, what
-/// the player card shows, the Preferences button's state and the last failed upload creation.
+/// the player card shows, the Preferences button's state and a failed upload creation.
 class ReplayScreenModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ class ReplayScreenModel : public tolvex::state::ViewModel
     Q_PROPERTY(QString cardError READ cardError NOTIFY cardChanged)
     /// The Preferences button is disabled while the replay node loads.
     Q_PROPERTY(bool nodeLoading READ nodeLoading NOTIFY cardChanged)
-    /// "Error: " and the last failed upload creation's text; empty before any.
+    /// "Error: " and the failed upload creation's text, until a creation succeeds or another
+    /// channel is selected; empty before any.
     Q_PROPERTY(QString uploadFailure READ uploadFailure NOTIFY uploadFailureChanged)
 
 public:
@@ -67,6 +68,8 @@ private:
     void followDevice();
     void followChannel();
     void updateHeader();
+    void setOnline(bool online);
+    void setUploadFailure(const QString &text);
     void updateCard();
 
     QString m_customerId;

@@ -36,9 +36,16 @@ void UploadTaskListModel::setUp()
 {
     // Watched for as long as the dialog is open, so that its actions' failures reach it.
     watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
-    connect(notifier(replayUploadScreenControllerProvider).failures(),
-            &ReplayUploadFailures::actionFailed, this,
-            [this](const QString &text) { setFailure(text); });
+    // Only the actions taken from the list: a failed creation shows on the replay screen.
+    ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
+    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, const QString &text) {
+        if (const auto taken = listAction(action))
+            setFailure(*taken, texts().commonErrorLabel(text));
+    });
+    connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
+        if (const auto taken = listAction(action))
+            clearFailure(*taken);
+    });
     // The download list's controller runs the downloads started here; nothing else may watch it
     // (the download list not shown), and a discarded controller drops a start still under way.
     watch(downloader::downloadManagerControllerProvider,
@@ -68,6 +75,9 @@ void UploadTaskListModel::follow()
     const bool newDevice = !m_key || !key || m_key->imei != key->imei;
     m_key = key;
     m_list.reset();
+    // A failure told about the tasks of another device or day.
+    if (m_failure)
+        clearFailure(*m_failure);
     if (!key) {
         m_phase = QStringLiteral("error");
         m_errorText = texts().commonErrorLabel(texts().replaySelectDeviceChannel());
@@ -151,8 +161,13 @@ void UploadTaskListModel::startDownload(const QString &taskId)
     QPointer<UploadTaskListModel> self(this);
     notifier(downloader::downloadManagerControllerProvider)
         .startDownload(row->task, deviceName(), row->channelName, [self](bool started) {
-            if (self && !started)
-                self->setFailure(PlainException(texts().downloadFailedToStart()).toString());
+            if (!self)
+                return;
+            if (started)
+                self->clearFailure(ListAction::download);
+            else
+                self->setFailure(ListAction::download,
+                                 texts().commonErrorLabel(PlainException(texts().downloadFailedToStart()).toString()));
         });
 }
 
@@ -177,9 +192,32 @@ void UploadTaskListModel::removeTask(const QString &taskId)
         notifier(replayUploadScreenControllerProvider).deleteUploadTask(m_key->imei, row->start->date(), taskId, m_key->day);
 }
 
-void UploadTaskListModel::setFailure(const QString &text)
+std::optional<UploadTaskListModel::ListAction> UploadTaskListModel::listAction(UploadAction action)
 {
-    m_failureText = texts().commonErrorLabel(text);
+    switch (action) {
+    case UploadAction::stop:
+        return ListAction::stop;
+    case UploadAction::remove:
+        return ListAction::remove;
+    case UploadAction::create:
+        break;
+    }
+    return std::nullopt;
+}
+
+void UploadTaskListModel::setFailure(ListAction action, const QString &text)
+{
+    m_failure = action;
+    m_failureText = text;
+    emit failureTextChanged();
+}
+
+void UploadTaskListModel::clearFailure(ListAction action)
+{
+    if (m_failure != action)
+        return;
+    m_failure.reset();
+    m_failureText.clear();
     emit failureTextChanged();
 }
 

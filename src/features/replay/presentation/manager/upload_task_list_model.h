@@ -23,7 +23,8 @@ class UploadTaskListModel : public tolvex::state::ViewModel
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     /// The replay day as the date line shows it.
     Q_PROPERTY(QString dayText READ dayText NOTIFY changed)
-    /// "Error: " and the last failed action's text; empty before any failed.
+    /// "Error: " and the text of the last failed action taken from the list (stop, removal or
+    /// download start), until the same kind of action succeeds or another device or day shows.
     Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
     Q_PROPERTY(UploadTaskTableModel *tasks READ tasks CONSTANT)
 
@@ -55,9 +56,15 @@ protected:
     void setUp() override;
 
 private:
+    /// The actions taken from the list, by the kind whose success clears their failure.
+    enum class ListAction { stop, remove, download };
+    /// The list's kind of a stop or removal; none for a creation.
+    static std::optional<ListAction> listAction(UploadAction action);
+
     void follow();
     void showList(const state::AsyncValue<UploadTasks> &list);
-    void setFailure(const QString &text);
+    void setFailure(ListAction action, const QString &text);
+    void clearFailure(ListAction action);
     QString deviceName() const;
 
     UploadTaskTableModel m_tasks;
@@ -72,6 +79,7 @@ private:
     QString m_phase = QStringLiteral("loading");
     QString m_errorText;
     QString m_dayText;
+    std::optional<ListAction> m_failure;
     QString m_failureText;
 };
 

@@ -39,6 +39,7 @@ FocusScope {
         playing: playerSource.player ? playerSource.player.playing : false
         volume: playerSource.player ? playerSource.player.volume : 0
         initialized: playerSource.player ? playerSource.player.hasDuration : false
+        seeking: fullscreenControls.seeking
         onLeaveRequested: priv.leave()
         onPlayRequested: play => {
             if (!playerSource.player)
@@ -178,18 +179,14 @@ FocusScope {
             easingType: Easing.Linear
         }
 
-        // Pointer over the whole page: shows the controls; a tap plays or pauses once the
-        // recording has a length, a double tap leaves (so a tap acts only after the double-tap
-        // interval).
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            // Hover only: the taps belong to the handler below.
-            acceptedButtons: Qt.NoButton
+        // Pointer over the whole page, the bar included: shows the controls; a tap plays or
+        // pauses once the recording has a length, a double tap leaves (so a tap acts only after
+        // the double-tap interval).
+        HoverHandler {
             enabled: root.topmost
             cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
-            onEntered: host.pointerEntered()
-            onPositionChanged: host.pointerMoved()
+            onHoveredChanged: if (hovered) host.pointerEntered()
+            onPointChanged: if (hovered) host.pointerMoved()
         }
         TapHandler {
             enabled: root.topmost
@@ -202,19 +199,21 @@ FocusScope {
         // A single tap counts once no second one can follow, so a double tap never toggles.
         Timer {
             id: singleTap
-            // The toolkit's double-click interval (400 ms by default).
-            interval: 400
+            // The platform's double-click interval, the one the handler above counts taps by.
+            interval: Qt.styleHints.mouseDoubleClickInterval
             onTriggered: host.tapped()
         }
 
         VideoPlayerControls {
+            id: fullscreenControls
             objectName: "fullscreenControls"
             anchors.left: pictureBox.left
             anchors.right: pictureBox.right
             anchors.bottom: pictureBox.bottom
             anchors.margins: 8
             opacity: host.controlsShown ? 1 : 0
-            enabled: host.controlsShown
+            // Still taking the pointer while it fades out (see the replay card).
+            enabled: host.controlsShown || opacity > 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
             isPlaying: host.playing
             player: playerSource.player

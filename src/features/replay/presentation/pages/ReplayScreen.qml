@@ -17,7 +17,6 @@ FocusScope {
 
     ReplayScreenModel {
         id: screen
-        active: root.visible
     }
 
     Rectangle {
@@ -59,6 +58,7 @@ FocusScope {
         }
         DeviceAvatar {
             id: avatar
+            objectName: "headerAvatar"
             anchors.centerIn: parent
             visible: screen.avatar
             size: 16
@@ -66,6 +66,8 @@ FocusScope {
             status: screen.online ? 2 : 1
             statusColor: screen.statusColor
             statusLabel: screen.statusLabel
+            // Pressing it does nothing: it tells whether the device is online.
+            Accessible.name: screen.statusLabel
         }
     }
     Rectangle {
@@ -158,8 +160,10 @@ FocusScope {
         Loader {
             width: parent.width
             height: column.height - y
-            // Made once while the column shows, so the chosen order survives new days and channels.
-            active: column.visible
+            // Made once a channel is selected and kept while one is, also while the section or
+            // this page is not shown: the chosen order, the scroll position and the rows survive
+            // new days and channels, another section and the full-screen page.
+            active: screen.channelSelected
             sourceComponent: ReplayList {
                 imei: screen.imei
                 channelId: screen.channelId
@@ -182,12 +186,11 @@ FocusScope {
     Component {
         id: fetchingNodes
         Item {
-            LoadingView {
-                anchors.centerIn: parent
-                scale: Math.min(1, parent.height / Math.max(1, implicitHeight), parent.width / Math.max(1, implicitWidth))
-                subtitle: S.replayFetchingNodes
+            ReplayLoadingView {
+                anchors.fill: parent
+                text: S.replayFetchingNodes
             }
-            InertControlsSpot {}
+            InertControlsBar {}
         }
     }
     Component {
@@ -222,15 +225,6 @@ FocusScope {
             title: S.replayWatchStoredVideo
             subtitle: parent.subtitle
         }
-        InertControlsSpot {}
-    }
-    /// Where the player controls bar lies, inert, under a card that plays nothing.
-    component InertControlsSpot: Item {
-        objectName: "inertControlsSpot"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 8
-        height: 48
+        InertControlsBar {}
     }
 }

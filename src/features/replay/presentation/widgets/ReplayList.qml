@@ -17,7 +17,6 @@ Item {
         id: segments
         imei: root.imei
         channelId: root.channelId
-        active: root.visible
     }
 
     Item {

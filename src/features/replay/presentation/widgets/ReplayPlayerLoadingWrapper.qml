@@ -1,6 +1,5 @@
 import QtQuick
 import Tolvex.Core.Localization
-import Tolvex.Core.PlayerControls
 import Tolvex.Core.Routing
 import Tolvex.Core.Widgets
 import Tolvex.Features.Replay
@@ -78,14 +77,7 @@ Item {
             anchors.fill: parent
             text: S.replayInitializingVideoPlayer
         }
-        // The bar shows what is to come; its buttons do nothing yet.
-        VideoPlayerControls {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 8
-            showPlayButton: true
-        }
+        InertControlsBar {}
     }
 
     // A new key passes through the loading stages, so it gets a new card: its hide timer,

@@ -32,6 +32,7 @@ FocusScope {
         playing: root.player ? root.player.playing : false
         volume: root.player ? root.player.volume : 0
         initialized: root.player ? root.player.hasDuration : false
+        seeking: controls.seeking
         onPlayRequested: play => {
             if (!root.player)
                 return;
@@ -81,12 +82,16 @@ FocusScope {
         color: AppTheme.surfaceContainerLowest
     }
 
+    // The pointer over the whole card, the bar included: moving along the seek bar or across
+    // the buttons keeps the bar shown as moving over the picture does.
+    HoverHandler {
+        cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
+        onHoveredChanged: if (hovered) host.pointerEntered()
+        onPointChanged: if (hovered) host.pointerMoved()
+    }
+    // Taps on the picture; the bar's buttons lie above and take their own.
     MouseArea {
         anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
-        onEntered: host.pointerEntered()
-        onPositionChanged: host.pointerMoved()
         onClicked: host.tapped()
     }
 
@@ -108,12 +113,16 @@ FocusScope {
     }
 
     VideoPlayerControls {
+        id: controls
+        objectName: "cardControls"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 8
         opacity: host.controlsShown ? 1 : 0
-        enabled: host.controlsShown
+        // Still taking the pointer while it fades out: a click aimed at a button in that moment
+        // reaches the button, not the picture under it.
+        enabled: host.controlsShown || opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
         isPlaying: host.playing
         player: root.player

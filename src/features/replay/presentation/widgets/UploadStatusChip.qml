@@ -1,7 +1,8 @@
 import QtQuick
 import Tolvex.Core.Theme
 
-/// A task's status label on the colours of its group: finished, active or ended without file.
+/// A task's status label on the colours of its group: finished, active or ended without file;
+/// assistive technology reads the label.
 Rectangle {
     id: root
 
@@ -20,6 +21,8 @@ Rectangle {
         anchors.centerIn: parent
         text: root.label
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.label
         maximumLineCount: 1
         font.family: AppTheme.labelSmall.family
         font.pixelSize: AppTheme.labelSmall.pixelSize
