@@ -2,20 +2,24 @@
 #
 # tolvex_make_mac_bundle(<target> INFO_PLIST <file> APP_LIBRARY <library target>
 #                        APP_ENTITLEMENTS <file or generator expression>
-#                        TRANSCODER_ENTITLEMENTS <file> SOURCES <Objective-C++ sources>...)
+#                        TRANSCODER_ENTITLEMENTS <file> ICON <.icns file>
+#                        SOURCES <Objective-C++ sources>...)
 #   Makes <target> a bundle with the given property list. The App library, Qt, libmpv with the
 #   libraries it needs go into Contents/Frameworks, the ffmpeg and ffprobe programs of the
 #   burn-in beside the executable, the shared QML modules (loaded when first imported: the web
 #   map) in Contents/Resources/qml with their libraries in Frameworks; after every build the
-#   bundle is signed with TOLVEX_CODESIGN_IDENTITY: the two programs with the transcoder
-#   entitlements (a sandboxed application's children inherit its sandbox), everything else with
-#   the application's.
+#   bundle is signed with TOLVEX_CODESIGN_IDENTITY: the two programs and Qt WebEngine's helper
+#   application (the map's web process) with the transcoder entitlements (a sandboxed
+#   application's children inherit its sandbox), everything else with the application's. The
+#   icon goes into Contents/Resources under its own name, which the property list gives.
 #
 # The Mac build needs a Qt that still supports macOS 11 (6.5 LTS).
 function(tolvex_make_mac_bundle target)
-    cmake_parse_arguments(ARG "" "INFO_PLIST;APP_LIBRARY;APP_ENTITLEMENTS;TRANSCODER_ENTITLEMENTS" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "INFO_PLIST;APP_LIBRARY;APP_ENTITLEMENTS;TRANSCODER_ENTITLEMENTS;ICON" "SOURCES"
+        ${ARGN})
     enable_language(OBJCXX)
-    target_sources(${target} PRIVATE ${ARG_SOURCES})
+    target_sources(${target} PRIVATE ${ARG_SOURCES} "${ARG_ICON}")
+    set_source_files_properties("${ARG_ICON}" PROPERTIES MACOSX_PACKAGE_LOCATION Resources)
     foreach(source IN LISTS ARG_SOURCES)
         if(source MATCHES "\\.mm$")
             set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fobjc-arc)

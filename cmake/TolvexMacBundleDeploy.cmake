@@ -52,6 +52,13 @@ file(GLOB_RECURSE libraries LIST_DIRECTORIES false "${frameworks}/*.dylib" "${co
 foreach(library IN LISTS libraries)
     sign("${library}" "")
 endforeach()
+# Qt WebEngine's helper runs as a child of the sandboxed application: like the transcoder's programs
+# it is signed to inherit the sandbox, before the framework that holds it seals it.
+file(GLOB web_engine_helpers LIST_DIRECTORIES true
+    "${frameworks}/QtWebEngineCore.framework/Versions/*/Helpers/QtWebEngineProcess.app")
+foreach(helper IN LISTS web_engine_helpers)
+    sign("${helper}" "${TRANSCODER_ENTITLEMENTS}")
+endforeach()
 file(GLOB frameworks_list LIST_DIRECTORIES true "${frameworks}/*.framework")
 foreach(framework IN LISTS frameworks_list)
     sign("${framework}" "")

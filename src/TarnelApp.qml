@@ -4,6 +4,7 @@ import Tolvex.Core.Localization
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
 import Tolvex.Core.Update
+import Tolvex.Core.Widgets
 import Tolvex.Features.Dashboard
 import Tolvex.Features.DeviceViews
 import Tolvex.Features.Settings
@@ -75,6 +76,10 @@ Rectangle {
     }
     // Over every routed screen: a build that is too old cannot be used past this dialog.
     ForceUpdateCheck {
+        anchors.fill: parent
+    }
+    // Over everything: the window's edges resize it, as the frame it does not have would.
+    WindowEdges {
         anchors.fill: parent
     }
 }

@@ -12,6 +12,7 @@
 #include "features/downloader/application/video_download_service_provider.h"
 
 #include <tolvex/host_api.h>
+#include <tolvex/startup_failure.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -96,10 +97,16 @@ void onSecondInstance(WindowService &windowService, const QStringList &arguments
     windowService.startWindowSequence();
 }
 
-/// Ends start-up with exit status 1 once the event loop runs.
-void stopStartUp(const QString &error)
+/// Ends start-up with exit status 1 once the event loop runs, after the host has shown why; a
+/// host without the report leaves the reason on standard error.
+void stopStartUp(const tolvex::PluginRegistry &registry, const QString &error)
 {
-    printError(QStringLiteral("Cannot start: ") + error);
+    auto *reporter = qobject_cast<tolvex::StartupFailureReporter *>(
+        registry.plugin(QString::fromLatin1(tolvex::kStartupFailurePluginName)));
+    if (reporter)
+        reporter->report(error);
+    else
+        printError(QStringLiteral("Cannot start: ") + error);
     QCoreApplication::exit(1);
 }
 
@@ -112,9 +119,10 @@ void stopStartUp(const QString &error)
 class StartUp : public QObject
 {
 public:
-    StartUp(QQuickView &window, WindowService &windowService)
+    StartUp(QQuickView &window, const tolvex::PluginRegistry &registry, WindowService &windowService)
         : QObject(&window)
         , m_window(window)
+        , m_registry(registry)
         , m_windowService(windowService)
         , m_rootView(window.engine())
         , m_container(std::make_shared<tolvex::state::Container>())
@@ -165,7 +173,7 @@ private:
         // Ending here, rather than going on without the replay player, keeps a hidden instance
         // from holding the socket and swallowing every later launch.
         if (!m_replayLibraryError.isEmpty())
-            return stopStartUp(m_replayLibraryError);
+            return stopStartUp(m_registry, m_replayLibraryError);
 
         tolvex::startup::installLogRouting();
 
@@ -179,7 +187,7 @@ private:
         // The view finds the root view compiled already.
         m_window.setSource(kRootViewUrl);
         if (m_window.status() == QQuickView::Error)
-            return stopStartUp(QStringLiteral("the root view cannot be built"));
+            return stopStartUp(m_registry, QStringLiteral("the root view cannot be built"));
         qCDebug(tolvex::startup::lcStartup) << "root view made after" << m_clock.elapsed() << "ms";
         probeFirstSignInFrame(m_window);
         for (const QStringList &arguments : std::exchange(m_handedOver, {}))
@@ -187,6 +195,7 @@ private:
     }
 
     QQuickView &m_window;
+    const tolvex::PluginRegistry &m_registry;
     WindowService &m_windowService;
     /// Compiled while the library loads; the engine keeps the compiled form while it lives.
     QQmlComponent m_rootView;
@@ -224,7 +233,7 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
         break;
     }
 
-    auto *startUp = new StartUp(*window, *windowService);
+    auto *startUp = new StartUp(*window, *registry, *windowService);
     QObject::connect(guard, &SingleInstanceGuard::secondInstanceLaunched, startUp, &StartUp::handOver);
     startUp->start();
     return tolvex::kAppEntryContinue;

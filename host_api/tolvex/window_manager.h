@@ -25,8 +25,10 @@ struct Display
 enum class TitleBarStyle {
     /// The desktop's own title bar.
     Normal,
-    /// No title bar: the application draws its own header with the window buttons, which call
-    /// startMove(), minimize(), maximize() and close().
+    /// No title bar: the application draws its own header, which calls startMove(), and on
+    /// desktops other than macOS the window buttons, which call minimize(), maximize(),
+    /// unmaximize() and close(), and edges that call startResize(). On macOS the system's own
+    /// window buttons stay, over the content, which fills the whole window.
     Hidden,
 };
 
@@ -71,6 +73,9 @@ public:
     virtual void focus() = 0;
     /// Starts moving the window with the pointer, as a drag on a title bar does.
     virtual void startMove() = 0;
+    /// Starts resizing the window from the given edges (one, or two for a corner) with the
+    /// pointer, as a drag on a desktop frame does.
+    virtual void startResize(Qt::Edges edges) = 0;
     /// Closes the window, which ends the application.
     virtual void close() = 0;
 

@@ -2,6 +2,7 @@
 
 #include "host_plugin_registry.h"
 #include "host_window_manager.h"
+#include "startup_failure_dialog.h"
 
 #include <QQuickWindow>
 
@@ -9,4 +10,5 @@ void registerGeneratedPlugins(HostPluginRegistry &registry, QQuickWindow &window
 {
     registry.add(QString::fromLatin1(tolvex::kWindowManagerPluginName),
         new HostWindowManager(window, &window));
+    registry.add(QString::fromLatin1(tolvex::kStartupFailurePluginName), new StartupFailureDialog(&window));
 }

@@ -1,5 +1,9 @@
 #include "host_window_manager.h"
 
+#ifdef Q_OS_MACOS
+#include "mac_title_bar.h"
+#endif
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -29,7 +33,14 @@ void HostWindowManager::waitUntilReadyToShow(QObject *context, std::function<voi
 
 void HostWindowManager::setTitleBarStyle(tolvex::TitleBarStyle style)
 {
-    m_window->setFlag(Qt::FramelessWindowHint, style == tolvex::TitleBarStyle::Hidden);
+    const bool hidden = style == tolvex::TitleBarStyle::Hidden;
+#ifdef Q_OS_MACOS
+    // The system's window buttons stay where a person looks for them, over the content.
+    setTitleBarHiddenKeepingButtons(*m_window, hidden);
+#else
+    // Without a frame the application's header draws the window buttons and its edges resize.
+    m_window->setFlag(Qt::FramelessWindowHint, hidden);
+#endif
 }
 
 bool HostWindowManager::isFullScreen() const
@@ -118,6 +129,11 @@ void HostWindowManager::focus()
 void HostWindowManager::startMove()
 {
     m_window->startSystemMove();
+}
+
+void HostWindowManager::startResize(Qt::Edges edges)
+{
+    m_window->startSystemResize(edges);
 }
 
 void HostWindowManager::close()

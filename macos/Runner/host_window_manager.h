@@ -39,6 +39,7 @@ public:
     void show() override;
     void focus() override;
     void startMove() override;
+    void startResize(Qt::Edges edges) override;
     void close() override;
 
     tolvex::Display primaryDisplay() const override;

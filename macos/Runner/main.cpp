@@ -1,20 +1,21 @@
 #include "main_window.h"
+#include "quit_on_signal.h"
 
 #ifdef Q_OS_MACOS
 #include "app_delegate.h"
 #endif
 
 #include <tolvex/host_api.h>
+#include <tolvex/startup_failure.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-
-#include <cstdio>
 
 namespace {
 
@@ -29,6 +30,22 @@ QString appLibraryPath()
     folder.cd(QStringLiteral("../Frameworks"));
 #endif
     return folder.filePath(QString::fromLatin1(tolvex::kAppLibraryName));
+}
+
+/// The application's icon in every size drawn from the logo; the desktop picks the one it needs.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/icons/app_icon_%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+void reportStartupFailure(const HostPluginRegistry &registry, const QString &reason)
+{
+    auto *reporter = qobject_cast<tolvex::StartupFailureReporter *>(
+        registry.plugin(QString::fromLatin1(tolvex::kStartupFailurePluginName)));
+    reporter->report(reason);
 }
 
 } // namespace
@@ -50,9 +67,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tolvex"));
     QApplication::setApplicationName(QStringLiteral("TolvexIoT"));
+    // The desktop entry of the installed program, which names the same icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tolvexiot"));
+    QApplication::setWindowIcon(applicationIcon());
     // Closing the one window ends the application.
     QApplication::setQuitOnLastWindowClosed(true);
     qCDebug(lcStartup) << "application object made after" << clock.elapsed() << "ms";
+    const QuitOnSignal quitOnSignal;
 
     MainWindow window;
     qCDebug(lcStartup) << "host window made after" << clock.elapsed() << "ms";
@@ -60,7 +81,7 @@ int main(int argc, char *argv[])
     QLibrary library(appLibraryPath());
     auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));
     if (!entry) {
-        std::fprintf(stderr, "Cannot start: %s\n", qPrintable(library.errorString()));
+        reportStartupFailure(window.registry(), library.errorString());
         return 1;
     }
     qCDebug(lcStartup) << "App library loaded after" << clock.elapsed() << "ms";

@@ -569,14 +569,8 @@ class Road:
               "the application took %.1f s to end after its window closed" % took)
 
     def stop(self):
-        if self.app is not None and self.app.poll() is None:
-            for pid in descendants(self.app.pid):
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-            self.app.kill()
-            self.app.wait()
+        if self.app is not None:
+            kill_with_children(self.app)
 
 
 def children_of():
@@ -598,6 +592,18 @@ def descendants(pid):
             found.add(child)
             stack.append(child)
     return found
+
+
+def kill_with_children(process):
+    """Kills a process that still runs, and every process below it."""
+    if process.poll() is None:
+        for pid in descendants(process.pid):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        process.kill()
+        process.wait()
 
 
 def alive(pid):

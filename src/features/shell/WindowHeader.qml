@@ -6,9 +6,9 @@ import Tolvex.Core.Widgets
 import Tolvex.Features.Shell
 
 /// The window's 32-point header and drag area: the current section's icon and name, or the
-/// application name alone without a navigation shell (or with no section current). Dragging
-/// moves the window; a double click maximizes it or restores it.
-Item {
+/// application name alone without a navigation shell (or with no section current), with the
+/// window buttons of the window bar.
+WindowBar {
     id: root
 
     /// The router's branch shell; null on the sign-in and splash screens.
@@ -20,19 +20,7 @@ Item {
             ? NavigationDestinations.destinations[index] : null
     }
 
-    implicitHeight: 32
-
-    WindowCaption {
-        id: caption
-    }
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.LeftButton
-        onPressed: caption.startMove()
-        onDoubleClicked: caption.toggleMaximized()
-    }
-    Row {
-        anchors.centerIn: parent
+    content: Row {
         spacing: 8
 
         SymbolIcon {

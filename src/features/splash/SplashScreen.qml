@@ -13,21 +13,11 @@ Rectangle {
     Accessible.name: S.appName
 
     // The window header without a navigation shell shows only the application name.
-    Item {
+    WindowBar {
         id: header
 
         width: parent.width
         height: 32
-
-        Text {
-            anchors.centerIn: parent
-            textFormat: Text.PlainText
-            text: S.appName
-            color: AppTheme.onSurface
-            font: CustomStyleExtension.brand(AppTheme.titleSmall)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
     }
     LoadingView {
         anchors.top: header.bottom

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <tolvex/startup_failure.h>
 #include <tolvex/window_manager.h>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,12 @@ struct HostWindow
 TEST(MainWindow, setUp_registersTheHostsPluginsOnceInOrder_andLeavesTheWindowHidden)
 {
     MainWindow main;
-    EXPECT_EQ(main.registry().names(), QStringList {QString::fromLatin1(tolvex::kWindowManagerPluginName)});
+    EXPECT_EQ(main.registry().names(),
+        (QStringList {QString::fromLatin1(tolvex::kWindowManagerPluginName),
+            QString::fromLatin1(tolvex::kStartupFailurePluginName)}));
+    EXPECT_NE(qobject_cast<tolvex::StartupFailureReporter *>(
+                  main.registry().plugin(QString::fromLatin1(tolvex::kStartupFailurePluginName))),
+        nullptr);
     auto *windowManager = qobject_cast<tolvex::WindowManager *>(
         main.registry().plugin(QString::fromLatin1(tolvex::kWindowManagerPluginName)));
     ASSERT_NE(windowManager, nullptr);

@@ -76,6 +76,7 @@ public:
     void show() override { calls << QStringLiteral("show"); }
     void focus() override { calls << QStringLiteral("focus"); }
     void startMove() override { calls << QStringLiteral("startMove"); }
+    void startResize(Qt::Edges edges) override { calls << QStringLiteral("startResize %1").arg(edges.toInt()); }
     void close() override { calls << QStringLiteral("close"); }
     tolvex::Display primaryDisplay() const override { return primary; }
     QList<tolvex::Display> displays() const override { return screens; }

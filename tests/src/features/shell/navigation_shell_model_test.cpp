@@ -1,10 +1,10 @@
 #include "core/state/container.h"
 #include "core/tray/tray_service_provider.h"
 #include "core/window/window_fullscreen_manager.h"
+#include "core/widgets/window_caption.h"
 #include "core/window/window_service.h"
 #include "fake_window_manager.h"
 #include "features/shell/navigation_shell_model.h"
-#include "features/shell/window_caption.h"
 #include "features/shell/window_tray.h"
 
 #include <gtest/gtest.h>
@@ -97,15 +97,20 @@ TEST_F(ShellWindowTest, windowTray_windowGone_doesNothing)
     EXPECT_TRUE(manager.calls.isEmpty());
 }
 
-TEST_F(ShellWindowTest, windowCaption_toggleMaximized_followsWindowState)
+TEST_F(ShellWindowTest, windowCaption_eachOperation_reachesTheWindowManager)
 {
-    shell::WindowCaption caption;
+    WindowCaption caption;
 
     caption.toggleMaximized();
     caption.toggleMaximized();
     caption.startMove();
+    caption.startResize(Qt::RightEdge | Qt::BottomEdge);
+    caption.minimize();
+    caption.close();
 
-    EXPECT_EQ(manager.calls, (QStringList{"maximize", "unmaximize", "startMove"}));
+    EXPECT_EQ(manager.calls,
+        (QStringList {"maximize", "unmaximize", "startMove",
+            QStringLiteral("startResize %1").arg((Qt::RightEdge | Qt::BottomEdge).toInt()), "minimize", "close"}));
 }
 
 } // namespace

@@ -24,21 +24,11 @@ Item {
     AnimatedMesh {
         anchors.fill: parent
     }
-    Item {
+    WindowBar {
         id: header
 
         width: parent.width
         height: 32
-
-        Text {
-            anchors.centerIn: parent
-            textFormat: Text.PlainText
-            text: S.appName
-            color: AppTheme.onSurface
-            font: CustomStyleExtension.brand(AppTheme.titleSmall)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
     }
     Flickable {
         id: scroller

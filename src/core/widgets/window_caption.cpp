@@ -1,9 +1,9 @@
-#include "features/shell/window_caption.h"
+#include "core/widgets/window_caption.h"
 
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
 
-namespace tolvex::shell {
+namespace tolvex {
 
 namespace {
 
@@ -21,6 +21,12 @@ void WindowCaption::startMove()
         window->startMove();
 }
 
+void WindowCaption::startResize(int edges)
+{
+    if (WindowManager *window = manager())
+        window->startResize(Qt::Edges::fromInt(edges));
+}
+
 void WindowCaption::toggleMaximized()
 {
     WindowManager *window = manager();
@@ -32,4 +38,16 @@ void WindowCaption::toggleMaximized()
         window->maximize();
 }
 
-} // namespace tolvex::shell
+void WindowCaption::minimize()
+{
+    if (WindowManager *window = manager())
+        window->minimize();
+}
+
+void WindowCaption::close()
+{
+    if (WindowManager *window = manager())
+        window->close();
+}
+
+} // namespace tolvex
