@@ -108,8 +108,9 @@ TEST_F(DeviceFiltersTest, deviceInfosFiltered_onlineWhileShadowsLoad_emptyDataUn
     const auto devices = record(container, deviceInfosFilteredProvider(fleet::kEdgeCustomer));
     const auto shadows = record(container, deviceShadowsProvider(fleet::kEdgeCustomer));
     ASSERT_TRUE(settle([&] { return requests(fleet::kDeviceList) == 1 && devices->last().isData() && requests(fleet::kShadows) == 1; }));
-    if (shadows->last().isLoading())
+    if (shadows->last().isLoading()) {
         EXPECT_TRUE(devices->last().value().isEmpty()) << "loading shadows count as absent";
+    }
     ASSERT_TRUE(settle([&] { return shadows->last().isData(); }));
     settle([] { return true; });
     EXPECT_EQ(imeisOf(devices->last().value()), edge({0, 5, 0}));
