@@ -79,7 +79,7 @@ Item {
             id: popover
 
             implicitWidth: contentLoader.implicitWidth + 2 * root.padding
-            implicitHeight: contentLoader.implicitHeight + 2 * root.padding
+            implicitHeight: contentLoader.height + 2 * root.padding
             opacity: presence.startOpacity
             Component.onCompleted: opacity = Qt.binding(() => presence.shown ? 1 : 0)
 
@@ -96,6 +96,9 @@ Item {
                 id: contentLoader
                 x: root.padding
                 y: root.padding
+                // Never past the scope: content taller than it is given the scope's height, within
+                // which it scrolls.
+                height: root.scope ? Math.min(implicitHeight, root.scope.height - 2 * root.padding) : implicitHeight
                 sourceComponent: root.content
             }
         }

@@ -1,5 +1,8 @@
 #include "core/widgets/map/map_view_model.h"
 
+#include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
+#include "core/state/errors.h"
 #include "core/widgets/map/map_page.h"
 
 #include <QLoggingCategory>
@@ -50,6 +53,10 @@ void MapViewModel::connectBridge()
     connect(m_bridge, &MapBridge::styleLoaded, this, [this] { setLoaded(true); });
     connect(m_bridge, &MapBridge::cameraReported, m_controller, &MapController::updateCamera);
     connect(m_bridge, &MapBridge::errorReported, this, &MapViewModel::onError);
+    l10n::followLanguage(this, [this] {
+        if (m_failure != Failure::None)
+            emit errorTextChanged();
+    });
 }
 
 MapViewModel::~MapViewModel() = default;
@@ -129,8 +136,8 @@ void MapViewModel::reload()
     m_failedSources.clear();
     m_controller->forgetMove();
     setLoaded(false);
-    if (!m_errorText.isEmpty()) {
-        m_errorText.clear();
+    if (m_failure != Failure::None) {
+        m_failure = Failure::None;
         emit errorTextChanged();
     }
     emit pageUrlChanged();
@@ -140,7 +147,7 @@ void MapViewModel::rendererTerminated(const QString &status, int exitCode)
 {
     qCWarning(lcMapBridge).noquote() << "MapViewModel: map renderer ended:" << status << "exit code" << exitCode;
     m_pageReady = false;
-    fail(QStringLiteral("map renderer ended (%1)").arg(status));
+    fail(Failure::RendererEnded);
 }
 
 void MapViewModel::onPageReady()
@@ -179,16 +186,23 @@ void MapViewModel::onError(MapBridge::ErrorKind kind, const QString &message, bo
     }
     qCWarning(lcMapBridge).noquote() << "MapViewModel: map error" << kind << (fatal ? "(fatal):" : ":") << message;
     if (fatal)
-        fail(message);
+        fail(Failure::Map);
 }
 
-void MapViewModel::fail(const QString &text)
+void MapViewModel::fail(Failure failure)
 {
-    const QString shown = text.isEmpty() ? QStringLiteral("map failed") : text;
-    if (m_errorText == shown)
+    if (m_failure == failure)
         return;
-    m_errorText = shown;
+    m_failure = failure;
     emit errorTextChanged();
+}
+
+QString MapViewModel::errorText() const
+{
+    if (m_failure == Failure::None)
+        return {};
+    const S &texts = *state::requireNonNull(S::current(), "the localization object");
+    return m_failure == Failure::RendererEnded ? texts.dashMapRendererEnded() : texts.dashMapFailed();
 }
 
 void MapViewModel::setLoaded(bool loaded)

@@ -62,7 +62,7 @@ public:
     MapBridge *bridge() const { return m_bridge; }
     MapController *controller() const { return m_controller; }
     QUrl pageUrl() const;
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     bool loaded() const { return m_loaded; }
 
     /// Shows `style` with `options`: sent now when the page is ready, else once it is.
@@ -96,7 +96,9 @@ private:
     void connectBridge();
     void onPageReady();
     void onError(MapBridge::ErrorKind kind, const QString &message, bool fatal, const QString &source);
-    void fail(const QString &text);
+    /// What stopped the map; the technical detail is in the log.
+    enum class Failure { None, Map, RendererEnded };
+    void fail(Failure failure);
     void setLoaded(bool loaded);
     void sendInit();
     /// Keeps `value` as the page's `field` and sends it as a `type` command when it changed.
@@ -113,7 +115,7 @@ private:
     bool m_pageReady = false;
     bool m_loaded = false;
     int m_generation = 0;
-    QString m_errorText;
+    Failure m_failure = Failure::None;
     /// Style sources whose tile or sprite failure is already logged.
     QSet<QString> m_failedSources;
 };

@@ -1,17 +1,26 @@
 #include "features/dashboard/application/map_style_provider.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "core/exceptions/text_exception.h"
 #include "core/state/awaitables.h"
 #include "core/state/container.h"
 #include "env/build_settings.h"
 
+#include <QLoggingCategory>
 #include <QNetworkReply>
+
+Q_LOGGING_CATEGORY(lcMapStyle, "tolvex.dashboard")
 
 namespace tolvex::dashboard {
 
 namespace {
 
 constexpr int kFetchTimeoutMs = 15000;
+
+const S &texts()
+{
+    return *state::requireNonNull(S::current(), "the localization object");
+}
 
 struct DeleteLater
 {
@@ -32,14 +41,21 @@ state::Task<map::MapStyle> MapStyleClient::fetch()
     co_await state::finished(reply.get());
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0)
-        throw PlainException(reply->errorString());
-    if (status < 200 || status > 299)
-        throw PlainException(QStringLiteral("map style answered HTTP %1").arg(status));
+    // The operator reads what failed in the language chosen; the log keeps the technical detail.
+    if (reply->error() != QNetworkReply::NoError && status == 0) {
+        qCWarning(lcMapStyle).noquote() << "MapStyleClient: the style could not be fetched:" << reply->errorString();
+        throw PlainException(texts().dashMapStyleLoadFailed());
+    }
+    if (status < 200 || status > 299) {
+        qCWarning(lcMapStyle).noquote() << "MapStyleClient: the style answered HTTP" << status;
+        throw PlainException(texts().dashMapStyleLoadFailed());
+    }
     QString error;
     std::optional<map::MapStyle> style = map::MapStyle::parse(reply->readAll(), kMapApiKey, &error);
-    if (!style)
-        throw PlainException(error);
+    if (!style) {
+        qCWarning(lcMapStyle).noquote() << "MapStyleClient:" << error;
+        throw PlainException(texts().dashMapStyleInvalid());
+    }
     co_return std::move(*style);
 }
 

@@ -24,6 +24,9 @@ struct DeviceScope
     Q_PROPERTY(bool valid READ isValid)
     /// The device's name, or its IMEI while the record or its name is absent.
     Q_PROPERTY(QString nameOrImei READ nameOrImei)
+    /// A card of the scope shows something: the record is loading or there. A failed record
+    /// without earlier data (a device the status filter leaves out) shows nothing.
+    Q_PROPERTY(bool showsDevice READ showsDevice)
 
 public:
     QString customerId;
@@ -39,6 +42,7 @@ public:
     {
         return device.hasValue() && device.value().deviceName ? *device.value().deviceName : imeiText();
     }
+    bool showsDevice() const { return valid && (device.hasValue() || device.isLoading()); }
     /// The shadow to show: the current one or, while it loads again or after a failure, the
     /// previous one; none without any.
     std::optional<hub::ApiDeviceShadowVo> shownShadow() const

@@ -99,4 +99,38 @@ TEST_F(CustomerColumnsHubTest, choose_inTheSecondColumn_selectsThroughItsPathAnd
         << "the columns left of the choice keep their children";
 }
 
+TEST_F(CustomerColumnsHubTest, languageSwitch_columnOpen_typeLabelsTitleAndErrorFollowAtOnce)
+{
+    CustomerColumnsModel columns;
+    columns.attach(container);
+    CustomerColumnModel children;
+    children.setCustomerId(QStringLiteral("C0001"));
+    children.setPathPrefix({QStringLiteral("C0001")});
+    children.attach(container);
+    ASSERT_TRUE(settle([&] { return !children.loading() && children.tiles()->rowCount() > 0; }));
+    testhub::FailureRule down;
+    down.path = QStringLiteral("/gps/v2/openapi/customer/tree");
+    down.persistent = true;
+    hub.addFailure(down);
+    CustomerColumnModel failing;
+    failing.setCustomerId(QStringLiteral("C0002"));
+    failing.setPathPrefix({QStringLiteral("C0001"), QStringLiteral("C0002")});
+    failing.attach(container);
+    ASSERT_TRUE(retriesSpent([&] { return !failing.errorText().isEmpty(); }));
+    ASSERT_EQ(failing.errorText(), QStringLiteral("Error loading customers"));
+    const QString englishLabel = children.tiles()->index(0).data(CustomerTileListModel::TypeLabelRole).toString();
+
+    QSignalSpy failingState(&failing, &CustomerColumnModel::stateChanged);
+    QSignalSpy relabelled(children.tiles(), &QAbstractItemModel::dataChanged);
+    S::load(LocaleId {"tr", std::nullopt, std::nullopt});
+    const QString turkishLabel = children.tiles()->index(0).data(CustomerTileListModel::TypeLabelRole).toString();
+    const QString turkishError = failing.errorText();
+    S::load(LocaleId {"en", std::nullopt, "US"});
+
+    EXPECT_NE(turkishLabel, englishLabel) << "without waiting for the next selection";
+    EXPECT_FALSE(relabelled.isEmpty());
+    EXPECT_EQ(turkishError, QString::fromUtf8("Müşteriler yüklenirken hata oluştu"));
+    EXPECT_EQ(failingState.count(), 2) << "the view reads the error again at each switch";
+}
+
 } // namespace

@@ -52,6 +52,9 @@ protected:
         container.overrideWith(devices::deviceShadowsFilteredProvider,
             state::Family<state::Provider<state::AsyncValue<devices::DeviceShadows>>, QString>(
                 [this](state::Ref &, QString customerId) {
+                    if (shadowsFail)
+                        return state::AsyncValue<devices::DeviceShadows>::failure(
+                            std::make_exception_ptr(std::runtime_error("shadows down")));
                     return state::AsyncValue<devices::DeviceShadows>::data(shadows.value(customerId));
                 }));
         shadows[QStringLiteral("C1")]
@@ -111,6 +114,7 @@ protected:
         = std::make_shared<tolvex::testing::FixedWallClock>();
     state::Container container {clock};
     QHash<QString, devices::DeviceShadows> shadows;
+    bool shadowsFail = false;
     state::Subscription selectionWatch;
     dashboard::DeviceMapModel model;
     FakeMapPage page {*model.map()->bridge()};
@@ -137,6 +141,26 @@ TEST_F(DeviceMapModelTest, markers_selectedDrawnApartAndOneSourceUpdatePerChange
     ASSERT_EQ(page.markerUpdates(), updates + 1);
     EXPECT_EQ(page.ofType("markerChanges").back()["moved"], Json::parse(R"([["A", 29.0, 41.05]])"))
         << "only the moved marker is sent";
+}
+
+TEST_F(DeviceMapModelTest, failingShadows_errorInPlaceOfTheMarkersUntilTheyComeBack)
+{
+    open();
+    select(QStringLiteral("B"));
+    ASSERT_EQ(clustered(), QStringList {"A"});
+    ASSERT_EQ(keysOf(overlay(), "overlay"), QStringList {"B"});
+
+    shadowsFail = true;
+    refreshShadows();
+    EXPECT_EQ(model.markersError(), QStringLiteral("shadows down"));
+    EXPECT_TRUE(clustered().isEmpty()) << "no marker stays drawn under the error";
+    EXPECT_TRUE(overlay().empty()) << "nor the selected one";
+
+    shadowsFail = false;
+    refreshShadows();
+    EXPECT_TRUE(model.markersError().isEmpty());
+    EXPECT_EQ(clustered(), QStringList {"A"});
+    EXPECT_EQ(keysOf(overlay(), "overlay"), QStringList {"B"}) << "the selection is drawn apart again";
 }
 
 TEST_F(DeviceMapModelTest, selectionAnimation_freshGrowsPreviousShrinksAndStaysOnRebuild)

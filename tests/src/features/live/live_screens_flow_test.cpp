@@ -125,8 +125,9 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
         add(channel);
     setLayout(4, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 4; }, 15'000));
-    QQuickItem *third = byName("imei-" + kImei + "-channel-3");
-    ASSERT_NE(third, nullptr);
+    // Held weakly: a cell made anew could take the freed address of the old one.
+    const QPointer<QQuickItem> third = byName("imei-" + kImei + "-channel-3");
+    ASSERT_TRUE(third);
     screenshot("live-4x3-en-US");
     setLayout(4, 4);
     QTest::qWait(1000);
@@ -136,7 +137,8 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     setLayout(8, 6);
     container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {1, QString()});
     QTest::qWait(1500);
-    EXPECT_EQ(byName("imei-" + kImei + "-channel-3"), third);
+    ASSERT_TRUE(third) << "the cell of channel 3 is kept while others go";
+    EXPECT_EQ(byName("imei-" + kImei + "-channel-3"), third.data());
     EXPECT_EQ(hub.liveStreams().connectionCount(), 3);
     screenshot("live-8x6-en-US");
 

@@ -1,6 +1,7 @@
 #include "customer_columns_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/utils/display_text.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/customers/domain/customer_type.h"
@@ -70,6 +71,8 @@ void CustomerColumnsModel::setUp()
 {
     // Path and customer together: watched apart, a choice would show a passing column for the
     // new path with the old customer.
+    // The title's "Unknown" follows a language switch at once.
+    l10n::followLanguage(this, [this] { update(); });
     watch(selectedCustomerProvider, [this](const SelectedCustomerState &selected) {
         m_path = selected.path;
         m_selected = selected.customer;
@@ -168,9 +171,20 @@ void CustomerColumnModel::setSelectedId(const QString &selectedId)
     rebuildTiles();
 }
 
+QString CustomerColumnModel::errorText() const
+{
+    return m_failed ? texts().customerErrorLoading() : QString();
+}
+
 void CustomerColumnModel::setUp()
 {
     m_setUp = true;
+    // Names, type labels and the error follow a language switch at once.
+    l10n::followLanguage(this, [this] {
+        rebuildTiles();
+        if (m_failed)
+            emit stateChanged();
+    });
     watch(selectedCustomerProvider, [this](const SelectedCustomerState &selected) {
         m_currentId = selected.customerId;
         rebuildTiles();
@@ -195,15 +209,14 @@ void CustomerColumnModel::rebind()
         std::function<void(const state::AsyncValue<QList<hub::ApiCustomerVo>> &)>(
             [this](const state::AsyncValue<QList<hub::ApiCustomerVo>> &value) {
                 const bool loading = value.isLoading() && !value.isRefreshing();
-                const QString error = value.isError() ? texts().customerErrorLoading() : QString();
                 if (value.isError())
                     qCDebug(lcCustomers).noquote() << "CustomerColumnModel:" << value.errorText();
                 m_children
                     = value.hasValue() && !value.isError() ? value.value() : QList<hub::ApiCustomerVo>();
                 rebuildTiles();
-                if (loading != m_loading || error != m_errorText) {
+                if (loading != m_loading || value.isError() != m_failed) {
                     m_loading = loading;
-                    m_errorText = error;
+                    m_failed = value.isError();
                     emit stateChanged();
                 }
             }),

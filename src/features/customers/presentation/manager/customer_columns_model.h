@@ -156,7 +156,7 @@ public:
     QString selectedId() const { return m_selectedId; }
     void setSelectedId(const QString &selectedId);
     bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     CustomerTileListModel *tiles() { return &m_tiles; }
 
     /// Selects the customer of the tile; tiles of customers without an id are not selectable.
@@ -179,7 +179,7 @@ private:
     QString m_selectedId;
     bool m_setUp = false;
     bool m_loading = true;
-    QString m_errorText;
+    bool m_failed = false;
     QList<hub::ApiCustomerVo> m_children;
     QString m_currentId;
     CustomerTileListModel m_tiles;

@@ -154,8 +154,15 @@ void DeviceMapModel::watchCustomer(const QString &customerId)
 
 void DeviceMapModel::setShadows(const state::AsyncValue<devices::DeviceShadows> &shadows)
 {
-    if (shadows.isError())
+    if (shadows.isError()) {
+        // The error text stands in place of the markers: none stays drawn under it.
+        if (!m_markers.isEmpty()) {
+            closeSpread();
+            setMarkerList({});
+            updateLayers();
+        }
         return setMarkersState(false, shadows.errorText());
+    }
     if (shadows.isLoading() && !shadows.isRefreshing())
         return setMarkersState(true, QString());
     if (!shadows.hasValue())

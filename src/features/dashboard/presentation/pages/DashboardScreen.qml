@@ -78,7 +78,9 @@ FocusScope {
             anchors.left: parent.left
             width: current ? 320 : 0
             alignment: Qt.AlignTop | Qt.AlignLeft
-            sourceComponent: screen.hasSelection ? panelComponent : null
+            // A selected device the status filter leaves out has no card: no panel then, and
+            // the map stays usable under where it would be.
+            sourceComponent: screen.hasSelection && selectedDevice.scope.showsDevice ? panelComponent : null
         }
     }
 
@@ -98,8 +100,9 @@ FocusScope {
             clip: true
             width: 320
 
-            // Every press, drag and wheel turn that starts on the panel stays here, never
-            // reaching the map below.
+            // Every press and drag that starts on the panel stays here, never reaching the map
+            // below; so does a wheel turn the card's stat area leaves (at its end, or a card
+            // that fits): the map never zooms under the panel.
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.AllButtons

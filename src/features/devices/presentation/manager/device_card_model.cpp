@@ -1,18 +1,13 @@
 #include "device_card_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
-#include "core/constant/localization/intl.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/utils/display_text.h"
-#include "core/utils/format.h"
-#include "features/devices/domain/coordinate_text.h"
 #include "features/devices/domain/device_location_type.h"
 #include "features/devices/domain/device_position.h"
 #include "features/devices/domain/device_status.h"
-#include "features/profile/application/user_settings_provider.h"
+#include "second_tick.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QLoggingCategory>
 #include <QTimer>
 
 namespace tolvex::devices {
@@ -24,19 +19,6 @@ const S &texts()
     return *state::requireNonNull(S::current(), "the localization object");
 }
 
-/// One timer for every card: relative times move on once a second, and a card changes only when
-/// its phrase does, so an idle window draws nothing in between.
-QTimer &secondTick()
-{
-    static QTimer *timer = [] {
-        auto *t = new QTimer(QCoreApplication::instance());
-        t->setInterval(1000);
-        t->start();
-        return t;
-    }();
-    return *timer;
-}
-
 /// Plain decimal text with at least one decimal: 45 reads "45.0".
 QString decimalText(double value)
 {
@@ -46,26 +28,29 @@ QString decimalText(double value)
     return text;
 }
 
-StatRow timeRow(const QString &kind, const QString &title, const QString &text,
-    const std::optional<QString> &timeZone, bool utcShown, const QDateTime &now)
+StatRow statRow(const char *kind, const char *view, int icon, const QString &title)
 {
-    StatRow row {.kind = kind, .icon = 0xE923, .title = title};
-    QDateTime utc;
-    try {
-        utc = Format::parseApiStandard(text, true);
-    } catch (const std::exception &) {
-        // A report time in another form is shown as it came, as a plain value without a zone.
-        row.value = display_text::oneLine(text);
-        return row;
-    }
-    const bool zoned = timeZone && !timeZone->isEmpty();
-    const bool local = zoned && !utcShown;
-    row.value = Format::abbrDatetime(local ? Format::applyTimezone(utc, timeZone) : utc, now);
-    row.unit = local ? *timeZone : QStringLiteral("UTC");
-    row.trailing = Format::relativeTime(intl::defaultLocale(), utc.toLocalTime(), now);
-    row.toggles = true;
-    row.toolTip = utcShown ? texts().deviceConvertToLocal(timeZone.value_or(QString()))
-                           : texts().deviceConvertToUtc();
+    StatRow row;
+    row.kind = QString::fromLatin1(kind);
+    row.view = QString::fromLatin1(view);
+    row.icon = icon;
+    row.title = title;
+    return row;
+}
+
+StatRow plainRow(const char *kind, int icon, const QString &title, const QString &value,
+    const QString &unit = QString())
+{
+    StatRow row = statRow(kind, "plain", icon, title);
+    row.value = value;
+    row.unit = unit;
+    return row;
+}
+
+StatRow timeRow(const char *kind, const QString &title, const QString &time)
+{
+    StatRow row = statRow(kind, "time", 0xE923, title);
+    row.time = time;
     return row;
 }
 
@@ -79,8 +64,8 @@ void StatListModel::setStats(QList<StatRow> rows)
 QHash<int, QByteArray> StatListModel::roleNames() const
 {
     return {{KindRole, "kind"}, {IconRole, "glyph"}, {TitleRole, "title"}, {ValueRole, "value"},
-        {UnitRole, "unit"}, {TrailingRole, "trailing"}, {IconRotationRole, "iconRotation"},
-        {TogglesRole, "toggles"}, {ToolTipRole, "toolTip"}};
+        {UnitRole, "unit"}, {TrailingRole, "trailing"}, {ViewRole, "view"}, {TimeRole, "time"},
+        {LatitudeRole, "latitude"}, {LongitudeRole, "longitude"}, {CourseRole, "course"}};
 }
 
 QVariant StatListModel::roleData(const StatRow &row, int role) const
@@ -98,12 +83,16 @@ QVariant StatListModel::roleData(const StatRow &row, int role) const
         return row.unit;
     case TrailingRole:
         return row.trailing;
-    case IconRotationRole:
-        return row.iconRotation;
-    case TogglesRole:
-        return row.toggles;
-    case ToolTipRole:
-        return row.toolTip;
+    case ViewRole:
+        return row.view;
+    case TimeRole:
+        return row.time;
+    case LatitudeRole:
+        return row.latitude;
+    case LongitudeRole:
+        return row.longitude;
+    case CourseRole:
+        return row.course;
     }
     return {};
 }
@@ -123,92 +112,49 @@ void DeviceCardModel::setScope(const DeviceScope &scope)
 
 void DeviceCardModel::setUp()
 {
-    watch(profile::userSettingsProvider,
-        [this](const state::AsyncValue<std::optional<hub::ApiUserSetVo>> &settings) {
-            // While the settings load or after they failed the card shows UTC.
-            m_timeZone = settings.isData() && settings.value() ? settings.value()->timezone : std::nullopt;
-            update();
-        });
     connect(&secondTick(), &QTimer::timeout, this, [this] {
         ++m_seconds;
         emit secondsChanged();
-        update();
     });
+    l10n::followLanguage(this, [this] { update(); });
+    update();
 }
 
-QList<StatRow> DeviceCardModel::statsFor(const hub::ApiDeviceDataVo &data,
-    const std::optional<hub::ApiDeviceExpandVo> &expand, const std::optional<QString> &timeZone,
-    bool utcShown, bool sexagesimalShown, const QDateTime &now)
+QList<StatRow> DeviceCardModel::statsFor(
+    const hub::ApiDeviceDataVo &data, const std::optional<hub::ApiDeviceExpandVo> &expand)
 {
     const S &s = texts();
     QList<StatRow> rows;
     if (const auto position = latLng(data)) {
-        rows.append(StatRow {
-            .kind = QStringLiteral("coordinates"),
-            .icon = 0xF1DB,
-            .title = s.deviceCoordinates(),
-            .value = sexagesimalShown ? sexagesimalText(position->latitude, position->longitude)
-                                      : Format::latlngToDecimal(position->latitude, position->longitude),
-            .trailing = locationTypeLabel(locationTypeFromCode(data.type)),
-            .toggles = true,
-            .toolTip = sexagesimalShown ? s.deviceConvertToDecimal() : s.deviceConvertToSexagesimal(),
-        });
+        StatRow row = statRow("coordinates", "coordinates", 0xF1DB, s.deviceCoordinates());
+        row.latitude = position->latitude;
+        row.longitude = position->longitude;
+        row.trailing = locationTypeLabel(locationTypeFromCode(data.type));
+        rows.append(row);
     }
     if (expand && expand->reportTime)
-        rows.append(timeRow(
-            QStringLiteral("report"), s.deviceReport(), *expand->reportTime, timeZone, utcShown, now));
+        rows.append(timeRow("report", s.deviceReport(), *expand->reportTime));
     if (data.course) {
-        rows.append(StatRow {.kind = QStringLiteral("direction"),
-            .icon = 0xE55D,
-            .title = s.deviceDirection(),
-            .value = Format::toDirection(double(*data.course)),
-            .unit = QString::number(*data.course) + QStringLiteral("°"),
-            .iconRotation = int(*data.course % 360)});
+        StatRow row = statRow("direction", "direction", 0xE55D, s.deviceDirection());
+        row.course = *data.course;
+        rows.append(row);
     }
-    if (data.num) {
-        rows.append(StatRow {.kind = QStringLiteral("satellites"),
-            .icon = 0xEB3A,
-            .title = s.deviceSatellites(),
-            .value = QString::number(*data.num),
-            .unit = s.deviceSatellitesUnit()});
-    }
-    if (data.address) {
-        rows.append(StatRow {.kind = QStringLiteral("address"),
-            .icon = 0xF1DB,
-            .title = s.deviceAddress(),
-            .value = *data.address});
-    }
-    if (data.speed) {
-        rows.append(StatRow {.kind = QStringLiteral("speed"),
-            .icon = 0xE9E4,
-            .title = s.deviceSpeed(),
-            .value = decimalText(*data.speed),
-            .unit = QStringLiteral("km/h")});
-    }
-    if (data.odometer) {
-        rows.append(StatRow {.kind = QStringLiteral("odometer"),
-            .icon = 0xE940,
-            .title = s.deviceOdometer(),
-            .value = decimalText(*data.odometer),
-            .unit = QStringLiteral("km")});
-    }
-    if (data.acc) {
-        rows.append(StatRow {.kind = QStringLiteral("acc"),
-            .icon = 0xEB1C,
-            .title = s.deviceAcc(),
-            .value = *data.acc == 1 ? s.deviceAccOn() : s.deviceAccOff()});
-    }
-    if (data.accUpdateTime) {
-        rows.append(timeRow(
-            QStringLiteral("accUpdate"), s.deviceAccUpdate(), *data.accUpdateTime, timeZone, utcShown, now));
-    }
-    if (data.voltage) {
-        rows.append(StatRow {.kind = QStringLiteral("voltage"),
-            .icon = 0xE1A3,
-            .title = s.deviceVoltage(),
-            .value = decimalText(*data.voltage),
-            .unit = QStringLiteral("V")});
-    }
+    if (data.num)
+        rows.append(plainRow("satellites", 0xEB3A, s.deviceSatellites(), QString::number(*data.num),
+            s.deviceSatellitesUnit()));
+    if (data.address)
+        rows.append(plainRow("address", 0xF1DB, s.deviceAddress(), *data.address));
+    if (data.speed)
+        rows.append(plainRow("speed", 0xE9E4, s.deviceSpeed(), decimalText(*data.speed), QStringLiteral("km/h")));
+    if (data.odometer)
+        rows.append(
+            plainRow("odometer", 0xE940, s.deviceOdometer(), decimalText(*data.odometer), QStringLiteral("km")));
+    if (data.acc)
+        rows.append(plainRow("acc", 0xEB1C, s.deviceAcc(), *data.acc == 1 ? s.deviceAccOn() : s.deviceAccOff()));
+    if (data.accUpdateTime)
+        rows.append(timeRow("accUpdate", s.deviceAccUpdate(), *data.accUpdateTime));
+    if (data.voltage)
+        rows.append(plainRow("voltage", 0xE1A3, s.deviceVoltage(), decimalText(*data.voltage), QStringLiteral("V")));
     return rows;
 }
 
@@ -230,16 +176,7 @@ void DeviceCardModel::update()
                        : QString();
     m_online = shadow && shadow->expand && shadow->expand->status.value_or(false);
     m_hasDeviceData = m_device && shadow && shadow->deviceData;
-    m_mapSearchUrl.clear();
-    if (m_hasDeviceData) {
-        const auto position = latLng(*shadow->deviceData);
-        if (position && m_device->id)
-            m_mapSearchUrl = webMapSearchUrl(position->latitude, position->longitude);
-        m_stats.setStats(statsFor(*shadow->deviceData, shadow->expand, m_timeZone, m_utcShown,
-            m_sexagesimalShown, QDateTime::currentDateTime()));
-    } else {
-        m_stats.setStats({});
-    }
+    m_stats.setStats(m_hasDeviceData ? statsFor(*shadow->deviceData, shadow->expand) : QList<StatRow>());
     emit contentChanged();
 }
 
@@ -251,23 +188,6 @@ QColor DeviceCardModel::statusColor() const
 QString DeviceCardModel::statusLabel() const
 {
     return deviceStatusLabel(m_online ? DeviceStatus::online : DeviceStatus::offline);
-}
-
-void DeviceCardModel::toggle(const QString &kind)
-{
-    if (kind == QLatin1String("coordinates"))
-        m_sexagesimalShown = !m_sexagesimalShown;
-    else if (kind == QLatin1String("report") || kind == QLatin1String("accUpdate"))
-        m_utcShown = !m_utcShown;
-    else
-        return;
-    update();
-}
-
-void DeviceCardModel::openMapSearch() const
-{
-    if (!m_mapSearchUrl.isEmpty())
-        QDesktopServices::openUrl(m_mapSearchUrl);
 }
 
 } // namespace tolvex::devices

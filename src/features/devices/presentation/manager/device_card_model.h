@@ -5,27 +5,30 @@
 #include "features/devices/domain/device_scope.h"
 
 #include <QColor>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvex::devices {
 
-/// One stat card of the device card, all of its texts made.
+/// One stat card of the device card. Plain cards come with all of their texts; the time,
+/// coordinates and direction cards with what they show, which they word themselves.
 struct StatRow
 {
-    /// Which stat ("coordinates", "report", ...): the row's key and what a tap flips.
-    QString kind {};
+    /// Which stat ("coordinates", "report", ...): the row's key.
+    QString kind;
+    /// The card that shows it: "plain", "time", "coordinates" or "direction".
+    QString view;
     int icon = 0;
-    QString title {};
-    QString value {};
-    QString unit {};
-    /// Text at the end of the first line (location type, relative time), or empty.
-    QString trailing {};
-    /// Degrees the icon is turned by (the heading).
-    int iconRotation = 0;
-    /// A tap flips the card's form; its tooltip says into what.
-    bool toggles = false;
-    QString toolTip {};
+    QString title;
+    QString value;
+    QString unit;
+    /// Text at the end of the first line (the location type), or empty.
+    QString trailing;
+    /// The service's time text of a time card.
+    QString time;
+    double latitude = 0;
+    double longitude = 0;
+    /// The course of the direction card, in whole degrees.
+    qint64 course = 0;
 
     bool operator==(const StatRow &) const = default;
 };
@@ -44,9 +47,11 @@ public:
         ValueRole,
         UnitRole,
         TrailingRole,
-        IconRotationRole,
-        TogglesRole,
-        ToolTipRole,
+        ViewRole,
+        TimeRole,
+        LatitudeRole,
+        LongitudeRole,
+        CourseRole,
     };
 
     using RowListModel::RowListModel;
@@ -58,9 +63,9 @@ protected:
 };
 
 /// The detail card of the device of `scope`: identity, status and the last reported data as
-/// stat cards. Times show the user's zone or UTC, the position sexagesimal or decimal; a tap
-/// on those cards flips the form, which lasts as long as the card. Relative times follow a
-/// shared one-second tick and change the card only when their phrase changes.
+/// stat cards, in the order the card shows them. The time, coordinates and direction cards keep
+/// their own forms (StatTimeCardModel, StatCoordinatesCardModel, StatDirectionCardModel), so a
+/// tap on one never flips another.
 class DeviceCardModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
@@ -80,9 +85,8 @@ class DeviceCardModel : public tolvex::state::ViewModel
     /// The shadow carries device data: the stat area is shown.
     Q_PROPERTY(bool hasDeviceData READ hasDeviceData NOTIFY contentChanged)
     Q_PROPERTY(tolvex::devices::StatListModel *stats READ stats CONSTANT)
-    /// The web map search for the position; empty without a valid position or IMEI.
-    Q_PROPERTY(QUrl mapSearchUrl READ mapSearchUrl NOTIFY contentChanged)
-    Q_PROPERTY(bool canSearchMap READ canSearchMap NOTIFY contentChanged)
+    /// The record carries the IMEI: the coordinates card shows the mini map.
+    Q_PROPERTY(bool hasImei READ hasImei NOTIFY contentChanged)
     /// The seconds of the shared tick since the card was set up. The header's mesh moves on with
     /// them, in the same frame as the times: an idle window with a card open draws once a second
     /// at most.
@@ -104,19 +108,12 @@ public:
     QString statusLabel() const;
     bool hasDeviceData() const { return m_hasDeviceData; }
     StatListModel *stats() { return &m_stats; }
-    QUrl mapSearchUrl() const { return m_mapSearchUrl; }
-    bool canSearchMap() const { return !m_mapSearchUrl.isEmpty(); }
+    bool hasImei() const { return m_device && m_device->id; }
     int seconds() const { return m_seconds; }
 
-    /// Flips the form of the stat card of kind (times: local or UTC; position: sexagesimal or decimal).
-    Q_INVOKABLE void toggle(const QString &kind);
-    /// Opens mapSearchUrl in the browser.
-    Q_INVOKABLE void openMapSearch() const;
-
-    /// The stat cards of data, device and shown forms; `now` places the relative times.
-    static QList<StatRow> statsFor(const hub::ApiDeviceDataVo &data,
-        const std::optional<hub::ApiDeviceExpandVo> &expand, const std::optional<QString> &timeZone,
-        bool utcShown, bool sexagesimalShown, const QDateTime &now);
+    /// The stat cards of a device's data, one for each value present.
+    static QList<StatRow> statsFor(
+        const hub::ApiDeviceDataVo &data, const std::optional<hub::ApiDeviceExpandVo> &expand);
 
 signals:
     void scopeChanged();
@@ -130,7 +127,6 @@ private:
     void update();
 
     DeviceScope m_scope;
-    std::optional<QString> m_timeZone;
     std::optional<hub::ApiDeviceInfoVo> m_device;
     bool m_loading = true;
     QString m_name;
@@ -138,9 +134,6 @@ private:
     QString m_model;
     bool m_online = false;
     bool m_hasDeviceData = false;
-    QUrl m_mapSearchUrl;
-    bool m_utcShown = false;
-    bool m_sexagesimalShown = true;
     StatListModel m_stats;
     int m_seconds = 0;
 };

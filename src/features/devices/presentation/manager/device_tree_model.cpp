@@ -1,6 +1,7 @@
 #include "device_tree_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/utils/display_text.h"
 #include "features/authentication/application/auth_controller.h"
 #include "features/customers/application/selected_customer.h"
@@ -82,11 +83,8 @@ void DeviceListModel::setSource(Source source)
 void DeviceListModel::setUp()
 {
     m_setUp = true;
-    // Every localization object announces a language switch; the rows word their fallbacks
-    // ("Unknown Device", "Unavailable IMEI") and status labels again.
-    // Views shown before any language is loaded (tests of the shell alone) have nothing to follow.
-    if (const S *current = S::current())
-        connect(current, &LocalizedMessages::changed, this, &DeviceListModel::reword);
+    // The rows word their fallbacks ("Unknown Device", "Unavailable IMEI") and status labels again.
+    l10n::followLanguage(this, [this] { reword(); });
     watch(globalDeviceSelectedControllerProvider, [this](const DeviceSelectedState &selection) {
         if (m_selectedImei == selection.imei)
             return;

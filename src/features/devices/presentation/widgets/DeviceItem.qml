@@ -86,6 +86,7 @@ Item {
                 DeviceCard {
                     id: cardView
 
+                    anchors.fill: parent
                     scope: root.scope
                 }
             }
@@ -169,8 +170,7 @@ Item {
                         maximumLineCount: 1
                         elide: Text.ElideRight
                         color: AppTheme.onSurfaceVariant
-                        font.family: "monospace"
-                        font.pixelSize: AppTheme.bodySmall.pixelSize
+                        font: CustomStyleExtension.code(AppTheme.bodySmall)
                     }
                 }
                 // The live badge: its live count is watched for devices with an IMEI, all

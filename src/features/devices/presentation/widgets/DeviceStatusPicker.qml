@@ -66,6 +66,9 @@ AbstractButton {
         id: menu
 
         y: root.height + 4
+        // A press on the chip itself is left to the chip, whose click closes the open menu:
+        // closed on that press, the menu would open again on its click.
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
         Repeater {
             model: filter.names

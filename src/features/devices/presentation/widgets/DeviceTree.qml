@@ -115,24 +115,28 @@ FocusScope {
                     font: AppTheme.labelLarge
                 }
             }
-            onDragEnded: {
-                if (contentY - originY < -64)
-                    list.refresh();
-            }
-            // The refresh indicator: a line at the top while the records are fetched again.
-            Rectangle {
-                parent: view
-                width: view.width
-                height: 2.5
-                visible: list.refreshing
-                color: AppTheme.primary
+            onDragEnded: pull.dragEnded(contentY - originY)
 
-                SequentialAnimation on opacity {
-                    running: list.refreshing
-                    loops: Animation.Infinite
-                    NumberAnimation { from: 0.9; to: 0.3; duration: 500 }
-                    NumberAnimation { from: 0.3; to: 0.9; duration: 500 }
-                }
+            PullRefresh {
+                id: pull
+
+                onRefreshRequested: list.refresh()
+            }
+            // Wheel and touchpad turns that push the list down past its top pull it instead of
+            // scrolling; every other turn goes on to the list.
+            MouseArea {
+                parent: view
+                anchors.fill: parent
+                acceptedButtons: Qt.NoButton
+                onWheel: wheel => wheel.accepted = pull.wheel(wheel.pixelDelta, wheel.angleDelta, view.atYBeginning)
+            }
+            RefreshIndicator {
+                objectName: "deviceTreeRefresh"
+                parent: view
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 8
+                progress: pull.progress
+                running: list.refreshing
             }
             ScrollBar.vertical: ScrollBar {}
 

@@ -4,21 +4,22 @@ import Tolvex.Core.Theme
 import Tolvex.Core.Widgets
 
 /// One stat of the device card: icon and title, the trailing text and, for a card that flips its
-/// form, the two-way arrows; below, the value and its unit.
+/// form, the two-way arrows; below, the value and its unit. The time, coordinates and direction
+/// cards are made of it.
 AbstractButton {
     id: root
 
-    required property string kind
-    required property int glyph
-    required property string title
-    required property string value
-    required property string unit
-    required property string trailing
-    required property int iconRotation
-    required property bool toggles
-    required property string toolTip
-
-    signal flipRequested(string kind)
+    property int glyph
+    property string title
+    property string value
+    property string unit
+    property string trailing
+    property int iconRotation
+    /// A tap flips the card's form; toolTip says into what.
+    property bool toggles
+    property string toolTip
+    /// Lines the value may take (an address may be long).
+    property int valueLines: 1
 
     implicitHeight: column.implicitHeight + 24
     enabled: toggles
@@ -28,7 +29,6 @@ AbstractButton {
     ToolTip.text: toolTip
     Accessible.role: toggles ? Accessible.Button : Accessible.StaticText
     Accessible.name: title + " " + value + " " + unit
-    onClicked: root.flipRequested(root.kind)
 
     background: Rectangle {
         radius: 12
@@ -112,8 +112,7 @@ AbstractButton {
                     width: Math.min(implicitWidth, parent.width - (unitText.visible ? unitText.implicitWidth + 4 : 0))
                     text: root.value
                     wrapMode: Text.Wrap
-                    // An address may be long: three lines at most.
-                    maximumLineCount: root.kind === "address" ? 3 : 1
+                    maximumLineCount: root.valueLines
                     elide: Text.ElideRight
                     color: AppTheme.onSurface
                     font.family: AppTheme.titleSmall.family

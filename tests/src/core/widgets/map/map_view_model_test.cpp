@@ -1,3 +1,4 @@
+#include "core/constant/localization/generated/l10n.h"
 #include "core/widgets/map/map_view_model.h"
 
 #include "fake_map_page.h"
@@ -22,6 +23,11 @@ Json marker(const std::string &key, double longitude = 29.0, const std::string &
 class MapViewModelTest : public ::testing::Test
 {
 protected:
+    // Loaded before the first model is made, so that every model follows the language; again
+    // for each case, after one that switched it.
+    static void SetUpTestSuite() { S::load(LocaleId {"en", std::nullopt, "US"}); }
+    void SetUp() override { S::load(LocaleId {"en", std::nullopt, "US"}); }
+
     VirtualClock clock;
     MapViewModel map {clock};
     FakeMapPage page {*map.bridge()};
@@ -106,7 +112,7 @@ TEST_F(MapViewModelTest, errors_fatalShownSourceOnlyLogged_reloadClearsAndReplay
         page.report({{"type", "error"}, {"kind", "source"}, {"message", "404"}, {"fatal", false}, {"source", "osm"}});
     EXPECT_TRUE(map.errorText().isEmpty());
     page.report({{"type", "error"}, {"kind", "style"}, {"message", "layers: missing"}, {"fatal", true}});
-    EXPECT_EQ(map.errorText(), QStringLiteral("layers: missing"));
+    EXPECT_EQ(map.errorText(), QStringLiteral("Failed to show the map")) << "the detail goes to the log";
 
     map.reload();
     EXPECT_TRUE(map.errorText().isEmpty());
@@ -118,10 +124,22 @@ TEST_F(MapViewModelTest, errors_fatalShownSourceOnlyLogged_reloadClearsAndReplay
     EXPECT_EQ(page.ofType("init").size(), 1u);
 }
 
-TEST_F(MapViewModelTest, rendererTerminated_showsError)
+TEST_F(MapViewModelTest, rendererTerminated_catalogueTextFollowingALanguageSwitch)
 {
     map.rendererTerminated(QStringLiteral("crashed"), 11);
-    EXPECT_FALSE(map.errorText().isEmpty());
+    EXPECT_EQ(map.errorText(), QStringLiteral("The map stopped unexpectedly"));
+    QSignalSpy changed(&map, &MapViewModel::errorTextChanged);
+    const struct
+    {
+        LocaleId locale;
+        const char *text;
+    } languages[] = {{{"tr", std::nullopt, std::nullopt}, "Harita beklenmedik şekilde durdu"},
+        {{"zh", std::nullopt, "CN"}, "地图意外停止"}};
+    for (const auto &language : languages) {
+        S::load(language.locale);
+        EXPECT_EQ(map.errorText(), QString::fromUtf8(language.text));
+    }
+    EXPECT_EQ(changed.count(), 2) << "the view reads the text again at each switch";
 }
 
 TEST_F(MapViewModelTest, reset_samePage_jumpsToStartAndClearsMarkers)

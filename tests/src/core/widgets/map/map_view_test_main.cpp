@@ -1,3 +1,5 @@
+#include "core/constant/localization/generated/l10n.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
+    // Failures are shown in the operator's language.
+    S::load(LocaleId {"en", std::nullopt, "US"});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,8 @@
 #include "channel_models.h"
 #include "device_card_model.h"
+#include "stat_coordinates_card_model.h"
+#include "stat_direction_card_model.h"
+#include "stat_time_card_model.h"
 #include "device_tree_model.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_records.h"
@@ -68,17 +71,14 @@ protected:
         }
         return std::nullopt;
     }
-    static QList<StatRow> stats(const hub::ApiDeviceDataVo &data,
-        std::optional<QString> reportTime = std::nullopt, std::optional<QString> zone = std::nullopt,
-        bool utc = false)
+    static QList<StatRow> stats(const hub::ApiDeviceDataVo &data, std::optional<QString> reportTime = std::nullopt)
     {
         std::optional<hub::ApiDeviceExpandVo> expand;
         if (reportTime) {
             expand.emplace();
             expand->reportTime = reportTime;
         }
-        return DeviceCardModel::statsFor(
-            data, expand, zone, utc, true, QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC));
+        return DeviceCardModel::statsFor(data, expand);
     }
 };
 
@@ -95,31 +95,30 @@ TEST_F(DeviceCardStatsTest, statsFor_presentFields_rowsInOrderWithTheirTexts)
     data.speed = 45;
     data.odometer = 1203.25;
     data.acc = 1;
+    data.accUpdateTime = QStringLiteral("2024-03-01 22:31:00");
     data.voltage = 12;
     QStringList kinds;
-    for (const StatRow &row : stats(data))
+    QStringList views;
+    for (const StatRow &row : stats(data, QStringLiteral("2024-03-01 22:30:00"))) {
         kinds.append(row.kind);
+        views.append(row.view);
+    }
     EXPECT_EQ(kinds,
-        (QStringList {
-            "coordinates", "direction", "satellites", "address", "speed", "odometer", "acc", "voltage"}));
-    const QList<StatRow> rows = stats(data);
-    EXPECT_EQ(find(rows, "coordinates")->value, QString::fromUtf8("41° 01' 00.00\" N, 29° 00' 00.00\" E"));
-    EXPECT_EQ(find(rows, "direction")->value, QStringLiteral("North"));
-    EXPECT_EQ(find(rows, "direction")->unit, QString::fromUtf8("359°"));
+        (QStringList {"coordinates", "report", "direction", "satellites", "address", "speed", "odometer", "acc",
+            "accUpdate", "voltage"}));
+    EXPECT_EQ(views,
+        (QStringList {"coordinates", "time", "direction", "plain", "plain", "plain", "plain", "plain", "time",
+            "plain"}))
+        << "times, position and heading are shown by cards of their own";
+    const QList<StatRow> rows = stats(data, QStringLiteral("2024-03-01 22:30:00"));
+    EXPECT_EQ(find(rows, "coordinates")->latitude, 41.016666);
+    EXPECT_EQ(find(rows, "direction")->course, 359);
+    EXPECT_EQ(find(rows, "accUpdate")->time, *data.accUpdateTime);
     EXPECT_EQ(find(rows, "speed")->value, QStringLiteral("45.0"));
     EXPECT_EQ(find(rows, "odometer")->value, QStringLiteral("1203.25"));
     EXPECT_EQ(find(rows, "voltage")->value, QStringLiteral("12.0"));
     EXPECT_EQ(find(rows, "address")->value, *data.address) << "markup stays text";
 
-    const struct
-    {
-        qint64 course;
-        const char *direction;
-    } courses[] = {{22, "North"}, {23, "Northeast"}, {337, "Northwest"}, {338, "North"}};
-    for (const auto &c : courses) {
-        data.course = c.course;
-        EXPECT_EQ(find(stats(data), "direction")->value, QString::fromLatin1(c.direction)) << c.course;
-    }
     const struct
     {
         qint64 acc;
@@ -131,10 +130,10 @@ TEST_F(DeviceCardStatsTest, statsFor_presentFields_rowsInOrderWithTheirTexts)
     }
 }
 
-TEST_F(DeviceCardStatsTest, statsFor_reportTime_zoneOrUtcAndMalformedAsGiven)
+TEST_F(DeviceCardStatsTest, statTimeTexts_zoneOrUtcAndMalformedAsGiven)
 {
-    hub::ApiDeviceDataVo data;
     const QString report = QStringLiteral("2024-03-01 22:30:00");
+    const QDateTime now(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC);
     struct Case
     {
         const char *name;
@@ -150,19 +149,48 @@ TEST_F(DeviceCardStatsTest, statsFor_reportTime_zoneOrUtcAndMalformedAsGiven)
         {"no zone, UTC shown", std::nullopt, true, "Mar 1, 2024 22:30:00", "UTC"},
     };
     for (const Case &c : cases) {
-        const std::optional<StatRow> row = find(stats(data, report, c.zone, c.utcShown), "report");
-        ASSERT_TRUE(row) << c.name;
-        EXPECT_TRUE(row->value.contains(QLatin1String(c.valueHas)))
-            << c.name << ": " << row->value.toStdString();
-        EXPECT_EQ(row->unit, QLatin1String(c.unit)) << c.name;
-        EXPECT_TRUE(row->toggles) << c.name;
+        const StatTimeTexts texts = StatTimeCardModel::textsFor(report, c.zone, c.utcShown, now);
+        EXPECT_TRUE(texts.value.contains(QLatin1String(c.valueHas)))
+            << c.name << ": " << texts.value.toStdString();
+        EXPECT_EQ(texts.unit, QLatin1String(c.unit)) << c.name;
+        EXPECT_TRUE(texts.toggles) << c.name;
+        EXPECT_FALSE(texts.relative.isEmpty()) << c.name;
     }
-    const std::optional<StatRow> malformed
-        = find(stats(data, QStringLiteral("yesterday\nnoon"), QStringLiteral("+8")), "report");
-    ASSERT_TRUE(malformed);
-    EXPECT_EQ(malformed->value, QStringLiteral("yesterday noon"));
-    EXPECT_TRUE(malformed->unit.isEmpty());
-    EXPECT_FALSE(malformed->toggles);
+    const StatTimeTexts malformed
+        = StatTimeCardModel::textsFor(QStringLiteral("yesterday\nnoon"), QStringLiteral("+8"), false, now);
+    EXPECT_EQ(malformed.value, QStringLiteral("yesterday noon"));
+    EXPECT_TRUE(malformed.unit.isEmpty());
+    EXPECT_FALSE(malformed.toggles);
+}
+
+TEST_F(DeviceCardStatsTest, directionAndCoordinatesCards_textsAndOwnForm)
+{
+    StatDirectionCardModel direction;
+    const struct
+    {
+        qint64 course;
+        const char *name;
+        int rotation;
+    } courses[] = {{22, "North", 22}, {23, "Northeast", 23}, {337, "Northwest", 337}, {338, "North", 338},
+        {359, "North", 359}, {370, "North", 10}};
+    for (const auto &c : courses) {
+        direction.setCourse(c.course);
+        EXPECT_EQ(direction.value(), QString::fromLatin1(c.name)) << c.course;
+        EXPECT_EQ(direction.iconRotation(), c.rotation) << c.course;
+    }
+    direction.setCourse(359);
+    EXPECT_EQ(direction.unit(), QString::fromUtf8("359°"));
+
+    StatCoordinatesCardModel coordinates;
+    coordinates.setLatitude(41.016666);
+    coordinates.setLongitude(29.0);
+    EXPECT_EQ(coordinates.value(), QString::fromUtf8("41° 01' 00.00\" N, 29° 00' 00.00\" E"));
+    EXPECT_EQ(coordinates.toolTip(), QStringLiteral("Convert to decimal format coordinates"));
+    coordinates.toggle();
+    EXPECT_EQ(coordinates.value(), QStringLiteral("41.016666, 29.0"));
+    EXPECT_EQ(coordinates.toolTip(), QStringLiteral("Convert to sexagesimal format coordinates"));
+    EXPECT_EQ(QUrlQuery(coordinates.mapSearchUrl()).queryItemValue(QStringLiteral("query")),
+        QStringLiteral("41.016666,29"));
 }
 
 hub::ApiDeviceInfoVo record(std::optional<QString> id, QString name)

@@ -1,4 +1,5 @@
 #include "features/customers/application/selected_customer.h"
+#include "features/customers/domain/customer_type.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
 #include "features/settings/application/app_locale.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -23,6 +27,8 @@ namespace {
 
 const QString kExpandInfo = QStringLiteral("/gps/v2/openapi/device/expand/info");
 const QString kLiveVideo = QStringLiteral("/gps/v2/openapi/video/live");
+/// An offline device of the first customer whose shadow carries all ten stats of the card.
+const QString kFullDevice = QStringLiteral("862030000041024");
 
 /// The signed-in shell against a local hub, in one of the catalogue's languages: the device tree
 /// in the side panel, a row's hover card, its channels and their preview, the customer browser
@@ -81,6 +87,97 @@ protected:
     QPoint middleOf(QQuickItem *item) const
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    /// Turns the mouse wheel over at by notches (negative: towards the user, scrolling down).
+    void wheel(QPoint at, int notches)
+    {
+        QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&window, &event);
+    }
+    static bool isA(QQuickItem *item, const char *className)
+    {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(className));
+    }
+    QQuickItem *named(QQuickItem *under, const char *objectName)
+    {
+        return findItem(under, [objectName](QQuickItem *item) { return item->objectName() == QLatin1String(objectName); });
+    }
+    /// The device row of imei in the side panel's tree.
+    QQuickItem *treeRow(const QString &imei)
+    {
+        QQuickItem *tree = firstOf("DeviceTree");
+        return tree ? findItem(tree, [&imei](QQuickItem *item) {
+            return isA(item, "DeviceItem") && item->property("imei").toString() == imei;
+        })
+                    : nullptr;
+    }
+    /// The stat card titled title under card.
+    static QQuickItem *statCard(QQuickItem *card, const QString &title)
+    {
+        return findItem(card, [&title](QQuickItem *item) {
+            return isA(item, "Stat") && item->property("title").toString() == title
+                && item->property("value").isValid();
+        });
+    }
+    /// The rail's section button labelled label.
+    QQuickItem *railItem(const QString &label)
+    {
+        return findItem(view(), [&label](QQuickItem *item) {
+            return isA(item, "NavRailItemButton") && item->property("label").toString() == label;
+        });
+    }
+    /// The menu entries shown (a menu lies in the window's overlay).
+    QQuickItem *shownMenuItem(const QString &text = QString())
+    {
+        return findItem(window.contentItem(), [&text](QQuickItem *item) {
+            return item->inherits("QQuickMenuItem") && item->isVisible()
+                && (text.isEmpty() || item->property("text").toString() == text);
+        });
+    }
+    /// The item that takes a press at point: the topmost visible, enabled one there that accepts
+    /// mouse buttons; null where nothing does.
+    static QQuickItem *pressTakerAt(QQuickItem *item, QPointF point)
+    {
+        if (!item->isVisible() || !item->isEnabled())
+            return nullptr;
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+        for (auto child = children.crbegin(); child != children.crend(); ++child) {
+            if (QQuickItem *found = pressTakerAt(*child, point))
+                return found;
+        }
+        const bool takes = item->acceptedMouseButtons() != Qt::NoButton && item->contains(item->mapFromScene(point));
+        return takes ? item : nullptr;
+    }
+    static bool within(QQuickItem *item, const char *className)
+    {
+        for (; item; item = item->parentItem()) {
+            if (isA(item, className) || item->objectName() == QLatin1String(className))
+                return true;
+        }
+        return false;
+    }
+    /// Turns the wheel over the card's stat area until its last stat, "Voltage", is in full view.
+    void wheelToLastStat(QQuickItem *card)
+    {
+        QPointer<QQuickItem> stats = named(card, "deviceCardStats");
+        ASSERT_TRUE(stats);
+        QPointer<QQuickItem> voltage = statCard(stats, QStringLiteral("Voltage"));
+        ASSERT_TRUE(voltage) << "all ten stats are built";
+        const auto hiddenBelow = [&] {
+            return voltage->mapToItem(stats, QPointF(0, voltage->height())).y() - stats->height();
+        };
+        ASSERT_GT(hiddenBelow(), 0) << "the card holds more than it shows";
+        const QPoint at = middleOf(stats);
+        QTest::mouseMove(&window, at);
+        for (int turn = 0; turn < 40 && stats && voltage && hiddenBelow() > 0.5; ++turn) {
+            wheel(at, -1);
+            QTest::qWait(60);
+        }
+        ASSERT_TRUE(stats && voltage) << "the card stays while it scrolls";
+        EXPECT_LE(hiddenBelow(), 0.5) << "the wheel reaches the last stat";
+        EXPECT_GT(stats->property("contentY").toReal(), 0);
     }
 
     testhub::TestHub hub;
@@ -167,14 +264,16 @@ TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
     hub::ApiCustomerVo big;
     big.id = QStringLiteral("C0003");
     root.container->notifier(customers::selectedCustomerProvider).select(big, {QStringLiteral("C0001"), *big.id});
-    // Another customer's rows come in a new list, after the loading view.
-    QQuickItem *list = nullptr;
+    // Another customer's rows come in a new list, after the loading view; that list then stays
+    // for as long as the customer does (held weakly: its going would show here as a null).
+    QPointer<QQuickItem> list;
     ASSERT_TRUE(waitFor([&] {
         QQuickItem *tree = firstOf("DeviceTree");
         list = tree ? findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); }) : nullptr;
         return list && list->property("contentHeight").toReal() > list->height() + 400;
     })) << "the customer's devices fill more than the panel";
     QTest::qWait(500);
+    ASSERT_TRUE(list) << "the list showing the customer's rows is kept, with the operator's scroll";
     list->setProperty("contentY", list->property("originY").toReal() + 300);
     QTest::qWait(200);
     const qreal scrolled = list->property("contentY").toReal();
@@ -225,6 +324,7 @@ TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
     QTest::qWait(800);
 
     EXPECT_TRUE(firstOf("DeviceCard")) << "the pinned card stays open";
+    ASSERT_TRUE(list) << "the refresh keeps the list";
     EXPECT_EQ(list->property("contentY").toReal(), before) << "the scroll position stays";
     EXPECT_GT(before, scrolled - 1);
     EXPECT_TRUE(firstOf("ChannelItem")) << "the opened device stays open";
@@ -232,6 +332,179 @@ TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
         return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DeviceItem"))
             && item->property("imei").toString() == pinned;
     }));
+}
+
+// A card of all ten stats in a 760 px window: the hover card ends inside the window and scrolls by
+// the wheel to its last stat, and so does the dashboard's panel; there a tap on "Report" flips
+// that card alone.
+TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the rule does not depend on the language";
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
+    QPointer<QQuickItem> avatar = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
+    ASSERT_TRUE(click(avatar));
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; })) << "pressing the avatar pins the card";
+    QPointer<QQuickItem> card = firstOf("DeviceCard");
+    QTest::qWait(300);
+    ASSERT_TRUE(card);
+    const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_LE(box.bottom(), window.height() + 0.5) << "the hover card never runs past the window";
+    EXPECT_GE(box.top(), -0.5);
+    wheelToLastStat(card);
+    screenshot(QStringLiteral("tree_hover_card_scrolled"));
+
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(1200, 700));
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") == nullptr; })) << "a tap outside closes it";
+    ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
+    ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
+    QPointer<QQuickItem> panel;
+    ASSERT_TRUE(waitFor([&] {
+        panel = named(view(), "devicePanel");
+        return panel && statCard(panel, QStringLiteral("Voltage")) != nullptr;
+    })) << "the dashboard shows the selected device's card";
+    QTest::qWait(300);
+
+    QPointer<QQuickItem> area = named(view(), "dashboardMapArea");
+    ASSERT_TRUE(area);
+    const QPoint onPanel = area->mapToScene(QPointF(160, area->height() - 4)).toPoint();
+    EXPECT_TRUE(within(pressTakerAt(window.contentItem(), onPanel), "devicePanel"))
+        << "a shown panel takes the presses on it";
+
+    QPointer<QQuickItem> report = statCard(panel, QStringLiteral("Report"));
+    QPointer<QQuickItem> accUpdate = statCard(panel, QStringLiteral("ACC Update"));
+    ASSERT_TRUE(report && accUpdate);
+    const QString reportTip = report->property("toolTip").toString();
+    const QStringList accTexts {accUpdate->property("value").toString(), accUpdate->property("unit").toString(),
+        accUpdate->property("toolTip").toString()};
+    QTest::mouseMove(&window, middleOf(report));
+    ASSERT_TRUE(click(report));
+    EXPECT_TRUE(waitFor([&] { return report && report->property("toolTip").toString() != reportTip; }))
+        << "a tap flips the report time";
+    QTest::qWait(100);
+    ASSERT_TRUE(accUpdate);
+    EXPECT_EQ((QStringList {accUpdate->property("value").toString(), accUpdate->property("unit").toString(),
+                  accUpdate->property("toolTip").toString()}),
+        accTexts)
+        << "the ignition time keeps its own form";
+
+    wheelToLastStat(panel);
+    screenshot(QStringLiteral("dashboard_card_scrolled"));
+}
+
+// The status chip closes its own menu: a press while the menu is open closes it for good.
+TEST_P(FleetViewsFlowTest, statusChip_pressedTwice_menuOpenThenClosed)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the rule does not depend on the language";
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceStatusPicker") != nullptr; }));
+    QPointer<QQuickItem> chip = firstOf("DeviceStatusPicker");
+    QTest::mouseMove(&window, middleOf(chip));
+    ASSERT_TRUE(click(chip));
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem(QStringLiteral("Online")) != nullptr; })) << "the first press opens it";
+    screenshot(QStringLiteral("status_menu_open"));
+    ASSERT_TRUE(chip);
+    ASSERT_TRUE(click(chip));
+    EXPECT_TRUE(waitFor([&] { return shownMenuItem() == nullptr; })) << "the second press closes it";
+    QTest::qWait(400);
+    EXPECT_EQ(shownMenuItem(), nullptr) << "and it does not open again";
+}
+
+// A device picked from the search while the filter leaves it out: the dashboard names it, but no
+// panel covers the map, and a click where the panel would stand lands on the map.
+TEST_P(FleetViewsFlowTest, filterHidesSelectedDevice_noPanelAndTheMapTakesTheClick)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the rule does not depend on the language";
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceStatusPicker") != nullptr; }));
+    ASSERT_TRUE(click(firstOf("DeviceStatusPicker")));
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem(QStringLiteral("Online")) != nullptr; }));
+    ASSERT_TRUE(click(shownMenuItem(QStringLiteral("Online"))));
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem() == nullptr && treeRow(kFullDevice) == nullptr; }))
+        << "the offline device leaves the tree";
+
+    ASSERT_TRUE(click(firstOf("DeviceSearchBar")));
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") != nullptr; }));
+    QTest::qWait(300);
+    for (const QChar digit : kFullDevice)
+        QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(digit), Qt::NoModifier);
+    QPointer<QQuickItem> result;
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *search = firstOf("DeviceSearchScreen");
+        result = search ? findItem(search, [](QQuickItem *item) {
+            return isA(item, "DeviceItem") && item->property("imei").toString() == kFullDevice;
+        })
+                        : nullptr;
+        return result != nullptr;
+    }));
+    QTest::qWait(200);
+    ASSERT_TRUE(click(result));
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }));
+    ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
+
+    ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *header = named(view(), "dashboardHeader");
+        return header && showsText(header, QStringLiteral("Taxi 34 11-RR-506"));
+    })) << "the header still names the device";
+    QTest::qWait(400);
+    QPointer<QQuickItem> panel = named(view(), "devicePanel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->property("current").value<QQuickItem *>(), nullptr) << "no card";
+    EXPECT_EQ(panel->width(), 0) << "and no strip";
+    QPointer<QQuickItem> area = named(view(), "dashboardMapArea");
+    ASSERT_TRUE(area);
+    const QPoint where = area->mapToScene(QPointF(160, area->height() / 2)).toPoint();
+    QQuickItem *taker = pressTakerAt(window.contentItem(), where);
+    EXPECT_TRUE(!taker || within(taker, "DeviceMapConfigWrapper"))
+        << "a press there goes to the map, not to " << (taker ? taker->metaObject()->className() : "");
+    screenshot(QStringLiteral("dashboard_filtered_out"));
+}
+
+// The customer browser follows a language switch at once: its type labels, header and rail.
+TEST_P(FleetViewsFlowTest, customerBrowser_switchToTurkishWhileOpen_everyTextTurkishAtOnce)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the rule switches from English";
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return railItem(QStringLiteral("Customers")) != nullptr; }));
+    ASSERT_TRUE(click(railItem(QStringLiteral("Customers"))));
+    ASSERT_TRUE(waitFor([&] { return firstOf("CustomerMillerTile") != nullptr; }));
+    QTest::qWait(300);
+    const auto typeLabels = [&] {
+        QStringList labels;
+        findItem(view(), [&](QQuickItem *item) {
+            if (isA(item, "CustomerMillerTile"))
+                labels.append(item->property("typeLabel").toString());
+            return false;
+        });
+        return labels;
+    };
+    const auto labelsOfEveryType = [] {
+        QStringList labels;
+        for (const auto type : {customers::CustomerType::dealer, customers::CustomerType::company,
+                 customers::CustomerType::person, customers::CustomerType::unknown})
+            labels.append(customers::customerTypeLabel(type));
+        return labels;
+    };
+    const QStringList english = labelsOfEveryType();
+    ASSERT_FALSE(typeLabels().isEmpty());
+    for (const QString &label : typeLabels())
+        ASSERT_TRUE(english.contains(label)) << label.toStdString();
+
+    root.container->notifier(settings::appLocaleProvider).setAppLocale(LocaleId {"tr", std::nullopt, std::nullopt});
+    QTest::qWait(50);
+    const QStringList turkish = labelsOfEveryType();
+    ASSERT_NE(turkish, english);
+    const QStringList shown = typeLabels();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString &label : shown)
+        EXPECT_TRUE(turkish.contains(label)) << "a type label stayed: " << label.toStdString();
+    EXPECT_TRUE(railItem(QStringLiteral("Müşteriler"))) << "the rail follows as well";
+    screenshot(QStringLiteral("customers_turkish"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FleetViewsFlowTest, ::testing::Values("en_US", "tr", "zh_CN"));
