@@ -20,19 +20,19 @@ Item {
 
         delegate: MouseArea {
             required property int modelData
-            readonly property bool left: (modelData & Qt.LeftEdge) !== 0
-            readonly property bool right: (modelData & Qt.RightEdge) !== 0
-            readonly property bool top: (modelData & Qt.TopEdge) !== 0
-            readonly property bool bottom: (modelData & Qt.BottomEdge) !== 0
+            readonly property bool atLeft: (modelData & Qt.LeftEdge) !== 0
+            readonly property bool atRight: (modelData & Qt.RightEdge) !== 0
+            readonly property bool atTop: (modelData & Qt.TopEdge) !== 0
+            readonly property bool atBottom: (modelData & Qt.BottomEdge) !== 0
 
-            x: left ? 0 : right ? root.width - root.grip : root.grip
-            y: top ? 0 : bottom ? root.height - root.grip : root.grip
-            width: left || right ? root.grip : root.width - 2 * root.grip
-            height: top || bottom ? root.grip : root.height - 2 * root.grip
+            x: atLeft ? 0 : atRight ? root.width - root.grip : root.grip
+            y: atTop ? 0 : atBottom ? root.height - root.grip : root.grip
+            width: atLeft || atRight ? root.grip : root.width - 2 * root.grip
+            height: atTop || atBottom ? root.grip : root.height - 2 * root.grip
             acceptedButtons: Qt.LeftButton
-            cursorShape: (left && top) || (right && bottom) ? Qt.SizeFDiagCursor
-                : (right && top) || (left && bottom) ? Qt.SizeBDiagCursor
-                : left || right ? Qt.SizeHorCursor : Qt.SizeVerCursor
+            cursorShape: (atLeft && atTop) || (atRight && atBottom) ? Qt.SizeFDiagCursor
+                : (atRight && atTop) || (atLeft && atBottom) ? Qt.SizeBDiagCursor
+                : atLeft || atRight ? Qt.SizeHorCursor : Qt.SizeVerCursor
             onPressed: caption.startResize(modelData)
         }
     }

@@ -107,9 +107,9 @@ class WindowFrameTest(unittest.TestCase):
 
     def tearDown(self):
         if self.program:
-            if self._outcome.result.failures or self._outcome.result.errors:
-                sys.stderr.write("--- program output\n" + self.program.output()[-6000:])
             self.program.stop()
+            # The program's output beside the pictures, for a failure's story.
+            shutil.copy(self.program.log_path, self.shots / (self._testMethodName + ".log"))
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start(self, executable=None):
@@ -201,7 +201,7 @@ class WindowFrameTest(unittest.TestCase):
 
         icons = xprop(window, "_NET_WM_ICON")
         sizes = set(re.findall(r"Icon \((\d+) x \1\)", icons))
-        self.assertTrue({"16", "32", "48", "256"} <= sizes, "window icon sizes: %s" % sorted(sizes))
+        self.assertTrue({"16", "32", "48", "64", "128"} <= sizes, "window icon sizes: %s" % sorted(sizes))
 
     def test_sigterm_endsTheProgramAsAQuit(self):
         self.start()
