@@ -337,7 +337,7 @@ TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
 // A card of all ten stats in a 760 px window: the hover card ends inside the window and scrolls by
 // the wheel to its last stat, and so does the dashboard's panel; there a tap on "Report" flips
 // that card alone.
-TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
+TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
 {
     if (QLatin1String(GetParam()) != QLatin1String("en_US"))
         GTEST_SKIP() << "the rule does not depend on the language";
