@@ -6,8 +6,6 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QThread>
 
 #include <vector>
 
@@ -122,39 +120,6 @@ std::unique_ptr<MpvSession> MpvSession::create(std::shared_ptr<ReleaseQueue> rel
     session->setOption("stream-lavf-o", QList<std::pair<QString, QString>>{});
     session->setOption("demuxer-lavf-o", QList<std::pair<QString, QString>>{});
     return session;
-}
-
-void MpvSession::start(std::shared_ptr<ReleaseQueue> queue, std::shared_ptr<VideoFrames> frames, StartOptions options,
-                       QObject *context, Started started)
-{
-    // The answer goes to an inbox of the context's thread that the job keeps alive until it has
-    // posted there, so that no call reaches an object being destroyed meanwhile.
-    const std::shared_ptr<QObject> inbox(new QObject, [](QObject *object) { object->deleteLater(); });
-    QThread *const home = context->thread();
-    queue->post([queue, frames = std::move(frames), options = std::move(options), inbox, home,
-                 guard = QPointer<QObject>(context), started = std::move(started)]() mutable {
-        auto session = create(queue, std::move(frames));
-        QString failure = session ? QString() : QStringLiteral("The video player cannot be created.");
-        if (session) {
-            for (const auto &[name, value] : std::as_const(options.plain))
-                session->setOption(name.constData(), value);
-            for (const auto &[name, entries] : std::as_const(options.lists))
-                session->setOption(name.constData(), entries);
-            failure = session->initialize();
-            if (!failure.isEmpty()) {
-                failure = QStringLiteral("The video player cannot start: %1").arg(failure);
-                session.reset();
-            } else {
-                session->moveToThread(home);
-            }
-        }
-        auto handOver = std::make_shared<std::unique_ptr<MpvSession>>(std::move(session));
-        QMetaObject::invokeMethod(inbox.get(), [guard, handOver, failure, started = std::move(started)] {
-            // A session nobody takes is released as it goes.
-            if (guard)
-                started(std::move(*handOver), failure);
-        }, Qt::QueuedConnection);
-    });
 }
 
 MpvSession::MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue,

@@ -10,7 +10,6 @@
 #include <QVariant>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -39,20 +38,6 @@ public:
     /// A core with the safe settings that draws into frames, or null when libmpv cannot create one.
     static std::unique_ptr<MpvSession> create(std::shared_ptr<ReleaseQueue> releaseQueue,
                                               std::shared_ptr<VideoFrames> frames);
-
-    /// What a core is started with: plain options and key-value list options, in order.
-    struct StartOptions
-    {
-        QList<std::pair<QByteArray, QString>> plain;
-        QList<std::pair<QByteArray, QList<std::pair<QString, QString>>>> lists;
-    };
-    /// The session, or null with the failure's text.
-    using Started = std::function<void(std::unique_ptr<MpvSession> session, QString failure)>;
-    /// Creates, sets up and initialises a core on the queue's worker (about 17 ms of libmpv's
-    /// own work each, which would stall the UI), then hands it to started on context's thread.
-    /// Nothing is handed over once context is gone: the core is released instead.
-    static void start(std::shared_ptr<ReleaseQueue> queue, std::shared_ptr<VideoFrames> frames, StartOptions options,
-                      QObject *context, Started started);
     ~MpvSession() override;
 
     /// An option before initialize(); false when mpv refuses it.

@@ -8,9 +8,8 @@
 
 namespace tolvex::media {
 
-/// One worker thread that runs the blocking work of players in the order it was asked for: the
-/// teardown (render context, then core) and the making of a core, so that no view or state
-/// holder waits for a player to close or to be set up.
+/// One worker thread that runs the blocking teardown of players (render context, then core) in
+/// the order it was asked for, so that no view or state holder waits for a player to close.
 /// Destroying the queue finishes what was posted before it returns.
 class ReleaseQueue
 {

@@ -114,38 +114,29 @@ void MpvLivePlayer::applyVolume()
 
 void MpvLivePlayer::initialize()
 {
-    if (m_released || m_starting || m_session)
+    if (m_released || m_session)
         return;
-    media::MpvSession::StartOptions options;
+    m_session = media::MpvSession::create(m_releaseQueue, m_video.frames());
+    if (!m_session)
+        return fail(QStringLiteral("The video player cannot be created."));
     for (const auto &[name, value] : kLiveSettings)
-        options.plain.append({QByteArray(name), QString::fromLatin1(value)});
+        m_session->setOption(name, QString::fromLatin1(value));
     // Key-value lists go to mpv whole; plain options one by one, in the order they were given.
     QMap<QByteArray, QList<std::pair<QString, QString>>> lists;
     for (const Option &option : std::as_const(m_options)) {
         if (option.key.isEmpty())
-            options.plain.append({option.name, option.value});
+            m_session->setOption(option.name.constData(), option.value);
         else
             lists[option.name].append({option.key, option.value});
     }
     for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-        options.lists.append({it.key(), it.value()});
-    options.plain.append({QByteArrayLiteral("aid"), m_volume > 0 ? QStringLiteral("auto") : QStringLiteral("no")});
-    options.plain.append({QByteArrayLiteral("volume"), QString::number(m_volume * 100)});
-    options.plain.append({QByteArrayLiteral("pause"), m_playRequested ? QStringLiteral("no") : QStringLiteral("yes")});
-    m_starting = true;
-    m_watchdog.start(m_watchdogTimes.firstFrame);
-    media::MpvSession::start(m_releaseQueue, m_video.frames(), std::move(options), this,
-        [this](std::unique_ptr<media::MpvSession> session, const QString &failure) { onStarted(std::move(session), failure); });
-}
+        m_session->setOption(it.key().constData(), it.value());
+    m_session->setOption("aid", m_volume > 0 ? QStringLiteral("auto") : QStringLiteral("no"));
+    m_session->setOption("volume", QString::number(m_volume * 100));
+    m_session->setOption("pause", m_playRequested ? QStringLiteral("no") : QStringLiteral("yes"));
+    if (const QString failure = m_session->initialize(); !failure.isEmpty())
+        return fail(QStringLiteral("The video player cannot start: %1").arg(failure));
 
-void MpvLivePlayer::onStarted(std::unique_ptr<media::MpvSession> session, const QString &failure)
-{
-    m_starting = false;
-    if (m_released)
-        return; // the session, if any, is released as it goes
-    if (!session)
-        return fail(failure);
-    m_session = std::move(session);
     connect(m_session.get(), &media::MpvSession::propertyChanged, this, &MpvLivePlayer::onPropertyChanged);
     connect(m_session.get(), &media::MpvSession::fileLoaded, this, [this] { m_loaded = true; });
     connect(m_session.get(), &media::MpvSession::fileEnded, this,
@@ -158,10 +149,8 @@ void MpvLivePlayer::onStarted(std::unique_ptr<media::MpvSession> session, const 
     m_session->observe("pause", MPV_FORMAT_FLAG);
     m_session->observe("paused-for-cache", MPV_FORMAT_FLAG);
     m_session->observe("demuxer-cache-duration", MPV_FORMAT_DOUBLE);
-    // What changed while the core was being made.
-    m_session->setProperty("pause", m_playRequested ? QStringLiteral("no") : QStringLiteral("yes"));
-    applyVolume();
     m_session->command({QStringLiteral("loadfile"), m_address.toString(QUrl::FullyEncoded)});
+    m_watchdog.start(m_watchdogTimes.firstFrame);
 }
 
 void MpvLivePlayer::play()
@@ -197,7 +186,6 @@ void MpvLivePlayer::onPropertyChanged(const QByteArray &name, const QVariant &va
         update([&](LivePlayerValue &state) { state.playing = !value.toBool(); });
     } else if (name == "paused-for-cache") {
         update([&](LivePlayerValue &state) { state.buffering = value.toBool(); });
-        armWatchdog();
     } else if (name == "demuxer-cache-duration") {
         m_bufferedSeconds = value.toDouble();
         keepBufferInRange();
@@ -236,7 +224,7 @@ void MpvLivePlayer::armWatchdog()
     if (!value().initialized)
         return; // the first-frame wait started at initialize() goes on
     if (m_playRequested)
-        m_watchdog.start(value().buffering ? m_watchdogTimes.buffering : m_watchdogTimes.stall);
+        m_watchdog.start(m_watchdogTimes.stall);
     else
         m_watchdog.stop();
 }

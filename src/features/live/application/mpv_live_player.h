@@ -23,16 +23,11 @@ struct LiveWatchdog
     /// Between pictures while playing: after a server closes a stream, mpv's reconnect resumes
     /// in the middle of it and the picture freezes without any error of mpv's own.
     std::chrono::milliseconds stall{4000};
-    /// Between pictures while the player waits for data (buffering): FFmpeg's own reconnect
-    /// is at work, waiting up to 7 s between attempts of up to 10 s each; a shorter stall shows
-    /// as buffering and passes without a reopening.
-    std::chrono::milliseconds buffering{20000};
 };
 
-/// A live player on libmpv: the stream options are translated to mpv's, the core is made off
-/// the UI thread, the buffer is kept in range by jumping to the live edge, audio is off while
-/// muted, and a watchdog turns a frozen picture into an error; while the player waits for data
-/// it gives FFmpeg's reconnect its time.
+/// A live player on libmpv: the stream options are translated to mpv's, the buffer is kept in
+/// range by jumping to the live edge, audio is off while muted, and a watchdog turns a frozen
+/// picture into an error.
 class MpvLivePlayer final : public LivePlayer
 {
     Q_OBJECT
@@ -69,7 +64,6 @@ private:
     };
     static std::optional<Option> mpvOption(const QString &key, const QString &value);
     void applyVolume();
-    void onStarted(std::unique_ptr<media::MpvSession> session, const QString &failure);
     void onPropertyChanged(const QByteArray &name, const QVariant &value);
     void onFrame();
     void keepBufferInRange();
@@ -87,8 +81,6 @@ private:
     Milliseconds m_bufferMaximum{0};
     double m_volume = 1.0;
     bool m_playRequested = false;
-    /// The core is being made on the worker.
-    bool m_starting = false;
     bool m_loaded = false;
     bool m_released = false;
     double m_bufferedSeconds = 0;

@@ -122,19 +122,6 @@ TEST_F(MpvLivePlayerTest, open_serverClosesStream_watchdogReportsTheFrozenPictur
     EXPECT_FALSE(player.value().playing);
 }
 
-// A stall that FFmpeg's reconnect could still mend is buffering, not a failure: the frozen-
-// picture watchdog waits while the player waits for data.
-TEST_F(MpvLivePlayerTest, stall_whileBuffering_showsBufferingWithoutAnError)
-{
-    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 10s, .stall = 1s, .buffering = 20s});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
-    m_hub->liveStreams().setSettings({.stall = true});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().buffering || player.value().hasError(); }, 10000));
-    QTest::qWait(3000);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
-    EXPECT_TRUE(player.value().buffering);
-}
-
 TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
 {
     MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 10s, .stall = 1s});

@@ -103,9 +103,6 @@ Item {
 
                     Loader {
                         anchors.fill: parent
-                        // Made a few at a time over the next frames: a layout change that brings
-                        // many cells does not stall the pictures of the cells that stay.
-                        asynchronous: true
                         sourceComponent: place.isPlayer ? playerCell : place.isNew ? newCell : emptyCell
                     }
                     Component {
