@@ -128,6 +128,14 @@ void PlayerHostModel::pointerMoved()
         startHideTimer();
 }
 
+void PlayerHostModel::pointerAt(QPointF position)
+{
+    if (position == m_pointer)
+        return;
+    m_pointer = position;
+    pointerMoved();
+}
+
 void PlayerHostModel::tapped()
 {
     if (!m_initialized)

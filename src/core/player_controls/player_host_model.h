@@ -3,6 +3,7 @@
 #include "core/state/clock.h"
 #include "core/state/view_model.h"
 
+#include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvex::controls {
@@ -101,6 +102,9 @@ public:
     Q_INVOKABLE void leave();
     Q_INVOKABLE void pointerEntered();
     Q_INVOKABLE void pointerMoved();
+    /// The pointer is at position: a move when it is another place than the last one (the
+    /// window repeats the hover of a resting pointer whenever the picture below it changes).
+    Q_INVOKABLE void pointerAt(QPointF position);
     /// A single tap on the picture outside the bar's buttons.
     Q_INVOKABLE void tapped();
     Q_INVOKABLE void doubleTapped();
@@ -146,6 +150,7 @@ private:
     bool m_barAtStart = false;
     bool m_fullscreenPage = true;
     bool m_seeking = false;
+    QPointF m_pointer{-1, -1};
     bool m_controlsShown = false;
     bool m_feedbackShown = false;
     PlayerAction::Value m_feedbackAction = PlayerAction::None;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QJSValue>
 #include <QGuiApplication>
@@ -205,16 +206,51 @@ TEST_F(UploadScreensTest, download_onlyWhenConfirmed_andCopyLink)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("/files/T00038.mp4"));
 }
 
-TEST_F(UploadScreensTest, failedStop_showsItsFailureUnderTheDate)
+TEST_F(UploadScreensTest, failedStop_showsItsFailureUnderTheDate_onlyThere)
 {
     hub.addFailure(failure(kStop, FailureMode::BodyCode, [](auto &r) { r.message = QStringLiteral("device offline"); }));
+    router->go(QStringLiteral("/replay"));
+    ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
     openList();
     ASSERT_TRUE(settle([&] { return cell("T00039", 1) != nullptr; }));
     ASSERT_TRUE(rightClick(cell("T00039", 1)));
     ASSERT_TRUE(shows(S::current()->commonCancel()));
     ASSERT_TRUE(harness::click(findText(root(), S::current()->commonCancel())));
-    ASSERT_TRUE(shows("Error: Exception: Failed to stop upload task: device offline"));
+    const QString failed = QStringLiteral("Error: Exception: Failed to stop upload task: device offline");
+    ASSERT_TRUE(shows(failed));
     shoot("task_list_failure_line_en-US");
+
+    // Closed, the list's failure is not told again by the replay screen under it.
+    router->pop();
+    ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
+    QTest::qWait(300);
+    EXPECT_FALSE(showsText(root(), failed));
+    EXPECT_EQ(findItem(root(), [](QQuickItem *item) { return item->objectName() == u"uploadFailure"; }), nullptr);
+}
+
+TEST_F(UploadScreensTest, taskList_eachTasksStatusReachesAssistiveTechnology)
+{
+    QAccessible::setActive(true);
+    openList();
+    ASSERT_TRUE(settle([&] { return cell("T00038", 0) != nullptr && cell("T00039", 0) != nullptr; }));
+    // What a screen reader walks: the window's accessible tree.
+    QStringList texts;
+    const auto walk = [&](auto &&self, QAccessibleInterface *node, int depth) -> void {
+        if (!node || depth > 64)
+            return;
+        if (node->role() == QAccessible::StaticText)
+            texts.append(node->text(QAccessible::Name));
+        for (int i = 0; i < node->childCount(); ++i)
+            self(self, node->child(i), depth + 1);
+    };
+    ASSERT_TRUE(settle([&] {
+        texts.clear();
+        walk(walk, QAccessible::queryAccessibleInterface(&window), 0);
+        return texts.contains(S::current()->uploadTaskStatusLabel(QStringLiteral("success")));
+    })) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(S::current()->uploadTaskStatusLabel(QStringLiteral("uploading"))))
+        << texts.join(" | ").toStdString();
+    QAccessible::setActive(false);
 }
 
 TEST_F(UploadScreensTest, taskList_loadingEveryStatusMenuAndEmpty_inEveryLanguage)

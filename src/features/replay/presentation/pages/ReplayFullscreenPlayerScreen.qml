@@ -186,7 +186,7 @@ FocusScope {
             enabled: root.topmost
             cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
             onHoveredChanged: if (hovered) host.pointerEntered()
-            onPointChanged: if (hovered) host.pointerMoved()
+            onPointChanged: if (hovered) host.pointerAt(point.scenePosition)
         }
         TapHandler {
             enabled: root.topmost

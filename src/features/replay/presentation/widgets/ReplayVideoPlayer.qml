@@ -87,7 +87,7 @@ FocusScope {
     HoverHandler {
         cursorShape: host.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
         onHoveredChanged: if (hovered) host.pointerEntered()
-        onPointChanged: if (hovered) host.pointerMoved()
+        onPointChanged: if (hovered) host.pointerAt(point.scenePosition)
     }
     // Taps on the picture; the bar's buttons lie above and take their own.
     MouseArea {
