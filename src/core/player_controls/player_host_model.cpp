@@ -2,11 +2,16 @@
 
 #include "core/window/window_fullscreen_manager.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 namespace tolvex::controls {
 
 PlayerHostModel::PlayerHostModel(QObject *parent)
     : ViewModel(parent)
 {
+    connect(QGuiApplication::styleHints(), &QStyleHints::mouseDoubleClickIntervalChanged, this,
+            &PlayerHostModel::doubleTapIntervalChanged);
 }
 
 PlayerHostModel::~PlayerHostModel()
@@ -126,6 +131,11 @@ void PlayerHostModel::pointerMoved()
     setControlsShown(true);
     if (m_playing)
         startHideTimer();
+}
+
+int PlayerHostModel::doubleTapInterval() const
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 void PlayerHostModel::pointerAt(QPointF position)

@@ -66,6 +66,8 @@ class PlayerHostModel : public tolvex::state::ViewModel
     Q_PROPERTY(bool feedbackShown READ feedbackShown NOTIFY feedbackChanged)
     Q_PROPERTY(tolvex::controls::PlayerAction::Value feedbackAction READ feedbackAction NOTIFY feedbackChanged)
     Q_PROPERTY(bool muted READ muted NOTIFY volumeChanged)
+    /// The platform's double-click interval in ms: how long a single tap waits for a second one.
+    Q_PROPERTY(int doubleTapInterval READ doubleTapInterval NOTIFY doubleTapIntervalChanged)
 
 public:
     static constexpr state::Duration kHideDelay = std::chrono::seconds(2);
@@ -105,6 +107,7 @@ public:
     /// The pointer is at position: a move when it is another place than the last one (the
     /// window repeats the hover of a resting pointer whenever the picture below it changes).
     Q_INVOKABLE void pointerAt(QPointF position);
+    int doubleTapInterval() const;
     /// A single tap on the picture outside the bar's buttons.
     Q_INVOKABLE void tapped();
     Q_INVOKABLE void doubleTapped();
@@ -116,6 +119,7 @@ public:
     Q_INVOKABLE void togglePlaying();
 
 signals:
+    void doubleTapIntervalChanged();
     void playingChanged();
     void initializedChanged();
     void volumeChanged();

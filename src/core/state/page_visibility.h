@@ -21,7 +21,7 @@ class PageVisibility : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(PageVisibility)
+    QML_ATTACHED(tolvex::state::PageVisibility)
     QML_UNCREATABLE("PageVisibility is an attached property")
     /// Set by a page's host: the page inside this item is not shown.
     Q_PROPERTY(bool hidden READ hidden WRITE setHidden NOTIFY hiddenChanged)

@@ -136,8 +136,9 @@ TEST_F(MpvLivePlayerTest, release_manyTimesWhileOpening_isIdempotentAndFreesEver
 {
     for (int i = 0; i < 100; ++i) {
         MpvLivePlayer &player = open(testing::streamUrl(*m_hub, 1 + i % 4));
+        // Some players are released once set up, the rest while they still open: both must be safe.
         if (i % 10 == 0)
-            QTest::qWaitFor([&] { return player.value().initialized; }, 3000);
+            static_cast<void>(QTest::qWaitFor([&] { return player.value().initialized; }, 3000));
         player.release();
         player.release();
         EXPECT_TRUE(player.released());

@@ -86,8 +86,9 @@ TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
         const QSet<QPoint> after = markedCells(canvas.grid());
         const QSet<QPoint> changed = (before - after) + (after - before);
         EXPECT_EQ(changed, c.changed) << c.what;
-        if (c.edits)
+        if (c.edits) {
             EXPECT_EQ(edited.first().first().toByteArray(), canvas.grid().toBytes()) << c.what;
+        }
     }
 }
 

@@ -167,10 +167,12 @@ TEST_F(MosaicOverlayTest, runs_followTheChannelsGrid)
         overlay.attach(m_container);
         ASSERT_TRUE(configured()) << c.what;
         EXPECT_EQ(overlay.runs().size(), c.runCount) << c.what;
-        if (!c.runs.isEmpty())
+        if (!c.runs.isEmpty()) {
             EXPECT_EQ(overlay.runs(), c.runs) << c.what;
-        if (c.runCount == 36 && !overlay.runs().isEmpty())
+        }
+        if (c.runCount == 36 && !overlay.runs().isEmpty()) {
             EXPECT_EQ(overlay.runs().first(), (CellRun{0, 0, 63})) << c.what;
+        }
         EXPECT_TRUE(overlay.errorText().isEmpty()) << c.what;
     }
 }

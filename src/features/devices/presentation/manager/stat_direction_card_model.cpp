@@ -11,7 +11,7 @@ StatDirectionCardModel::StatDirectionCardModel(QObject *parent) : QObject(parent
     l10n::followLanguage(this, [this] { emit textsChanged(); });
 }
 
-void StatDirectionCardModel::setCourse(qint64 course)
+void StatDirectionCardModel::setCourse(int course)
 {
     if (m_course == course)
         return;

@@ -13,7 +13,7 @@ class StatDirectionCardModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     /// The course in whole degrees.
-    Q_PROPERTY(qint64 course READ course WRITE setCourse NOTIFY courseChanged)
+    Q_PROPERTY(int course READ course WRITE setCourse NOTIFY courseChanged)
     Q_PROPERTY(QString value READ value NOTIFY textsChanged)
     Q_PROPERTY(QString unit READ unit NOTIFY courseChanged)
     /// Degrees the icon is turned by, clockwise.
@@ -22,8 +22,8 @@ class StatDirectionCardModel : public QObject
 public:
     explicit StatDirectionCardModel(QObject *parent = nullptr);
 
-    qint64 course() const { return m_course; }
-    void setCourse(qint64 course);
+    int course() const { return m_course; }
+    void setCourse(int course);
     QString value() const;
     QString unit() const;
     int iconRotation() const;
@@ -33,7 +33,7 @@ signals:
     void textsChanged();
 
 private:
-    qint64 m_course = 0;
+    int m_course = 0;
 };
 
 } // namespace tolvex::devices

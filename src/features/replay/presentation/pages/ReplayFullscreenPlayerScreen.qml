@@ -200,7 +200,7 @@ FocusScope {
         Timer {
             id: singleTap
             // The platform's double-click interval, the one the handler above counts taps by.
-            interval: Qt.styleHints.mouseDoubleClickInterval
+            interval: host.doubleTapInterval
             onTriggered: host.tapped()
         }
 

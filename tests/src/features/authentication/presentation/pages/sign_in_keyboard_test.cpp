@@ -103,9 +103,11 @@ TEST_F(SignInKeyboardTest, signInScreen_opens_withTypingGoingToTheFirstField)
 TEST_F(SignInKeyboardTest, tab_walksTheFormInScreenOrder_andWrapsBothWays)
 {
     ASSERT_TRUE(waitForFocus("Username"));
-    EXPECT_EQ(tabThrough(5), QStringList({"Password", "Show Password", "Next", "Language", "Username"}));
-    EXPECT_EQ(tabThrough(5, Qt::ShiftModifier),
-              QStringList({"Language", "Next", "Show Password", "Password", "Username"}));
+    // The window's own buttons close the round, after the form.
+    EXPECT_EQ(tabThrough(8), QStringList({"Password", "Show Password", "Next", "Language", "Minimize", "Maximize",
+                                 "Close", "Username"}));
+    EXPECT_EQ(tabThrough(8, Qt::ShiftModifier), QStringList({"Close", "Maximize", "Minimize", "Language", "Next",
+                                                    "Show Password", "Password", "Username"}));
 }
 
 TEST_F(SignInKeyboardTest, languageDialog_keepsTabInside_andHandsTheKeyboardBackWhenClosed)
