@@ -39,8 +39,8 @@ ICON_CODE_POINTS = sorted({
     # expand chevrons of the panel list
     0xE5CF, 0xE5CE,
     # live views: timer, timer off, mosaic (blur on), preferences (tune), layout (grid view),
-    # media server (dns), volume up, volume off
-    0xE425, 0xE426, 0xE3A5, 0xE429, 0xE9B0, 0xE875, 0xE050, 0xE04F,
+    # media server (dns), volume up, volume off, add to queue, remove from queue
+    0xE425, 0xE426, 0xE3A5, 0xE429, 0xE9B0, 0xE875, 0xE050, 0xE04F, 0xE05C, 0xE067,
     # margin: arrow_back, arrow_forward, visibility, visibility_off, settings, language, logout,
     # person, search, fullscreen, fullscreen_exit, play_arrow, pause, stop, download, upload,
     # videocam, map, dashboard, folder, check, error, warning, info, add, remove, delete, edit,

@@ -20,7 +20,7 @@ Rectangle {
         height: implicitHeight
         scale: Math.min(1, root.width / implicitWidth, root.height / implicitHeight)
         opacity: 0.5
-        icon: 0xE145
+        icon: 0xE05C
         title: S.liveAddMoreChannels
         subtitle: S.liveClickAddToLiveToWatchStream
     }
