@@ -74,6 +74,11 @@ MpvLivePlayer::MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> 
         fail(value().initialized ? QStringLiteral("The live picture has stopped.")
                                  : QStringLiteral("The live stream sends no picture."));
     });
+    m_pictureWait.setSingleShot(true);
+    connect(&m_pictureWait, &QTimer::timeout, this, [this] {
+        m_pictureStopped = true;
+        reportBuffering();
+    });
     connect(&m_video, &media::VideoSource::frameArrived, this, &MpvLivePlayer::onFrame);
 }
 
@@ -175,6 +180,7 @@ void MpvLivePlayer::release()
         return;
     m_released = true;
     m_watchdog.stop();
+    m_pictureWait.stop();
     if (m_session)
         m_session->release();
     update([](LivePlayerValue &value) { value.playing = false; });
@@ -185,7 +191,8 @@ void MpvLivePlayer::onPropertyChanged(const QByteArray &name, const QVariant &va
     if (name == "pause") {
         update([&](LivePlayerValue &state) { state.playing = !value.toBool(); });
     } else if (name == "paused-for-cache") {
-        update([&](LivePlayerValue &state) { state.buffering = value.toBool(); });
+        m_pausedForCache = value.toBool();
+        reportBuffering();
     } else if (name == "demuxer-cache-duration") {
         m_bufferedSeconds = value.toDouble();
         keepBufferInRange();
@@ -196,7 +203,11 @@ void MpvLivePlayer::onFrame()
 {
     if (m_released)
         return;
-    update([](LivePlayerValue &value) { value.initialized = true; });
+    m_pictureStopped = false;
+    update([this](LivePlayerValue &value) {
+        value.initialized = true;
+        value.buffering = m_pausedForCache;
+    });
     armWatchdog();
 }
 
@@ -223,10 +234,21 @@ void MpvLivePlayer::armWatchdog()
         return;
     if (!value().initialized)
         return; // the first-frame wait started at initialize() goes on
-    if (m_playRequested)
+    if (m_playRequested) {
         m_watchdog.start(m_watchdogTimes.stall);
-    else
+        m_pictureWait.start(m_watchdogTimes.quiet);
+    } else {
+        // A paused picture stands still on purpose.
         m_watchdog.stop();
+        m_pictureWait.stop();
+        m_pictureStopped = false;
+        reportBuffering();
+    }
+}
+
+void MpvLivePlayer::reportBuffering()
+{
+    update([this](LivePlayerValue &value) { value.buffering = m_pausedForCache || m_pictureStopped; });
 }
 
 void MpvLivePlayer::fail(const QString &description)
@@ -236,6 +258,7 @@ void MpvLivePlayer::fail(const QString &description)
     qCInfo(lcLivePlayer).noquote() << m_address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << ":"
                                    << description;
     m_watchdog.stop();
+    m_pictureWait.stop();
     // A failed stream is given up: its connection and decoder stop now, the last picture stays.
     if (m_session)
         m_session->release();

@@ -23,11 +23,14 @@ struct LiveWatchdog
     /// Between pictures while playing: after a server closes a stream, mpv's reconnect resumes
     /// in the middle of it and the picture freezes without any error of mpv's own.
     std::chrono::milliseconds stall{4000};
+    /// Between pictures while playing, until the player reports buffering: a stream that stops
+    /// delivering freezes the picture while mpv's own cache wait says nothing.
+    std::chrono::milliseconds quiet{1000};
 };
 
 /// A live player on libmpv: the stream options are translated to mpv's, the buffer is kept in
-/// range by jumping to the live edge, audio is off while muted, and a watchdog turns a frozen
-/// picture into an error.
+/// range by jumping to the live edge, audio is off while muted, a picture that stops for a moment
+/// reports buffering and a watchdog turns a frozen picture into an error.
 class MpvLivePlayer final : public LivePlayer
 {
     Q_OBJECT
@@ -68,6 +71,8 @@ private:
     void onFrame();
     void keepBufferInRange();
     void armWatchdog();
+    /// Buffering while mpv waits for its cache or the picture has stopped.
+    void reportBuffering();
     void fail(const QString &description);
     void update(const std::function<void(LivePlayerValue &)> &change);
 
@@ -85,7 +90,10 @@ private:
     bool m_released = false;
     double m_bufferedSeconds = 0;
     QElapsedTimer m_sinceJump;
+    bool m_pausedForCache = false;
+    bool m_pictureStopped = false;
     QTimer m_watchdog;
+    QTimer m_pictureWait;
 };
 
 /// Makes MpvLivePlayers that share one release queue.

@@ -122,6 +122,42 @@ TEST_F(MpvLivePlayerTest, open_serverClosesStream_watchdogReportsTheFrozenPictur
     EXPECT_FALSE(player.value().playing);
 }
 
+// A stream that stops delivering freezes the picture without mpv's cache wait saying so: the
+// player reports buffering from the pictures alone, and plays on without an error when they
+// come back on the same connection.
+TEST_F(MpvLivePlayerTest, freeze_reportsBufferingUntilPicturesComeBack)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 10s, .stall = 30s, .quiet = 1s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 5000));
+    m_hub->liveStreams().setSettings({.stall = true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().buffering; }, 10000));
+    EXPECT_TRUE(player.value().playing);
+    const quint64 frozen = player.videoSource()->frames()->latest().serial;
+
+    m_hub->liveStreams().setSettings({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 10000));
+    EXPECT_GT(player.videoSource()->frames()->latest().serial, frozen);
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
+}
+
+// With the application's own times, a picture that stays frozen shows as buffering before the
+// watchdog gives the stream up.
+TEST_F(MpvLivePlayerTest, freeze_defaultTimes_bufferingBeforeTheWatchdogFails)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    QList<LivePlayerValue> reported;
+    QObject::connect(&player, &LivePlayer::valueChanged, &player, [&] { reported.append(player.value()); });
+    m_hub->liveStreams().setSettings({.stall = true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, 15000));
+    const auto failed = std::find_if(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); });
+    EXPECT_TRUE(std::any_of(reported.cbegin(), failed, [](const auto &value) { return value.buffering; }))
+        << "the picture froze without a buffering report";
+    EXPECT_FALSE(player.value().buffering);
+}
+
 TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
 {
     MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 10s, .stall = 1s});
@@ -130,6 +166,7 @@ TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().playing; }, 2000));
     QTest::qWait(2000);
     EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().buffering) << "a paused picture stands still on purpose";
 }
 
 TEST_F(MpvLivePlayerTest, release_manyTimesWhileOpening_isIdempotentAndFreesEverything)
