@@ -13,8 +13,8 @@
 
 namespace tolvex::live::testing {
 
-/// Shows the root view in a window of windowSize() under a real X server and signs in as the
-/// fixture's demo account; the live player library is loaded and the hub serves the live media.
+/// Shows the root view in a window of windowSize() under a real X server, active as a person's
+/// window is, and signs in as the fixture's demo account; the live player library is loaded and the hub serves the live media.
 class LiveRootViewFixture : public ::testing::Test
 {
 protected:
@@ -26,6 +26,10 @@ protected:
         ASSERT_TRUE(hub.listen(0));
         tolvex::testing::useLocalHub(*root.container, hub, store);
         ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), windowSize()));
+        // A person's window has the keyboard; under an X server without a window manager
+        // nothing gives it, and keys would reach no item until a click focused one.
+        window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         ASSERT_TRUE(waitForText("Sign in"));
         container().notifier(auth::authControllerProvider).login(QStringLiteral("demo"), QStringLiteral("demo1234"));
         ASSERT_TRUE(waitForText("Monitor"));

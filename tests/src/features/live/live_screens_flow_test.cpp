@@ -6,11 +6,13 @@
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
+#include "features/live/application/mpv_live_player.h"
 #include "features/live/presentation/manager/live_cell_model.h"
 #include "features/devices/application/device_selection.h"
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
+#include "core/media/release_queue.h"
 #include "support/debug_lines.h"
 #include "support/replay_hub.h"
 #include "support/run_task.h"
@@ -87,6 +89,15 @@ protected:
         return radio && radio->property("checked").toBool();
     }
     QString cellName(qint64 channel) const { return "imei-" + kImei + "-channel-" + QString::number(channel); }
+    /// Real players that wait for pictures as long as a test needs, so that no watchdog gives a
+    /// stream up and reopens it while the test looks at what a waiting cell shows.
+    void useLongWatchdog()
+    {
+        using namespace std::chrono_literals;
+        container().overrideWithValue(live::livePlayerFactoryProvider,
+            std::shared_ptr<live::LivePlayerFactory>(std::make_shared<live::MpvLivePlayerFactory>(
+                std::make_shared<media::ReleaseQueue>(), live::LiveWatchdog{.firstFrame = 10min, .stall = 10min})));
+    }
     void screenshot(const QString &name)
     {
         QTest::qWait(400);
@@ -304,7 +315,7 @@ TEST_F(LiveScreensFlowTest, preferences_ok_lastsForTheNextCellAndTheNextOpening)
 // Leaving the section and opening full screen hide the grid without taking it down: the same
 // cells come back with the same layout, streams and counting timers, a duration set for a
 // channel stays, and no stream is asked for or opened again.
-TEST_F(LiveScreensFlowTest, DISABLED_replayAndFullScreen_andBack_keepLayoutStreamsAndTimers)
+TEST_F(LiveScreensFlowTest, replayAndFullScreen_andBack_keepLayoutStreamsAndTimers)
 {
     router()->go(QStringLiteral("/live"));
     ASSERT_TRUE(waitForText("A place for all your live stream channels"));
@@ -356,6 +367,34 @@ TEST_F(LiveScreensFlowTest, DISABLED_replayAndFullScreen_andBack_keepLayoutStrea
     EXPECT_LE(remaining(first), beforeFullScreen - std::chrono::seconds(2));
     expectKept("full screen and back");
     screenshot("live-kept-4x3-en-US");
+}
+
+// A picture that stops is covered as buffering at once, its stream kept; the cover goes when the
+// pictures come back on the same connection.
+TEST_F(LiveScreensFlowTest, frozenPicture_coveredAsBuffering_untilThePicturesComeBack)
+{
+    useLongWatchdog();
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    const auto picture = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return item->objectName().startsWith(QLatin1String("live-preview-player-")) && item->isVisible();
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture() != nullptr; }, 15'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Buffering..."); }, 5000));
+
+    hub.liveStreams().setSettings({.stall = true});
+    ASSERT_TRUE(waitForText("Buffering..."));
+    EXPECT_TRUE(showsText(view(), "Waiting for new streaming data."));
+    EXPECT_NE(picture(), nullptr) << "the last picture stays under the cover";
+    screenshot("live-buffering-en-US");
+
+    hub.liveStreams().setSettings({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Buffering..."); }, 10'000));
+    EXPECT_EQ(streamsOpened(), 1);
+    EXPECT_EQ(liveRequests().size(), 1);
 }
 
 // A mosaic save computes the device's channels again: the cells keep their channel, and with it
