@@ -1,6 +1,7 @@
 // The live section of the application's root view against a local hub serving real streams,
 // under a real X server: the grid keeps each cell's item and connection through layout changes
 // and removals, the dialogs apply only on OK, and full screen shows the cell's own player.
+#include "fake_live_player.h"
 #include "live_root_view_fixture.h"
 
 #include "features/live/application/live_channel_selection.h"
@@ -210,12 +211,14 @@ TEST_F(LiveScreensFlowTest, grid_layoutChangesAndRemoval_keepEachCellsItemAndCon
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->value().volume == 0.0; }, 5000)) << "leaving mutes again";
 }
 
-// While the streams give nothing, the cells wait: in every layout, up to the smallest cells,
+// While the players have no picture, the cells wait: in every layout, up to the smallest cells,
 // no line or mark of a cell's waiting view lies under one of its chips or outside its picture,
 // and the chips do not lie over each other.
 TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
 {
-    hub.liveStreams().setSettings({.stall = true});
+    // Players that never get a picture nor fail: every cell waits as long as the test looks.
+    container().overrideWithValue(live::livePlayerFactoryProvider,
+        std::shared_ptr<live::LivePlayerFactory>(std::make_shared<live::testing::FakeLivePlayerFactory>()));
     router()->go(QStringLiteral("/live"));
     ASSERT_TRUE(waitForText("A place for all your live stream channels"));
     for (qint64 channel = 1; channel <= 4; ++channel)
@@ -227,25 +230,28 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
         return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type));
     };
     const auto cards = [&] { return visibleItems(view(), [](QQuickItem *item) { return item->objectName() == "live-card"; }); };
-    const auto cardRects = [&] {
-        QList<QRectF> rects;
-        for (QQuickItem *card : cards())
-            rects.append(card->mapRectToScene(card->boundingRect()));
-        return rects;
+    const auto isWaitingView = [&](QQuickItem *item) { return named(item, "LiveLoadingView"); };
+    // Every cell is at its place, where a moving cell's spring ends exactly, and shows its
+    // waiting view.
+    const auto atRestAndWaiting = [&] {
+        const QList<QQuickItem *> shown = cards();
+        if (shown.size() != 4)
+            return false;
+        for (qint64 channel = 1; channel <= 4; ++channel) {
+            const QQuickItem *place = byName(cellName(channel));
+            if (!place)
+                return false;
+            const qreal step = place->parentItem()->property("step").toReal();
+            if (place->x() != step + place->property("column").toInt() * (place->width() + step)
+                || place->y() != step + place->property("row").toInt() * (place->height() + step))
+                return false;
+        }
+        return std::all_of(shown.cbegin(), shown.cend(), [&](QQuickItem *card) { return !visibleItems(card, isWaitingView).isEmpty(); });
     };
     for (const auto &[columns, rows] : {std::pair{2, 2}, std::pair{4, 3}, std::pair{4, 4}, std::pair{8, 6}, std::pair{16, 9}}) {
         SCOPED_TRACE(::testing::Message() << columns << " x " << rows);
         setLayout(columns, rows);
-        // The cells have come to rest at their places and wait.
-        QList<QRectF> last;
-        int still = 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const QList<QRectF> now = cardRects();
-            still = now.size() == 4 && now == last ? still + 1 : 0;
-            last = now;
-            return still >= 3;
-        }, 15'000));
-        int checked = 0;
+        ASSERT_TRUE(QTest::qWaitFor(atRestAndWaiting, 15'000));
         for (QQuickItem *card : cards()) {
             const QRectF picture = card->boundingRect();
             const auto inCard = [&](QQuickItem *item) { return item->mapRectToItem(card, item->boundingRect()); };
@@ -257,8 +263,7 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
                     EXPECT_FALSE(rect.intersects(other)) << "two chips overlap";
                 chips.append(rect);
             }
-            for (QQuickItem *waiting : visibleItems(card, [&](QQuickItem *item) { return named(item, "LiveLoadingView"); })) {
-                ++checked;
+            for (QQuickItem *waiting : visibleItems(card, isWaitingView)) {
                 const auto drawn = [&](QQuickItem *item) {
                     return (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
                         || named(item, "LoadingIcon");
@@ -271,7 +276,6 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
                 }
             }
         }
-        EXPECT_GT(checked, 0) << "no cell was waiting";
         screenshot(QStringLiteral("live-waiting-%1x%2-en-US").arg(columns).arg(rows));
         for (const QString &warning : warnings.take())
             EXPECT_FALSE(warning.contains(QLatin1String("Binding loop"))) << warning.toStdString();
