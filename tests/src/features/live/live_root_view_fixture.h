@@ -14,7 +14,8 @@
 namespace tolvex::live::testing {
 
 /// Shows the root view in a window of windowSize() under a real X server, active as a person's
-/// window is, and signs in as the fixture's demo account; the live player library is loaded and the hub serves the live media.
+/// window is, and signs in as the fixture's demo account; the live player library is loaded and
+/// the hub serves the live media.
 class LiveRootViewFixture : public ::testing::Test
 {
 protected:

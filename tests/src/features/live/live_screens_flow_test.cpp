@@ -4,6 +4,7 @@
 #include "fake_live_player.h"
 #include "live_root_view_fixture.h"
 
+#include "core/media/release_queue.h"
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
@@ -13,7 +14,6 @@
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
-#include "core/media/release_queue.h"
 #include "support/debug_lines.h"
 #include "support/replay_hub.h"
 #include "support/run_task.h"
