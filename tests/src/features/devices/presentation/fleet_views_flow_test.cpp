@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWheelEvent>
@@ -38,6 +39,7 @@ class FleetViewsFlowTest : public ::testing::TestWithParam<const char *>
 protected:
     void SetUp() override
     {
+        clock.start();
         ASSERT_TRUE(hub.listen(0));
         tolvex::testing::useLocalHub(*root.container, hub, store);
         root.container->read(settings::preferenceStoreProvider)
@@ -93,6 +95,9 @@ protected:
     {
         QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A wheel's turns carry their time, as the platform's do: a flickable takes turns of
+        // one same time for a single one and stops after the first.
+        event.setTimestamp(quint64(clock.elapsed()) + 1);
         QGuiApplication::sendEvent(&window, &event);
     }
     static bool isA(QQuickItem *item, const char *className)
@@ -119,6 +124,11 @@ protected:
             return isA(item, "Stat") && item->property("title").toString() == title
                 && item->property("value").isValid();
         });
+    }
+    /// The device card a tree row shows beside it (the dashboard's panel holds a card of its own).
+    QQuickItem *hoverCard()
+    {
+        return findItem(view(), [](QQuickItem *item) { return isA(item, "DeviceCard") && !within(item, "devicePanel"); });
     }
     /// The rail's section button labelled label.
     QQuickItem *railItem(const QString &label)
@@ -180,6 +190,7 @@ protected:
         EXPECT_GT(stats->property("contentY").toReal(), 0);
     }
 
+    QElapsedTimer clock;
     testhub::TestHub hub;
     std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
     harness::RootViewContainer root;
@@ -195,11 +206,11 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
     QQuickItem *row = firstOf("DeviceItem");
     const QPoint middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(&window, middle);
-    EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; }))
+    EXPECT_TRUE(waitFor([&] { return hoverCard() != nullptr; }))
         << "resting on a row shows its card";
     screenshot(QStringLiteral("tree_hover_card"));
     QTest::mouseMove(&window, QPoint(1200, 700));
-    EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") == nullptr; })) << "leaving the row closes it";
+    EXPECT_TRUE(waitFor([&] { return hoverCard() == nullptr; })) << "leaving the row closes it";
     EXPECT_EQ(requests(kExpandInfo), 0) << "collapsed rows ask for no channels";
 
     // Tapping the row opens its channel list; resting on a channel shows its preview, which
@@ -254,7 +265,7 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
 
 // A refresh of the shadows lands while the operator has scrolled the tree, opened a device's
 // channels and pinned another device's card: all three stay as they were.
-TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllThree)
+TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
 {
     if (QLatin1String(GetParam()) != QLatin1String("en_US"))
         GTEST_SKIP() << "the rule does not depend on the language";
@@ -311,10 +322,10 @@ TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllTh
     });
     ASSERT_TRUE(avatar);
     ASSERT_TRUE(click(avatar));
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; })) << "pressing the avatar pins the card";
+    ASSERT_TRUE(waitFor([&] { return hoverCard() != nullptr; })) << "pressing the avatar pins the card";
     QTest::mouseMove(&window, QPoint(1200, 80));
     QTest::qWait(300);
-    ASSERT_TRUE(firstOf("DeviceCard")) << "a pinned card stays when the pointer leaves";
+    ASSERT_TRUE(hoverCard()) << "a pinned card stays when the pointer leaves";
     const qreal before = list->property("contentY").toReal();
 
     const int shadows = requests(QStringLiteral("/gps/v2/openapi/device/shadow/customer"));
@@ -323,7 +334,7 @@ TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllTh
     ASSERT_TRUE(waitFor([&] { return requests(QStringLiteral("/gps/v2/openapi/device/shadow/customer")) > shadows; }));
     QTest::qWait(800);
 
-    EXPECT_TRUE(firstOf("DeviceCard")) << "the pinned card stays open";
+    EXPECT_TRUE(hoverCard()) << "the pinned card stays open";
     ASSERT_TRUE(list) << "the refresh keeps the list";
     EXPECT_EQ(list->property("contentY").toReal(), before) << "the scroll position stays";
     EXPECT_GT(before, scrolled - 1);
@@ -337,7 +348,7 @@ TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllTh
 // A card of all ten stats in a 760 px window: the hover card ends inside the window and scrolls by
 // the wheel to its last stat, and so does the dashboard's panel; there a tap on "Report" flips
 // that card alone.
-TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
+TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
 {
     if (QLatin1String(GetParam()) != QLatin1String("en_US"))
         GTEST_SKIP() << "the rule does not depend on the language";
@@ -345,8 +356,8 @@ TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHov
     ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
     QPointer<QQuickItem> avatar = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
     ASSERT_TRUE(click(avatar));
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; })) << "pressing the avatar pins the card";
-    QPointer<QQuickItem> card = firstOf("DeviceCard");
+    ASSERT_TRUE(waitFor([&] { return hoverCard() != nullptr; })) << "pressing the avatar pins the card";
+    QPointer<QQuickItem> card = hoverCard();
     QTest::qWait(300);
     ASSERT_TRUE(card);
     const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
@@ -356,7 +367,7 @@ TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHov
     screenshot(QStringLiteral("tree_hover_card_scrolled"));
 
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(1200, 700));
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") == nullptr; })) << "a tap outside closes it";
+    ASSERT_TRUE(waitFor([&] { return hoverCard() == nullptr; })) << "a tap outside closes it";
     ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
     ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
     QPointer<QQuickItem> panel;
@@ -368,7 +379,8 @@ TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHov
 
     QPointer<QQuickItem> area = named(view(), "dashboardMapArea");
     ASSERT_TRUE(area);
-    const QPoint onPanel = area->mapToScene(QPointF(160, area->height() - 4)).toPoint();
+    // Low on the panel, above the window's resizing edge.
+    const QPoint onPanel = area->mapToScene(QPointF(160, area->height() - 16)).toPoint();
     EXPECT_TRUE(within(pressTakerAt(window.contentItem(), onPanel), "devicePanel"))
         << "a shown panel takes the presses on it";
 
