@@ -4,6 +4,7 @@
 #include "features/devices/application/device_selection.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
+#include "core/widgets/pull_refresh.h"
 #include "root_view_harness.h"
 #include "src/features/authentication/session_fixture.h"
 #include "support/run_task.h"
@@ -275,8 +276,8 @@ TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
     hub::ApiCustomerVo big;
     big.id = QStringLiteral("C0003");
     root.container->notifier(customers::selectedCustomerProvider).select(big, {QStringLiteral("C0001"), *big.id});
-    // Another customer's rows come in a new list, after the loading view; that list then stays
-    // for as long as the customer does (held weakly: its going would show here as a null).
+    // Another customer's rows come after the loading view; the list showing them then stays for
+    // as long as the customer does (held weakly: its going would show here as a null).
     QPointer<QQuickItem> list;
     ASSERT_TRUE(waitFor([&] {
         QQuickItem *tree = firstOf("DeviceTree");
@@ -343,6 +344,72 @@ TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
         return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DeviceItem"))
             && item->property("imei").toString() == pinned;
     }));
+}
+
+// Pulled at its top by the ways a desktop user scrolls, the tree fetches its devices again: the
+// indicator spins while the hub holds the answer, the rows stay in the same list meanwhile, and
+// the indicator goes when the answer is in.
+TEST_P(FleetViewsFlowTest, pullToRefresh_wheelAndTouchpadAtTheTop_spinsAndFetchesTheDevicesAgain)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the rule does not depend on the language";
+    const QString deviceList = QStringLiteral("/gps/v2/openapi/device/list");
+    struct Push
+    {
+        const char *name;
+        Qt::ScrollPhase phase;
+        QPoint pixelDelta;
+        QPoint angleDelta;
+        int turns;
+    };
+    // Upwards turns: a wheel's notches, and a touchpad's stream of small pixel steps.
+    const Push pushes[] = {
+        {"wheel", Qt::NoScrollPhase, QPoint(), QPoint(0, 120), 3},
+        {"touchpad", Qt::ScrollUpdate, QPoint(0, 12), QPoint(0, 96), 10},
+    };
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; }));
+    QPointer<QQuickItem> tree = firstOf("DeviceTree");
+    ASSERT_TRUE(tree);
+    QPointer<QQuickItem> list = findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); });
+    ASSERT_TRUE(list);
+    // Hidden until pulled: looked up among all the list's objects.
+    QPointer<QQuickItem> indicator = list->findChild<QQuickItem *>(QStringLiteral("deviceTreeRefresh"));
+    ASSERT_TRUE(indicator);
+    QTest::qWait(500);
+    ASSERT_TRUE(list->property("atYBeginning").toBool());
+    const QPoint at = middleOf(list);
+    QTest::mouseMove(&window, at);
+
+    for (const Push &push : pushes) {
+        SCOPED_TRACE(push.name);
+        const int lists = requests(deviceList);
+        testhub::FailureRule hold;
+        hold.path = deviceList;
+        hold.mode = testhub::FailureMode::Delay;
+        hold.delayMs = 1500;
+        hub.addFailure(hold);
+        EXPECT_FALSE(indicator->isVisible()) << "no mark before the pull";
+        for (int turn = 0; turn < push.turns; ++turn) {
+            QWheelEvent event(at, window.mapToGlobal(at), push.pixelDelta, push.angleDelta, Qt::NoButton,
+                Qt::NoModifier, push.phase, false);
+            event.setTimestamp(quint64(clock.elapsed()) + 1);
+            QGuiApplication::sendEvent(&window, &event);
+            QTest::qWait(16);
+        }
+        EXPECT_TRUE(waitFor([&] { return requests(deviceList) > lists; })) << "the pull fetches the devices";
+        ASSERT_TRUE(indicator);
+        EXPECT_TRUE(indicator->isVisible() && indicator->property("running").toBool())
+            << "the mark spins while the answer is held";
+        if (push.phase == Qt::NoScrollPhase)
+            screenshot(QStringLiteral("tree_pull_refresh"));
+        EXPECT_TRUE(firstOf("DeviceItem")) << "the rows stay meanwhile";
+        EXPECT_TRUE(waitFor([&] { return indicator && !indicator->isVisible(); })) << "the mark goes with the answer";
+        EXPECT_EQ(requests(deviceList), lists + 1) << "one push asks once";
+        ASSERT_TRUE(list) << "the rows come into the same list";
+        EXPECT_TRUE(list->property("atYBeginning").toBool());
+        QTest::qWait(PullRefresh::kPauseMs + 100);
+    }
 }
 
 // A card of all ten stats in a 760 px window: the hover card ends inside the window and scrolls by
