@@ -519,7 +519,7 @@ TEST_P(FleetViewsFlowTest, filterHidesSelectedDevice_noPanelAndTheMapTakesTheCli
                         : nullptr;
         return result != nullptr;
     }));
-    QTest::qWait(200);
+    // At once: a result is pressed as soon as it shows.
     ASSERT_TRUE(click(result));
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }));
     ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
