@@ -22,9 +22,11 @@ Item {
         active: root.visible
     }
 
-    // The web view is made only once the style is there, as the dashboard's map is.
+    // The web view is made only once the style is there, as the dashboard's map is. It takes no
+    // input, so a wheel turn over the map scrolls the card around it instead of zooming.
     Loader {
         anchors.fill: parent
+        enabled: false
         active: miniMap.styleReady
         sourceComponent: MapView {
             viewModel: miniMap.map
@@ -47,7 +49,6 @@ Item {
         acceptedButtons: Qt.AllButtons
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onWheel: (wheel) => wheel.accepted = true
         onClicked: (mouse) => {
             if (mouse.button !== Qt.LeftButton)
                 return;

@@ -93,12 +93,36 @@ ModalScope {
         color: AppTheme.outlineVariant
         opacity: 0.5
     }
-    FadeBox {
+    // One list for the whole dialog, the other states lying over it while it holds no rows: a
+    // list made anew at each keystroke would take no press while it fades in.
+    ListView {
+        id: rows
+
         anchors.top: divider.bottom
         anchors.bottom: parent.bottom
         width: parent.width
+        clip: true
+        model: results.devices
+        topMargin: 4
+        bottomMargin: 4
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: DeviceItem {
+            required property int index
+
+            x: 8
+            width: ListView.view.width - 16
+            onTapped: {
+                results.select(index);
+                AppRouter.pop();
+            }
+            onAvatarPressed: results.select(index)
+        }
+    }
+    FadeBox {
+        anchors.fill: rows
         sourceComponent: results.loading ? loadingView : results.errorText.length > 0 ? failure
-            : query.query.length === 0 ? startTyping : results.count === 0 ? noMatch : rows
+            : query.query.length === 0 ? startTyping : results.count === 0 ? noMatch : null
     }
     Component {
         id: loadingView
@@ -140,29 +164,6 @@ ModalScope {
                 anchors.centerIn: parent
                 icon: 0xE8B6
                 title: S.deviceNoMatchingDevicesFound
-            }
-        }
-    }
-    Component {
-        id: rows
-
-        ListView {
-            clip: true
-            model: results.devices
-            topMargin: 4
-            bottomMargin: 4
-            ScrollBar.vertical: ScrollBar {}
-
-            delegate: DeviceItem {
-                required property int index
-
-                x: 8
-                width: ListView.view.width - 16
-                onTapped: {
-                    results.select(index);
-                    AppRouter.pop();
-                }
-                onAvatarPressed: results.select(index)
             }
         }
     }

@@ -50,11 +50,74 @@ FocusScope {
             opacity: 0.5
         }
     }
-    FadeBox {
+    // One list for as long as the tree lives: the waiting, failure and empty views lie over it
+    // instead of taking its place, so a refresh or a passing state never builds a new list and
+    // the operator's scroll, open rows and pinned cards stay. In those states the list holds no
+    // rows, and a pull on it still refreshes.
+    ListView {
+        id: view
+
         anchors.top: top.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        sourceComponent: list.loading ? loadingView : list.errorText.length > 0 ? failure : list.count === 0 ? empty : rows
+        clip: true
+        model: list.devices
+        // Rows are built only for the ones in view; one is about 48 high. A tile scrolled out
+        // waits to show the next device scrolled in: building a tile costs more than a frame
+        // has while flicking.
+        cacheBuffer: 480
+        reuseItems: true
+        boundsBehavior: Flickable.DragOverBounds
+        header: Item {
+            width: view.width
+            height: 36
+            visible: list.count > 0
+
+            Text {
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: S.deviceDevices
+                color: AppTheme.onSurfaceVariant
+                font: AppTheme.labelLarge
+            }
+        }
+        onDragEnded: pull.dragEnded(contentY - originY)
+
+        PullRefresh {
+            id: pull
+
+            onRefreshRequested: list.refresh()
+        }
+        // Wheel and touchpad turns that push the list down past its top pull it instead of
+        // scrolling; every other turn goes on to the list.
+        MouseArea {
+            parent: view
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            onWheel: wheel => wheel.accepted = pull.wheel(wheel.pixelDelta, wheel.angleDelta, view.atYBeginning)
+        }
+        RefreshIndicator {
+            objectName: "deviceTreeRefresh"
+            parent: view
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 8
+            progress: pull.progress
+            running: list.refreshing
+        }
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: DeviceTreeTile {
+            required property int index
+
+            x: 4
+            width: ListView.view.width - 8
+            onSelectRequested: list.select(index)
+        }
+    }
+    FadeBox {
+        anchors.fill: view
+        sourceComponent: list.loading ? loadingView : list.errorText.length > 0 ? failure : list.count === 0 ? empty : null
     }
     Component {
         id: loadingView
@@ -85,67 +148,6 @@ FocusScope {
                 anchors.centerIn: parent
                 icon: 0xEFF7
                 title: S.deviceNoDeviceFound
-            }
-        }
-    }
-    Component {
-        id: rows
-
-        ListView {
-            id: view
-
-            clip: true
-            model: list.devices
-            // Rows are built only for the ones in view; one is about 48 high. A tile scrolled out
-            // waits to show the next device scrolled in: building a tile costs more than a frame
-            // has while flicking.
-            cacheBuffer: 480
-            reuseItems: true
-            boundsBehavior: Flickable.DragOverBounds
-            header: Item {
-                width: view.width
-                height: 36
-
-                Text {
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    textFormat: Text.PlainText
-                    text: S.deviceDevices
-                    color: AppTheme.onSurfaceVariant
-                    font: AppTheme.labelLarge
-                }
-            }
-            onDragEnded: pull.dragEnded(contentY - originY)
-
-            PullRefresh {
-                id: pull
-
-                onRefreshRequested: list.refresh()
-            }
-            // Wheel and touchpad turns that push the list down past its top pull it instead of
-            // scrolling; every other turn goes on to the list.
-            MouseArea {
-                parent: view
-                anchors.fill: parent
-                acceptedButtons: Qt.NoButton
-                onWheel: wheel => wheel.accepted = pull.wheel(wheel.pixelDelta, wheel.angleDelta, view.atYBeginning)
-            }
-            RefreshIndicator {
-                objectName: "deviceTreeRefresh"
-                parent: view
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 8
-                progress: pull.progress
-                running: list.refreshing
-            }
-            ScrollBar.vertical: ScrollBar {}
-
-            delegate: DeviceTreeTile {
-                required property int index
-
-                x: 4
-                width: ListView.view.width - 8
-                onSelectRequested: list.select(index)
             }
         }
     }

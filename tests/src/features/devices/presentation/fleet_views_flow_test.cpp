@@ -4,6 +4,7 @@
 #include "features/devices/application/device_selection.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
+#include "core/widgets/pull_refresh.h"
 #include "root_view_harness.h"
 #include "src/features/authentication/session_fixture.h"
 #include "support/run_task.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWheelEvent>
@@ -38,6 +40,7 @@ class FleetViewsFlowTest : public ::testing::TestWithParam<const char *>
 protected:
     void SetUp() override
     {
+        clock.start();
         ASSERT_TRUE(hub.listen(0));
         tolvex::testing::useLocalHub(*root.container, hub, store);
         root.container->read(settings::preferenceStoreProvider)
@@ -93,6 +96,9 @@ protected:
     {
         QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A wheel's turns carry their time, as the platform's do: a flickable takes turns of
+        // one same time for a single one and stops after the first.
+        event.setTimestamp(quint64(clock.elapsed()) + 1);
         QGuiApplication::sendEvent(&window, &event);
     }
     static bool isA(QQuickItem *item, const char *className)
@@ -119,6 +125,11 @@ protected:
             return isA(item, "Stat") && item->property("title").toString() == title
                 && item->property("value").isValid();
         });
+    }
+    /// The device card a tree row shows beside it (the dashboard's panel holds a card of its own).
+    QQuickItem *hoverCard()
+    {
+        return findItem(view(), [](QQuickItem *item) { return isA(item, "DeviceCard") && !within(item, "devicePanel"); });
     }
     /// The rail's section button labelled label.
     QQuickItem *railItem(const QString &label)
@@ -180,6 +191,7 @@ protected:
         EXPECT_GT(stats->property("contentY").toReal(), 0);
     }
 
+    QElapsedTimer clock;
     testhub::TestHub hub;
     std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
     harness::RootViewContainer root;
@@ -195,11 +207,11 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
     QQuickItem *row = firstOf("DeviceItem");
     const QPoint middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(&window, middle);
-    EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; }))
+    EXPECT_TRUE(waitFor([&] { return hoverCard() != nullptr; }))
         << "resting on a row shows its card";
     screenshot(QStringLiteral("tree_hover_card"));
     QTest::mouseMove(&window, QPoint(1200, 700));
-    EXPECT_TRUE(waitFor([&] { return firstOf("DeviceCard") == nullptr; })) << "leaving the row closes it";
+    EXPECT_TRUE(waitFor([&] { return hoverCard() == nullptr; })) << "leaving the row closes it";
     EXPECT_EQ(requests(kExpandInfo), 0) << "collapsed rows ask for no channels";
 
     // Tapping the row opens its channel list; resting on a channel shows its preview, which
@@ -254,7 +266,7 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
 
 // A refresh of the shadows lands while the operator has scrolled the tree, opened a device's
 // channels and pinned another device's card: all three stay as they were.
-TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllThree)
+TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
 {
     if (QLatin1String(GetParam()) != QLatin1String("en_US"))
         GTEST_SKIP() << "the rule does not depend on the language";
@@ -264,8 +276,8 @@ TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllTh
     hub::ApiCustomerVo big;
     big.id = QStringLiteral("C0003");
     root.container->notifier(customers::selectedCustomerProvider).select(big, {QStringLiteral("C0001"), *big.id});
-    // Another customer's rows come in a new list, after the loading view; that list then stays
-    // for as long as the customer does (held weakly: its going would show here as a null).
+    // Another customer's rows come after the loading view; the list showing them then stays for
+    // as long as the customer does (held weakly: its going would show here as a null).
     QPointer<QQuickItem> list;
     ASSERT_TRUE(waitFor([&] {
         QQuickItem *tree = firstOf("DeviceTree");
@@ -311,10 +323,10 @@ TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllTh
     });
     ASSERT_TRUE(avatar);
     ASSERT_TRUE(click(avatar));
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; })) << "pressing the avatar pins the card";
+    ASSERT_TRUE(waitFor([&] { return hoverCard() != nullptr; })) << "pressing the avatar pins the card";
     QTest::mouseMove(&window, QPoint(1200, 80));
     QTest::qWait(300);
-    ASSERT_TRUE(firstOf("DeviceCard")) << "a pinned card stays when the pointer leaves";
+    ASSERT_TRUE(hoverCard()) << "a pinned card stays when the pointer leaves";
     const qreal before = list->property("contentY").toReal();
 
     const int shadows = requests(QStringLiteral("/gps/v2/openapi/device/shadow/customer"));
@@ -323,7 +335,7 @@ TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllTh
     ASSERT_TRUE(waitFor([&] { return requests(QStringLiteral("/gps/v2/openapi/device/shadow/customer")) > shadows; }));
     QTest::qWait(800);
 
-    EXPECT_TRUE(firstOf("DeviceCard")) << "the pinned card stays open";
+    EXPECT_TRUE(hoverCard()) << "the pinned card stays open";
     ASSERT_TRUE(list) << "the refresh keeps the list";
     EXPECT_EQ(list->property("contentY").toReal(), before) << "the scroll position stays";
     EXPECT_GT(before, scrolled - 1);
@@ -334,10 +346,76 @@ TEST_P(FleetViewsFlowTest, DISABLED_refresh_scrolledExpandedAndPinned_keepsAllTh
     }));
 }
 
+// Pulled at its top by the ways a desktop user scrolls, the tree fetches its devices again: the
+// indicator spins while the hub holds the answer, the rows stay in the same list meanwhile, and
+// the indicator goes when the answer is in.
+TEST_P(FleetViewsFlowTest, pullToRefresh_wheelAndTouchpadAtTheTop_spinsAndFetchesTheDevicesAgain)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the rule does not depend on the language";
+    const QString deviceList = QStringLiteral("/gps/v2/openapi/device/list");
+    struct Push
+    {
+        const char *name;
+        Qt::ScrollPhase phase;
+        QPoint pixelDelta;
+        QPoint angleDelta;
+        int turns;
+    };
+    // Upwards turns: a wheel's notches, and a touchpad's stream of small pixel steps.
+    const Push pushes[] = {
+        {"wheel", Qt::NoScrollPhase, QPoint(), QPoint(0, 120), 3},
+        {"touchpad", Qt::ScrollUpdate, QPoint(0, 12), QPoint(0, 96), 10},
+    };
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; }));
+    QPointer<QQuickItem> tree = firstOf("DeviceTree");
+    ASSERT_TRUE(tree);
+    QPointer<QQuickItem> list = findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); });
+    ASSERT_TRUE(list);
+    // Hidden until pulled: looked up among all the list's objects.
+    QPointer<QQuickItem> indicator = list->findChild<QQuickItem *>(QStringLiteral("deviceTreeRefresh"));
+    ASSERT_TRUE(indicator);
+    QTest::qWait(500);
+    ASSERT_TRUE(list->property("atYBeginning").toBool());
+    const QPoint at = middleOf(list);
+    QTest::mouseMove(&window, at);
+
+    for (const Push &push : pushes) {
+        SCOPED_TRACE(push.name);
+        const int lists = requests(deviceList);
+        testhub::FailureRule hold;
+        hold.path = deviceList;
+        hold.mode = testhub::FailureMode::Delay;
+        hold.delayMs = 1500;
+        hub.addFailure(hold);
+        EXPECT_FALSE(indicator->isVisible()) << "no mark before the pull";
+        for (int turn = 0; turn < push.turns; ++turn) {
+            QWheelEvent event(at, window.mapToGlobal(at), push.pixelDelta, push.angleDelta, Qt::NoButton,
+                Qt::NoModifier, push.phase, false);
+            event.setTimestamp(quint64(clock.elapsed()) + 1);
+            QGuiApplication::sendEvent(&window, &event);
+            QTest::qWait(16);
+        }
+        EXPECT_TRUE(waitFor([&] { return requests(deviceList) > lists; })) << "the pull fetches the devices";
+        ASSERT_TRUE(indicator);
+        EXPECT_TRUE(indicator->isVisible() && indicator->property("running").toBool())
+            << "the mark spins while the answer is held";
+        if (push.phase == Qt::NoScrollPhase)
+            screenshot(QStringLiteral("tree_pull_refresh"));
+        EXPECT_TRUE(firstOf("DeviceItem")) << "the rows stay meanwhile";
+        EXPECT_TRUE(waitFor([&] { return indicator && !indicator->isVisible(); })) << "the mark goes with the answer";
+        EXPECT_EQ(requests(deviceList), lists + 1) << "one push asks once";
+        ASSERT_TRUE(list) << "the rows come into the same list";
+        EXPECT_TRUE(list->property("atYBeginning").toBool());
+        QTest::qWait(PullRefresh::kPauseMs + 100);
+    }
+}
+
 // A card of all ten stats in a 760 px window: the hover card ends inside the window and scrolls by
 // the wheel to its last stat, and so does the dashboard's panel; there a tap on "Report" flips
 // that card alone.
-TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
+TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
 {
     if (QLatin1String(GetParam()) != QLatin1String("en_US"))
         GTEST_SKIP() << "the rule does not depend on the language";
@@ -345,8 +423,8 @@ TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHov
     ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
     QPointer<QQuickItem> avatar = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
     ASSERT_TRUE(click(avatar));
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") != nullptr; })) << "pressing the avatar pins the card";
-    QPointer<QQuickItem> card = firstOf("DeviceCard");
+    ASSERT_TRUE(waitFor([&] { return hoverCard() != nullptr; })) << "pressing the avatar pins the card";
+    QPointer<QQuickItem> card = hoverCard();
     QTest::qWait(300);
     ASSERT_TRUE(card);
     const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
@@ -356,7 +434,7 @@ TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHov
     screenshot(QStringLiteral("tree_hover_card_scrolled"));
 
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(1200, 700));
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceCard") == nullptr; })) << "a tap outside closes it";
+    ASSERT_TRUE(waitFor([&] { return hoverCard() == nullptr; })) << "a tap outside closes it";
     ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
     ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
     QPointer<QQuickItem> panel;
@@ -368,7 +446,8 @@ TEST_P(FleetViewsFlowTest, DISABLED_deviceCard_tenStats_wheelReachesTheLastInHov
 
     QPointer<QQuickItem> area = named(view(), "dashboardMapArea");
     ASSERT_TRUE(area);
-    const QPoint onPanel = area->mapToScene(QPointF(160, area->height() - 4)).toPoint();
+    // Low on the panel, above the window's resizing edge.
+    const QPoint onPanel = area->mapToScene(QPointF(160, area->height() - 16)).toPoint();
     EXPECT_TRUE(within(pressTakerAt(window.contentItem(), onPanel), "devicePanel"))
         << "a shown panel takes the presses on it";
 
@@ -440,7 +519,7 @@ TEST_P(FleetViewsFlowTest, filterHidesSelectedDevice_noPanelAndTheMapTakesTheCli
                         : nullptr;
         return result != nullptr;
     }));
-    QTest::qWait(200);
+    // At once: a result is pressed as soon as it shows.
     ASSERT_TRUE(click(result));
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }));
     ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
