@@ -46,6 +46,7 @@ const S &texts()
 DownloadTaskTableViewModel::DownloadTaskTableViewModel(QObject *parent)
     : tolvex::state::ViewModel(parent)
 {
+    connect(&m_menu, &DownloadRowMenu::chosen, this, &DownloadTaskTableViewModel::act);
 }
 
 void DownloadTaskTableViewModel::setUp()
@@ -303,6 +304,20 @@ void DownloadTaskTableViewModel::retryMosaic(const QString &taskId)
 void DownloadTaskTableViewModel::activate(const QString &taskId)
 {
     open(taskId);
+}
+
+void DownloadTaskTableViewModel::act(const QString &taskId, DownloadRowMenu::Action action)
+{
+    switch (action) {
+    case DownloadRowMenu::Open: open(taskId); return;
+    case DownloadRowMenu::ShowInFolder: showInFolder(taskId); return;
+    case DownloadRowMenu::Pause: pause(taskId); return;
+    case DownloadRowMenu::Resume: resume(taskId); return;
+    case DownloadRowMenu::RetryMosaic: retryMosaic(taskId); return;
+    case DownloadRowMenu::Cancel: cancel(taskId); return;
+    case DownloadRowMenu::CopyLink: copyLink(taskId); return;
+    case DownloadRowMenu::Remove: remove(taskId); return;
+    }
 }
 
 void DownloadTaskTableViewModel::startAfresh()

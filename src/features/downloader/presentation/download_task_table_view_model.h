@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/view_model.h"
+#include "features/downloader/presentation/download_row_menu.h"
 #include "features/downloader/presentation/download_task_table_model.h"
 
 #include <QHash>
@@ -26,6 +27,8 @@ class DownloadTaskTableViewModel : public tolvex::state::ViewModel
     /// The number of tasks of each filter, in filter order.
     Q_PROPERTY(QList<int> counts READ counts NOTIFY countsChanged)
     Q_PROPERTY(tolvex::downloader::DownloadTaskTableModel *table READ table CONSTANT)
+    /// The row menu open now; its items act through the view model's actions below.
+    Q_PROPERTY(tolvex::downloader::DownloadRowMenu *menu READ menu CONSTANT)
     /// The chosen filter covers no task.
     Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filterChanged)
@@ -42,6 +45,7 @@ public:
     void setFilter(int filter);
     QList<int> counts() const { return m_counts; }
     DownloadTaskTableModel *table() { return &m_table; }
+    DownloadRowMenu *menu() { return &m_menu; }
     bool empty() const { return m_table.rowCount() == 0; }
     QString emptyTitle() const;
     QString emptySubtitle() const;
@@ -89,8 +93,10 @@ private:
     /// Sets what the task's row says of its latest Open or Show in File Manager (empty: nothing).
     void setNotice(const Row &row, QString notice);
     QString downloadsFolder();
+    void act(const QString &taskId, DownloadRowMenu::Action action);
 
     DownloadTaskTableModel m_table;
+    DownloadRowMenu m_menu{m_table};
     DownloadFilter m_filter = DownloadFilter::All;
     QSet<QString> m_transcoding;
     /// Every task's row, by task id; the table shows those of the filter.

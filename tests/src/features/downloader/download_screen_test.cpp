@@ -50,12 +50,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
+    static bool isCell(QQuickItem *item)
+    {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DownloadTaskCell"));
+    }
     /// The cell of the task in a column, as the table shows it now.
     QQuickItem *cellOf(const QString &taskId, int column)
     {
         return harness::findItem(view.contentItem(), [&](QQuickItem *item) {
             return item->property("taskId").toString() == taskId && item->property("column").toInt() == column
-                && item->property("canRemove").isValid();
+                && isCell(item);
         });
     }
     void rightClick(QQuickItem *item)
@@ -79,7 +83,7 @@ protected:
     {
         QMap<int, QString> byRow;
         harness::findItem(view.contentItem(), [&](QQuickItem *item) {
-            if (item->property("canRemove").isValid() && item->property("column").toInt() == 0)
+            if (isCell(item) && item->property("column").toInt() == 0)
                 byRow.insert(item->property("row").toInt(), item->property("taskId").toString());
             return false;
         });
