@@ -186,6 +186,11 @@ void DownloadTaskTableModel::rowChanged(const QString &taskId, const QList<int> 
     emit rowsPlaced();
 }
 
+void DownloadTaskTableModel::rewordHeadings()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+}
+
 QList<qreal> DownloadTaskTableModel::columnWidths(qreal available) const
 {
     struct Column

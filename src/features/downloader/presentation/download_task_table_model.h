@@ -67,6 +67,9 @@ public:
     /// Where the task's row is shown, or -1.
     int rowOf(const QString &taskId) const { return m_index.value(taskId, -1); }
 
+    /// The headings are to be read again, in the language now chosen.
+    void rewordHeadings();
+
     /// The roles in which two rows of one task differ.
     static QList<int> changedRoles(const DownloadRow &before, const DownloadRow &after);
 

@@ -31,8 +31,8 @@ class DownloadTaskTableViewModel : public tolvex::state::ViewModel
     Q_PROPERTY(tolvex::downloader::DownloadRowMenu *menu READ menu CONSTANT)
     /// The chosen filter covers no task.
     Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filterChanged)
-    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY filterChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY emptyTextChanged)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY emptyTextChanged)
     /// Why the tasks cannot be read; empty while they can.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     /// Where the unreadable task list was kept after a new one was started; empty otherwise.
@@ -50,7 +50,7 @@ public:
     QString emptyTitle() const;
     QString emptySubtitle() const;
     QString failure() const { return m_failure; }
-    QString keptAside() const { return m_keptAside; }
+    QString keptAside() const;
 
     Q_INVOKABLE void open(const QString &taskId);
     Q_INVOKABLE void showInFolder(const QString &taskId);
@@ -68,6 +68,7 @@ public:
 
 signals:
     void filterChanged();
+    void emptyTextChanged();
     void countsChanged();
     void rowsChanged();
     void failureChanged();
@@ -90,8 +91,11 @@ private:
     /// The task's row, or null.
     Row rowOf(const QString &taskId) const;
     std::optional<DownloadTask> taskOf(const QString &taskId);
-    /// Sets what the task's row says of its latest Open or Show in File Manager (empty: nothing).
-    void setNotice(const Row &row, QString notice);
+    /// Sets what the task's row says of its latest Open or Show in File Manager.
+    void setRefusal(const Row &row, LaunchRefusal refusal);
+    /// Every text in the language the operator switched to: the rows where they are, the
+    /// headings and the empty view.
+    void reword();
     QString downloadsFolder();
     void act(const QString &taskId, DownloadRowMenu::Action action);
 
@@ -105,7 +109,8 @@ private:
     std::optional<quint64> m_seen;
     QList<int> m_counts = QList<int>(kDownloadFilterCount, 0);
     QString m_failure;
-    QString m_keptAside;
+    /// Where the unreadable task list was kept; empty while none was.
+    QString m_keptAsidePath;
 };
 
 } // namespace tolvex::downloader
