@@ -6,10 +6,11 @@ DownloadRowMenu::DownloadRowMenu(const DownloadTaskTableModel &table, QObject *p
     : QObject(parent), m_table(table)
 {
     connect(&table, &DownloadTaskTableModel::rowsPlaced, this, &DownloadRowMenu::followRows);
-    connect(&table, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        if (!m_taskId.isEmpty() && from.row() <= m_row && m_row <= to.row())
-            emit actionsChanged();
-    });
+    connect(&table, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &from, const QModelIndex &to) {
+            if (!m_taskId.isEmpty() && from.row() <= m_row && m_row <= to.row())
+                emit actionsChanged();
+        });
 }
 
 bool DownloadRowMenu::offers(bool DownloadRow::*flag) const

@@ -33,18 +33,24 @@ protected:
     {
         ASSERT_TRUE(hub.listen(0));
         tolvex::testing::useLocalHub(*root.container, hub, store);
-        root.container->overrideWithValue(downloadTaskSourceProvider, std::shared_ptr<DownloadTaskSource>(source));
+        root.container->overrideWithValue(
+            downloadTaskSourceProvider, std::shared_ptr<DownloadTaskSource>(source));
         root.container->overrideWithValue(applicationDocumentsFolderProvider, documents.path());
-        ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1440, 900)));
+        ASSERT_TRUE(harness::showRootView(
+            window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1440, 900)));
         ASSERT_TRUE(waitForText("Sign in"));
-        root.container->notifier(auth::authControllerProvider).login(QStringLiteral("demo"), QStringLiteral("demo1234"));
+        root.container->notifier(auth::authControllerProvider)
+            .login(QStringLiteral("demo"), QStringLiteral("demo1234"));
         ASSERT_TRUE(waitForText("Monitor"));
     }
-    void TearDown() override { S::load(LocaleId{"en", std::nullopt, "US"}); }
+    void TearDown() override { S::load(LocaleId {"en", std::nullopt, "US"}); }
 
     QQuickItem *view() { return window.contentItem(); }
     bool waitFor(const std::function<bool()> &done, int ms = 10'000) { return QTest::qWaitFor(done, ms); }
-    bool waitForText(const QString &text) { return waitFor([&] { return showsText(view(), text); }); }
+    bool waitForText(const QString &text)
+    {
+        return waitFor([&] { return showsText(view(), text); });
+    }
     static bool isA(QQuickItem *item, const char *className)
     {
         return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(className));
@@ -105,7 +111,8 @@ protected:
 
     testhub::TestHub hub;
     std::shared_ptr<auth::MemoryTokenStore> store = std::make_shared<auth::MemoryTokenStore>();
-    std::shared_ptr<tolvex::testing::ListedTaskSource> source = std::make_shared<tolvex::testing::ListedTaskSource>();
+    std::shared_ptr<tolvex::testing::ListedTaskSource> source
+        = std::make_shared<tolvex::testing::ListedTaskSource>();
     QTemporaryDir documents;
     harness::RootViewContainer root;
     QQuickView window;
@@ -117,9 +124,9 @@ using M = MosaicState;
 TEST_F(DownloadsFlowTest, leftAndComeBackTo_keepsItsFilterSortAndRows_withoutReadingTheTasksAgain)
 {
     source->records = {sampleDownloadTask(1, D::Complete, 1, QStringLiteral("Charlie"), 1, M::Done),
-                       sampleDownloadTask(2, D::Running, 0.4, QStringLiteral("Alpha"), 1),
-                       sampleDownloadTask(3, D::Complete, 1, QStringLiteral("Bravo"), 2, M::Done),
-                       sampleDownloadTask(4, D::Complete, 1, QStringLiteral("Delta"), 1, M::Done)};
+        sampleDownloadTask(2, D::Running, 0.4, QStringLiteral("Alpha"), 1),
+        sampleDownloadTask(3, D::Complete, 1, QStringLiteral("Bravo"), 2, M::Done),
+        sampleDownloadTask(4, D::Complete, 1, QStringLiteral("Delta"), 1, M::Done)};
     goTo(QStringLiteral("Downloads"));
     ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 4; }));
     ASSERT_TRUE(click(findText(view(), QStringLiteral("Completed"))));
@@ -127,10 +134,11 @@ TEST_F(DownloadsFlowTest, leftAndComeBackTo_keepsItsFilterSortAndRows_withoutRea
     // Device, twice: descending. The header lays its headings out again after a sort, so each
     // is found afresh.
     ASSERT_TRUE(click(heading(QStringLiteral("Device"))));
-    ASSERT_TRUE(waitFor([&] { return shownTasks() == QStringList({"T3", "T1", "T4"}); }))
-        << shownTasks().join(',').toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return shownTasks() == QStringList({"T3", "T1", "T4"});
+    })) << shownTasks().join(',').toStdString();
     ASSERT_TRUE(click(heading(QStringLiteral("Device"))));
-    const QStringList sorted{"T4", "T1", "T3"};
+    const QStringList sorted {"T4", "T1", "T3"};
     ASSERT_TRUE(waitFor([&] { return shownTasks() == sorted; })) << shownTasks().join(',').toStdString();
     const int reads = source->reads;
 
@@ -139,8 +147,9 @@ TEST_F(DownloadsFlowTest, leftAndComeBackTo_keepsItsFilterSortAndRows_withoutRea
     // What changes meanwhile is there on coming back, in its place.
     source->write(sampleDownloadTask(2, D::Complete, 1, QStringLiteral("Alpha"), 1, M::Done));
     goTo(QStringLiteral("Downloads"));
-    EXPECT_TRUE(waitFor([&] { return shownTasks() == QStringList({"T4", "T1", "T3", "T2"}); }))
-        << shownTasks().join(',').toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return shownTasks() == QStringList({"T4", "T1", "T3", "T2"});
+    })) << shownTasks().join(',').toStdString();
     EXPECT_EQ(source->reads, reads) << "the list is kept, not read again";
     QPointer<QQuickItem> completed = findItem(view(), [](QQuickItem *item) {
         return item->property("chosen").isValid() && item->property("modelData").isValid()
@@ -154,15 +163,16 @@ TEST_F(DownloadsFlowTest, rowMenuWhileTheRowsMove_actsOnItsOwnTaskOrNone)
 {
     // Sorted by progress: A (10 %), B (50 %), C (70 %), all running.
     source->records = {sampleDownloadTask(1, D::Running, 0.1, QStringLiteral("A"), 1),
-                       sampleDownloadTask(2, D::Running, 0.5, QStringLiteral("B"), 1),
-                       sampleDownloadTask(3, D::Running, 0.7, QStringLiteral("C"), 1)};
+        sampleDownloadTask(2, D::Running, 0.5, QStringLiteral("B"), 1),
+        sampleDownloadTask(3, D::Running, 0.7, QStringLiteral("C"), 1)};
     for (const TaskRecord &record : std::as_const(source->records))
         source->write(record);
     goTo(QStringLiteral("Downloads"));
     ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; }));
     ASSERT_TRUE(click(heading(QStringLiteral("Progress"))));
-    ASSERT_TRUE(waitFor([&] { return shownTasks() == QStringList({"T1", "T2", "T3"}); }))
-        << shownTasks().join(',').toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return shownTasks() == QStringList({"T1", "T2", "T3"});
+    })) << shownTasks().join(',').toStdString();
 
     // B's menu is open when B passes C: B's row is now C's, and the menu goes with the row.
     ASSERT_TRUE(openMenuOn(QStringLiteral("T2")));
@@ -182,9 +192,10 @@ TEST_F(DownloadsFlowTest, rowMenuWhileTheRowsMove_actsOnItsOwnTaskOrNone)
     source->write(sampleDownloadTask(3, D::Running, 0.75, QStringLiteral("C"), 1));
     QTest::qWait(200);
     ASSERT_TRUE(click(menuItem(QStringLiteral("Cancel"))));
-    EXPECT_TRUE(waitFor([&] { return source->canceled == QStringList{"T3"}; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return source->canceled == QStringList {"T3"}; }, 3000))
         << source->canceled.join(',').toStdString();
-    EXPECT_TRUE(waitFor([&] { return showsText(cellOf(QStringLiteral("T3"), 0), QStringLiteral("Canceled")); }, 3000));
+    EXPECT_TRUE(waitFor(
+        [&] { return showsText(cellOf(QStringLiteral("T3"), 0), QStringLiteral("Canceled")); }, 3000));
 }
 
 TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
@@ -192,7 +203,7 @@ TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
     TaskRecord failed = sampleDownloadTask(3, D::Failed, -1, QStringLiteral("Bravo"), 2);
     failed.failure = kStalledFailure;
     source->records = {sampleDownloadTask(1, D::Complete, 1, QStringLiteral("Charlie"), 1, M::Done),
-                       sampleDownloadTask(2, D::Running, 0.4, QStringLiteral("Alpha"), 1), failed};
+        sampleDownloadTask(2, D::Running, 0.4, QStringLiteral("Alpha"), 1), failed};
     goTo(QStringLiteral("Downloads"));
     ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; }));
     ASSERT_TRUE(waitForText(QStringLiteral("Complete")));
@@ -206,16 +217,16 @@ TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
     ASSERT_TRUE(waitFor([&] { return !showsText(view(), QStringLiteral("Kullanıcı Ayarları")); }));
 
     // Headings, filters, statuses, the stalled task's notice and the row menu.
-    for (const char *turkish : {"İndirmeler", "Tüm Öğeler", "Tamamlanan", "Durum", "Cihaz", "İlerleme", "Boyut",
-                                "Tamamlandı", "Devam ediyor", "Başarısız", "Sunucu 60 sn boyunca veri göndermedi"})
+    for (const char *turkish : {"İndirmeler", "Tüm Öğeler", "Tamamlanan", "Durum", "Cihaz", "İlerleme",
+             "Boyut", "Tamamlandı", "Devam ediyor", "Başarısız", "Sunucu 60 sn boyunca veri göndermedi"})
         EXPECT_TRUE(waitForText(QString::fromUtf8(turkish))) << turkish;
-    for (const char *english : {"All Items", "Completed", "Status", "Device", "Progress", "Complete", "Running",
-                                "Failed", "The server sent nothing for 60 s"})
+    for (const char *english : {"All Items", "Completed", "Status", "Device", "Progress", "Complete",
+             "Running", "Failed", "The server sent nothing for 60 s"})
         EXPECT_FALSE(showsText(view(), QString::fromUtf8(english))) << english;
     QPointer<QQuickItem> cell = cellOf(QStringLiteral("T1"), 1);
     ASSERT_TRUE(cell);
     QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier,
-                      cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+        cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
     EXPECT_TRUE(waitFor([&] { return menuItem(QString::fromUtf8("Bağlantıyı Kopyala")) != nullptr; }, 3000));
     EXPECT_TRUE(menuItem(QString::fromUtf8("Kaldır")));
     EXPECT_FALSE(menuItem(QStringLiteral("Remove")));
