@@ -6,6 +6,7 @@
 #include "features/authentication/application/auth_controller.h"
 #include "features/downloader/application/download_manager_controller.h"
 #include "features/downloader/application/video_download_service_provider.h"
+#include "features/downloader/presentation/download_task_table_model.h"
 #include "root_view_harness.h"
 #include "src/features/authentication/session_fixture.h"
 #include "support/download_task_samples.h"
@@ -63,29 +64,71 @@ protected:
     }
     /// Opens the section of the rail button labelled label.
     void goTo(const QString &label) { ASSERT_TRUE(click(railItem(label))) << label.toStdString(); }
+    /// The visible cells of column. The table's pooled cells stay visible items with the task
+    /// they showed last, so a cell counts only where the table's model has its task.
+    QList<QQuickItem *> cellsOf(int column)
+    {
+        QList<QQuickItem *> cells;
+        findItem(view(), [&](QQuickItem *item) {
+            if (isA(item, "DownloadTaskCell") && item->property("column").toInt() == column)
+                cells.append(item);
+            return false;
+        });
+        return cells;
+    }
+    static const QAbstractItemModel *modelOf(QQuickItem *cell)
+    {
+        const QObject *list = cell->property("table").value<QObject *>();
+        return list ? qobject_cast<const QAbstractItemModel *>(list->property("table").value<QObject *>())
+                    : nullptr;
+    }
+    static bool showsItsRow(QQuickItem *cell)
+    {
+        const QAbstractItemModel *model = modelOf(cell);
+        const int row = cell->property("row").toInt();
+        return model && row < model->rowCount()
+            && model->index(row, 0).data(DownloadTaskTableModel::TaskIdRole) == cell->property("taskId");
+    }
     QQuickItem *cellOf(const QString &taskId, int column)
     {
-        return findItem(view(), [&](QQuickItem *item) {
-            return isA(item, "DownloadTaskCell") && item->property("taskId").toString() == taskId
-                && item->property("column").toInt() == column;
-        });
+        for (QQuickItem *cell : cellsOf(column)) {
+            if (cell->property("taskId").toString() == taskId && showsItsRow(cell))
+                return cell;
+        }
+        return nullptr;
     }
-    /// The table's heading of a column, by its text.
+    /// The heading of a column, by its text.
     QQuickItem *heading(const QString &text)
     {
         return findItem(view(), [&text](QQuickItem *item) {
             return item->property("display").toString() == text && item->property("column").isValid();
         });
     }
+    /// The filter panel's tile labelled label.
+    QQuickItem *filterTile(const QString &label)
+    {
+        return findItem(view(), [&label](QQuickItem *item) {
+            return item->property("chosen").isValid()
+                && item->property("modelData").toMap().value(QStringLiteral("label")).toString() == label;
+        });
+    }
+    /// The index of the chosen filter tile, -1 for none.
+    int chosenFilter()
+    {
+        QQuickItem *tile = findItem(view(), [](QQuickItem *item) {
+            return item->property("chosen").isValid() && item->property("modelData").isValid()
+                && item->property("chosen").toBool();
+        });
+        return tile ? tile->property("index").toInt() : -1;
+    }
     /// The tasks of the rows shown, top to bottom.
     QStringList shownTasks()
     {
         QMap<int, QString> byRow;
-        findItem(view(), [&](QQuickItem *item) {
-            if (isA(item, "DownloadTaskCell") && item->property("column").toInt() == 0)
-                byRow.insert(item->property("row").toInt(), item->property("taskId").toString());
-            return false;
-        });
+        for (QQuickItem *cell : cellsOf(0)) {
+            if (showsItsRow(cell))
+                byRow.insert(cell->property("row").toInt(), cell->property("taskId").toString());
+        }
         return byRow.values();
     }
     /// The entry of the open menu showing text; null while no menu shows it.
@@ -129,8 +172,9 @@ TEST_F(DownloadsFlowTest, leftAndComeBackTo_keepsItsFilterSortAndRows_withoutRea
         sampleDownloadTask(4, D::Complete, 1, QStringLiteral("Delta"), 1, M::Done)};
     goTo(QStringLiteral("Downloads"));
     ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 4; }));
-    ASSERT_TRUE(click(findText(view(), QStringLiteral("Completed"))));
-    ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; }));
+    ASSERT_TRUE(click(filterTile(QStringLiteral("Completed"))));
+    ASSERT_TRUE(waitFor([&] { return chosenFilter() == 3; })) << chosenFilter();
+    ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; })) << shownTasks().join(',').toStdString();
     // Device, twice: descending. The header lays its headings out again after a sort, so each
     // is found afresh.
     ASSERT_TRUE(click(heading(QStringLiteral("Device"))));
@@ -151,12 +195,7 @@ TEST_F(DownloadsFlowTest, leftAndComeBackTo_keepsItsFilterSortAndRows_withoutRea
         return shownTasks() == QStringList({"T4", "T1", "T3", "T2"});
     })) << shownTasks().join(',').toStdString();
     EXPECT_EQ(source->reads, reads) << "the list is kept, not read again";
-    QPointer<QQuickItem> completed = findItem(view(), [](QQuickItem *item) {
-        return item->property("chosen").isValid() && item->property("modelData").isValid()
-            && item->property("chosen").toBool();
-    });
-    ASSERT_TRUE(completed);
-    EXPECT_EQ(completed->property("index").toInt(), 3) << "Completed is still the chosen filter";
+    EXPECT_EQ(chosenFilter(), 3) << "Completed is still the chosen filter";
 }
 
 TEST_F(DownloadsFlowTest, rowMenuWhileTheRowsMove_actsOnItsOwnTaskOrNone)
@@ -233,7 +272,7 @@ TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
     QTest::keyClick(&window, Qt::Key_Escape);
 
     // The empty view of a filter with no task.
-    ASSERT_TRUE(click(findText(view(), QString::fromUtf8("Duraklatılan"))));
+    ASSERT_TRUE(click(filterTile(QString::fromUtf8("Duraklatılan"))));
     EXPECT_TRUE(waitForText(QString::fromUtf8("Duraklatılan görev yok")));
     EXPECT_TRUE(showsText(view(), QString::fromUtf8("Başka bir kategoriye geçin")));
 }
