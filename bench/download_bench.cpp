@@ -1,6 +1,7 @@
 // The download manager's throughput against curl: one 200 MB file from the local test hub,
 // fetched by curl and by the download manager, each into a file in the same folder. Prints both
-// throughputs and their ratio (manager / curl).
+// throughputs of each round with the progress steps the manager reported, then the best of each
+// and their ratio (manager / curl). The first argument is the number of rounds (1).
 #include "support/run_task.h"
 #include "core/state/task.h"
 #include "features/downloader/platform/download_manager.h"
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
     downloader::DownloadManager manager({.databasePath = dir.filePath(QStringLiteral("tasks.sqlite"))});
     tolvex::testing::runTask(manager.start(), kNoLimitMs);
     bool complete = false;
+    int progressSteps = 0;
+    QObject::connect(&manager, &downloader::DownloadManager::progressChanged, [&] { ++progressSteps; });
     QObject::connect(
         &manager, &downloader::DownloadManager::statusChanged, [&](const downloader::TaskRecord &record) {
             complete = complete || record.status == downloader::DownloadStatus::Complete;
@@ -70,7 +73,8 @@ int main(int argc, char **argv)
             {QStringLiteral("-s"), QStringLiteral("-o"), dir.filePath(QStringLiteral("curl.bin")), url});
         while (curl.state() != QProcess::NotRunning)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        curlBest = std::min(curlBest, timer.elapsed());
+        const qint64 curlMs = timer.elapsed();
+        curlBest = std::min(curlBest, curlMs);
 
         downloader::DownloadTask task;
         task.taskId = QStringLiteral("bench-%1").arg(round);
@@ -79,6 +83,7 @@ int main(int argc, char **argv)
         task.directory = QStringLiteral("Downloads");
         task.filename = task.taskId + QStringLiteral(".bin");
         complete = false;
+        progressSteps = 0;
         timer.restart();
         if (!tolvex::testing::runTask(manager.enqueue(task), kNoLimitMs)) {
             std::fprintf(stderr, "not enqueued\n");
@@ -86,7 +91,11 @@ int main(int argc, char **argv)
         }
         while (!complete)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        managerBest = std::min(managerBest, timer.elapsed());
+        const qint64 managerMs = timer.elapsed();
+        managerBest = std::min(managerBest, managerMs);
+        // The steps show that progress is still reported while the bytes flow.
+        std::printf("round %d: curl %.1f MB/s, download manager %.1f MB/s (%d progress steps)\n", round + 1,
+            megabytesPerSecond(curlMs), megabytesPerSecond(managerMs), progressSteps);
         if (QFile(task.filePath()).size() != kFileSize) {
             std::fprintf(stderr, "wrong size\n");
             return 1;

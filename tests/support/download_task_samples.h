@@ -29,6 +29,8 @@ public:
     QStringList canceled;
     QStringList deleted;
     QStringList retried;
+    /// How many times the whole task list was read.
+    int reads = 0;
     /// Why the task list cannot be read, while it cannot; startAfresh() keeps it as keptAs.
     QString unreadable;
     QString keptAs = QStringLiteral("/data/download_tasks.sqlite.unreadable-1");
@@ -76,6 +78,7 @@ public:
     }
     state::Task<std::optional<QList<downloader::TaskRecord>>> getAllTasks() override
     {
+        ++reads;
         co_await NextTurn{};
         if (!unreadable.isEmpty())
             throw std::runtime_error(unreadable.toStdString());

@@ -23,6 +23,9 @@ Item {
     /// The menu while it is open.
     readonly property Menu openMenu: priv.menu
 
+    /// shown was made and is about to show; the menu shown before it has closed.
+    signal menuShown(Menu shown)
+
     /// Closes the menu if it is open.
     function closeMenu() {
         priv.closed();
@@ -43,6 +46,7 @@ Item {
         priv.menu = shown;
         shown.closed.connect(priv.closed);
         ContextMenus.shown(shown);
+        root.menuShown(shown);
         const local = overlay.mapFromGlobal(globalPoint.x, globalPoint.y);
         shown.popup(local.x, local.y);
     }

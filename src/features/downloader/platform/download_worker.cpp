@@ -16,7 +16,13 @@ namespace tolvex::downloader {
 
 namespace {
 
-constexpr qint64 kReadBufferBytes = 4 << 20;
+/// The most a reply holds unread, which is also the largest block the network thread hands over.
+/// Bytes cross three copies on their way to the file (socket, reply, part file); blocks that fit
+/// the processor's cache are copied from it, larger ones from memory, which took the most time
+/// of a download (from 1 MB on, a loopback download ran at a third of the speed of 512 KB).
+constexpr qint64 kReadBufferBytes = 512 << 10;
+/// What one write to the part file takes, from a buffer that stays in the cache.
+constexpr qsizetype kWriteChunkBytes = 256 << 10;
 const QRegularExpression kContentRange(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
 
 int httpStatusOf(const QNetworkReply &reply)
@@ -42,7 +48,7 @@ bool isWebAddress(const QUrl &url)
 } // namespace
 
 DownloadWorker::DownloadWorker(DownloadManagerOptions options, DownloadManager *manager)
-    : m_options(std::move(options)), m_manager(manager), m_database(m_options.databasePath)
+    : m_options(std::move(options)), m_manager(manager), m_database(m_options.databasePath), m_chunk(kWriteChunkBytes, Qt::Uninitialized)
 { }
 
 DownloadWorker::~DownloadWorker()
@@ -212,7 +218,6 @@ void DownloadWorker::request(TaskRecord record, qint64 offset)
             request.setRawHeader("If-Range", validator.toLatin1());
     }
     QNetworkReply *reply = m_network->get(request);
-    // A bounded buffer lets the network thread hand over its chunks without copying them again.
     reply->setReadBufferSize(kReadBufferBytes);
     active->reply = reply;
     active->sinceProgress.start();
@@ -272,14 +277,20 @@ void DownloadWorker::onData(Active &active)
     if (!active.checkedAnswer && !onHeaders(active))
         return;
     const int status = httpStatusOf(*active.reply);
-    const QByteArray chunk = active.reply->readAll();
-    if (status != 200 && status != 206)
+    if (status != 200 && status != 206) {
+        active.reply->readAll();
         return;
-    if (active.part->write(chunk) != chunk.size()) {
-        active.stop = Stop::None;
-        active.record.failure = active.part->errorString();
-        active.reply->abort();
-        return;
+    }
+    for (;;) {
+        const qint64 read = active.reply->read(m_chunk.data(), m_chunk.size());
+        if (read <= 0)
+            break;
+        if (active.part->write(m_chunk.constData(), read) != read) {
+            active.stop = Stop::None;
+            active.record.failure = active.part->errorString();
+            active.reply->abort();
+            return;
+        }
     }
     if (active.record.expectedFileSize > 0
         && active.sinceProgress.elapsed() >= m_options.progressInterval.count()) {

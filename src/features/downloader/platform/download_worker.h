@@ -74,6 +74,8 @@ private:
     /// Why the database could not be opened; empty when it is open or not tried yet.
     QString m_openError;
     QHash<QString, std::shared_ptr<Active>> m_active;
+    /// Where every download's bytes pass from its reply to its part file, a chunk at a time.
+    QByteArray m_chunk;
 };
 
 } // namespace tolvex::downloader

@@ -7,9 +7,8 @@ import Tolvex.Core.Widgets
 import Tolvex.Features.Downloader
 
 /// One cell of the download table, by its column; every cell opens the row's menu on a
-/// secondary click, and a primary click opens the file when Open is offered. The menu acts on
-/// the task it was opened for, and closes when the cell shows another task or row (the table
-/// hands a cell on to other rows as they move, sort and leave the filter).
+/// secondary click, and a primary click opens the file when Open is offered. The menu's items
+/// and actions are those of the view model's open row menu.
 ContextMenuRegion {
     id: cell
 
@@ -28,18 +27,11 @@ ContextMenuRegion {
     required property string barColor
     required property string progressLabel
     required property string size
-    required property bool canOpen
-    required property bool canShowInFolder
-    required property bool canPause
-    required property bool canResume
-    required property bool canCancel
-    required property bool canRemove
-    required property bool canRetryMosaic
     required property string notice
 
-    onTaskIdChanged: cell.closeMenu()
-    onRowChanged: cell.closeMenu()
-    TableView.onPooled: cell.closeMenu()
+    // The view model holds the task the menu acts on, and closes the menu when that task leaves
+    // its row: the table hands this cell on to other rows as they move, sort and leave the filter.
+    onMenuShown: shown => cell.table.menu.openOn(cell.taskId, shown)
 
     function roleColour(role: string): color {
         switch (role) {
@@ -55,18 +47,15 @@ ContextMenuRegion {
     menu: Component {
         Menu {
             id: menu
-            // The task the menu was opened for, kept as it was; the cell closes the menu when it
-            // shows another task.
-            property string task
-            Component.onCompleted: task = cell.taskId
-            MenuItem { text: S.downloadOpen; visible: cell.canOpen; height: visible ? implicitHeight : 0; onTriggered: cell.table.open(menu.task) }
-            MenuItem { text: S.downloadShowInFileManager; visible: cell.canShowInFolder; height: visible ? implicitHeight : 0; onTriggered: cell.table.showInFolder(menu.task) }
-            MenuItem { text: S.downloadPause; visible: cell.canPause; height: visible ? implicitHeight : 0; onTriggered: cell.table.pause(menu.task) }
-            MenuItem { text: S.downloadResume; visible: cell.canResume; height: visible ? implicitHeight : 0; onTriggered: cell.table.resume(menu.task) }
-            MenuItem { text: S.downloadRetryMosaic; visible: cell.canRetryMosaic; height: visible ? implicitHeight : 0; onTriggered: cell.table.retryMosaic(menu.task) }
-            MenuItem { text: S.downloadCancel; visible: cell.canCancel; height: visible ? implicitHeight : 0; onTriggered: cell.table.cancel(menu.task) }
-            MenuItem { text: S.downloadCopyLink; onTriggered: cell.table.copyLink(menu.task) }
-            MenuItem { text: S.downloadRemove; visible: cell.canRemove; height: visible ? implicitHeight : 0; onTriggered: cell.table.remove(menu.task) }
+            readonly property DownloadRowMenu held: cell.table.menu
+            MenuItem { text: S.downloadOpen; visible: menu.held.canOpen; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Open) }
+            MenuItem { text: S.downloadShowInFileManager; visible: menu.held.canShowInFolder; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.ShowInFolder) }
+            MenuItem { text: S.downloadPause; visible: menu.held.canPause; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Pause) }
+            MenuItem { text: S.downloadResume; visible: menu.held.canResume; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Resume) }
+            MenuItem { text: S.downloadRetryMosaic; visible: menu.held.canRetryMosaic; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.RetryMosaic) }
+            MenuItem { text: S.downloadCancel; visible: menu.held.canCancel; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Cancel) }
+            MenuItem { text: S.downloadCopyLink; onTriggered: menu.held.choose(DownloadRowMenu.CopyLink) }
+            MenuItem { text: S.downloadRemove; visible: menu.held.canRemove; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Remove) }
         }
     }
 

@@ -13,6 +13,9 @@ inline constexpr int kDownloadFilterCount = 5;
 /// Whether the filter covers a task of status.
 bool filterCovers(DownloadFilter filter, DownloadStatus status);
 
+/// What the latest Open or Show in File Manager of a row could not do.
+enum class LaunchRefusal { None, File, Folder };
+
 /// How a row's progress bar is drawn.
 enum class BarState { Moving, Value, Full, Failed };
 
@@ -56,7 +59,9 @@ struct DownloadRow
     bool canCancel = false;
     bool canRemove = false;
     bool canRetryMosaic = false;
-    /// Why the latest Open or Show in File Manager of the row did nothing; empty otherwise.
+    LaunchRefusal refusal = LaunchRefusal::None;
+    /// Why the latest Open or Show in File Manager of the row did nothing, or why the download
+    /// stopped; empty otherwise.
     QString notice;
 
     // Sort keys.

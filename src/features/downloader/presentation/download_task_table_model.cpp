@@ -140,6 +140,7 @@ void DownloadTaskTableModel::insertRow(RowPtr row)
     m_rows.insert(position, std::move(row));
     reindex(position);
     endInsertRows();
+    emit rowsPlaced();
 }
 
 void DownloadTaskTableModel::removeRow(const QString &taskId)
@@ -153,6 +154,7 @@ void DownloadTaskTableModel::removeRow(const QString &taskId)
     m_index.remove(taskId);
     reindex(position);
     endRemoveRows();
+    emit rowsPlaced();
 }
 
 void DownloadTaskTableModel::rowChanged(const QString &taskId, const QList<int> &roles)
@@ -181,6 +183,12 @@ void DownloadTaskTableModel::rowChanged(const QString &taskId, const QList<int> 
     m_rows.move(position, to);
     reindex(std::min(position, to));
     endMoveRows();
+    emit rowsPlaced();
+}
+
+void DownloadTaskTableModel::rewordHeadings()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
 }
 
 QList<qreal> DownloadTaskTableModel::columnWidths(qreal available) const
@@ -259,6 +267,7 @@ void DownloadTaskTableModel::show(QList<RowPtr> ordered)
     replaceRows(m_rows, std::move(ordered), [](const RowPtr &row) { return row->taskId; });
     m_index.clear();
     reindex(0);
+    emit rowsPlaced();
 }
 
 void DownloadTaskTableModel::reindex(qsizetype from)

@@ -64,6 +64,11 @@ public:
     const QList<RowPtr> &rows() const { return m_rows; }
     /// The row shown at index, or null.
     RowPtr rowAt(int row) const;
+    /// Where the task's row is shown, or -1.
+    int rowOf(const QString &taskId) const { return m_index.value(taskId, -1); }
+
+    /// The headings are to be read again, in the language now chosen.
+    void rewordHeadings();
 
     /// The roles in which two rows of one task differ.
     static QList<int> changedRoles(const DownloadRow &before, const DownloadRow &after);
@@ -72,6 +77,11 @@ public:
     /// fill a wider table; in a narrower one the device, channel and segment columns shrink
     /// first, then the others, each down to its minimum (below the minimums the table scrolls).
     Q_INVOKABLE QList<qreal> columnWidths(qreal available) const;
+
+signals:
+    /// Rows were inserted, removed, moved or put in a new order, and rowOf() tells where each
+    /// task is now (within such a change the model's own signals come before it knows).
+    void rowsPlaced();
 
 protected:
     void sortRows() override;

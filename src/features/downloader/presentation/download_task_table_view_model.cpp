@@ -1,6 +1,7 @@
 #include "features/downloader/presentation/download_task_table_view_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "features/downloader/application/transcoding_task_ids.h"
 #include "features/downloader/application/video_download_service_provider.h"
 #include "features/downloader/presentation/file_launcher.h"
@@ -41,15 +42,27 @@ const S &texts()
     return *state::requireNonNull(S::current(), "the localization object");
 }
 
+QString noticeOf(LaunchRefusal refusal)
+{
+    switch (refusal) {
+    case LaunchRefusal::None: return {};
+    case LaunchRefusal::File: return texts().downloadOpenFailed();
+    case LaunchRefusal::Folder: return texts().downloadShowInFileManagerFailed();
+    }
+    return {};
+}
+
 } // namespace
 
 DownloadTaskTableViewModel::DownloadTaskTableViewModel(QObject *parent)
     : tolvex::state::ViewModel(parent)
 {
+    connect(&m_menu, &DownloadRowMenu::chosen, this, &DownloadTaskTableViewModel::act);
 }
 
 void DownloadTaskTableViewModel::setUp()
 {
+    l10n::followLanguage(this, [this] { reword(); });
     watch(transcodingTaskIdsProvider, [this](const QSet<QString> &ids) {
         const QSet<QString> before = std::exchange(m_transcoding, ids);
         const QSet<QString> turned = (before - ids) | (ids - before);
@@ -195,6 +208,7 @@ void DownloadTaskTableViewModel::setFilter(int filter)
     m_filter = next;
     showRows();
     emit filterChanged();
+    emit emptyTextChanged();
 }
 
 QString DownloadTaskTableViewModel::emptyTitle() const
@@ -230,12 +244,46 @@ std::optional<DownloadTask> DownloadTaskTableViewModel::taskOf(const QString &ta
     return task->record.task;
 }
 
-void DownloadTaskTableViewModel::setNotice(const Row &row, QString notice)
+QString DownloadTaskTableViewModel::keptAside() const
 {
-    if (row->notice == notice)
+    return m_keptAsidePath.isEmpty() ? QString() : texts().downloadTasksKeptAside(m_keptAsidePath);
+}
+
+void DownloadTaskTableViewModel::setRefusal(const Row &row, LaunchRefusal refusal)
+{
+    if (row->refusal == refusal)
         return;
-    row->notice = std::move(notice);
+    row->refusal = refusal;
+    row->notice = noticeOf(refusal);
     m_table.rowChanged(row->taskId, {DownloadTaskTableModel::NoticeRole});
+}
+
+void DownloadTaskTableViewModel::reword()
+{
+    const state::AsyncValue<DownloadTaskMap> tasks = read(downloadManagerControllerProvider);
+    if (tasks.hasValue() && m_seen == tasks.value().revision()) {
+        for (const Row &row : std::as_const(m_rows)) {
+            const DownloadTaskState *task = tasks.value().find(row->taskId);
+            if (!task)
+                continue;
+            DownloadRow next = buildDownloadRow(*task, m_transcoding.contains(row->taskId));
+            if (row->refusal != LaunchRefusal::None) {
+                next.refusal = row->refusal;
+                next.notice = noticeOf(row->refusal);
+            }
+            const QList<int> roles = DownloadTaskTableModel::changedRoles(*row, next);
+            *row = std::move(next);
+            m_table.rowChanged(row->taskId, roles);
+        }
+    } else if (tasks.hasValue()) {
+        // The rows are behind the tasks (a paused watch): built again from the tasks as they are.
+        showAll(tasks.value());
+        m_seen = tasks.value().revision();
+    }
+    m_table.rewordHeadings();
+    emit emptyTextChanged();
+    if (!m_keptAsidePath.isEmpty())
+        emit keptAsideChanged();
 }
 
 QString DownloadTaskTableViewModel::downloadsFolder()
@@ -249,7 +297,7 @@ void DownloadTaskTableViewModel::open(const QString &taskId)
     if (!shown || !shown->canOpen || !isLaunchableVideo(shown->filePath, downloadsFolder()))
         return;
     const bool opened = read(fileLauncherProvider)->open(QUrl::fromLocalFile(shown->filePath));
-    setNotice(shown, opened ? QString() : texts().downloadOpenFailed());
+    setRefusal(shown, opened ? LaunchRefusal::None : LaunchRefusal::File);
 }
 
 void DownloadTaskTableViewModel::showInFolder(const QString &taskId)
@@ -259,7 +307,7 @@ void DownloadTaskTableViewModel::showInFolder(const QString &taskId)
         return;
     const bool shownFolder
         = read(fileLauncherProvider)->open(QUrl::fromLocalFile(QFileInfo(shown->filePath).absolutePath()));
-    setNotice(shown, shownFolder ? QString() : texts().downloadShowInFileManagerFailed());
+    setRefusal(shown, shownFolder ? LaunchRefusal::None : LaunchRefusal::Folder);
 }
 
 void DownloadTaskTableViewModel::pause(const QString &taskId)
@@ -305,6 +353,20 @@ void DownloadTaskTableViewModel::activate(const QString &taskId)
     open(taskId);
 }
 
+void DownloadTaskTableViewModel::act(const QString &taskId, DownloadRowMenu::Action action)
+{
+    switch (action) {
+    case DownloadRowMenu::Open: open(taskId); return;
+    case DownloadRowMenu::ShowInFolder: showInFolder(taskId); return;
+    case DownloadRowMenu::Pause: pause(taskId); return;
+    case DownloadRowMenu::Resume: resume(taskId); return;
+    case DownloadRowMenu::RetryMosaic: retryMosaic(taskId); return;
+    case DownloadRowMenu::Cancel: cancel(taskId); return;
+    case DownloadRowMenu::CopyLink: copyLink(taskId); return;
+    case DownloadRowMenu::Remove: remove(taskId); return;
+    }
+}
+
 void DownloadTaskTableViewModel::startAfresh()
 {
     if (m_failure.isEmpty())
@@ -312,7 +374,7 @@ void DownloadTaskTableViewModel::startAfresh()
     notifier(downloadManagerControllerProvider).startAfresh([self = QPointer(this)](std::optional<QString> kept) {
         if (!self || !kept)
             return;
-        self->m_keptAside = texts().downloadTasksKeptAside(*kept);
+        self->m_keptAsidePath = *kept;
         emit self->keptAsideChanged();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/view_model.h"
+#include "features/downloader/presentation/download_row_menu.h"
 #include "features/downloader/presentation/download_task_table_model.h"
 
 #include <QHash>
@@ -26,10 +27,12 @@ class DownloadTaskTableViewModel : public tolvex::state::ViewModel
     /// The number of tasks of each filter, in filter order.
     Q_PROPERTY(QList<int> counts READ counts NOTIFY countsChanged)
     Q_PROPERTY(tolvex::downloader::DownloadTaskTableModel *table READ table CONSTANT)
+    /// The row menu open now; its items act through the view model's actions below.
+    Q_PROPERTY(tolvex::downloader::DownloadRowMenu *menu READ menu CONSTANT)
     /// The chosen filter covers no task.
     Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filterChanged)
-    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY filterChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY emptyTextChanged)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY emptyTextChanged)
     /// Why the tasks cannot be read; empty while they can.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     /// Where the unreadable task list was kept after a new one was started; empty otherwise.
@@ -42,11 +45,12 @@ public:
     void setFilter(int filter);
     QList<int> counts() const { return m_counts; }
     DownloadTaskTableModel *table() { return &m_table; }
+    DownloadRowMenu *menu() { return &m_menu; }
     bool empty() const { return m_table.rowCount() == 0; }
     QString emptyTitle() const;
     QString emptySubtitle() const;
     QString failure() const { return m_failure; }
-    QString keptAside() const { return m_keptAside; }
+    QString keptAside() const;
 
     Q_INVOKABLE void open(const QString &taskId);
     Q_INVOKABLE void showInFolder(const QString &taskId);
@@ -64,6 +68,7 @@ public:
 
 signals:
     void filterChanged();
+    void emptyTextChanged();
     void countsChanged();
     void rowsChanged();
     void failureChanged();
@@ -86,11 +91,16 @@ private:
     /// The task's row, or null.
     Row rowOf(const QString &taskId) const;
     std::optional<DownloadTask> taskOf(const QString &taskId);
-    /// Sets what the task's row says of its latest Open or Show in File Manager (empty: nothing).
-    void setNotice(const Row &row, QString notice);
+    /// Sets what the task's row says of its latest Open or Show in File Manager.
+    void setRefusal(const Row &row, LaunchRefusal refusal);
+    /// Every text in the language the operator switched to: the rows where they are, the
+    /// headings and the empty view.
+    void reword();
     QString downloadsFolder();
+    void act(const QString &taskId, DownloadRowMenu::Action action);
 
     DownloadTaskTableModel m_table;
+    DownloadRowMenu m_menu{m_table};
     DownloadFilter m_filter = DownloadFilter::All;
     QSet<QString> m_transcoding;
     /// Every task's row, by task id; the table shows those of the filter.
@@ -99,7 +109,8 @@ private:
     std::optional<quint64> m_seen;
     QList<int> m_counts = QList<int>(kDownloadFilterCount, 0);
     QString m_failure;
-    QString m_keptAside;
+    /// Where the unreadable task list was kept; empty while none was.
+    QString m_keptAsidePath;
 };
 
 } // namespace tolvex::downloader

@@ -4,6 +4,7 @@
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
 #include "features/downloader/application/download_manager_controller.h"
+#include "features/downloader/presentation/download_task_table_model.h"
 #include "support/download_task_samples.h"
 #include "support/root_view_harness.h"
 #include "support/wait_until.h"
@@ -50,12 +51,26 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
+    static bool isCell(QQuickItem *item)
+    {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DownloadTaskCell"));
+    }
+    /// Whether cell shows the task the table's model has in its row: the cells the table pools
+    /// stay visible items with the task they showed last.
+    static bool showsItsRow(QQuickItem *cell)
+    {
+        const QObject *list = cell->property("table").value<QObject *>();
+        const auto *model = list ? qobject_cast<const QAbstractItemModel *>(list->property("table").value<QObject *>()) : nullptr;
+        const int row = cell->property("row").toInt();
+        return model && row < model->rowCount()
+            && model->index(row, 0).data(DownloadTaskTableModel::TaskIdRole) == cell->property("taskId");
+    }
     /// The cell of the task in a column, as the table shows it now.
     QQuickItem *cellOf(const QString &taskId, int column)
     {
         return harness::findItem(view.contentItem(), [&](QQuickItem *item) {
-            return item->property("taskId").toString() == taskId && item->property("column").toInt() == column
-                && item->property("canRemove").isValid();
+            return isCell(item) && item->property("taskId").toString() == taskId
+                && item->property("column").toInt() == column && showsItsRow(item);
         });
     }
     void rightClick(QQuickItem *item)
@@ -79,7 +94,7 @@ protected:
     {
         QMap<int, QString> byRow;
         harness::findItem(view.contentItem(), [&](QQuickItem *item) {
-            if (item->property("canRemove").isValid() && item->property("column").toInt() == 0)
+            if (isCell(item) && item->property("column").toInt() == 0 && showsItsRow(item))
                 byRow.insert(item->property("row").toInt(), item->property("taskId").toString());
             return false;
         });

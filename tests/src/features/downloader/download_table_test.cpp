@@ -45,6 +45,15 @@ public:
     }
 };
 
+/// A shown menu: counts the close() calls the row menu makes.
+class ShownMenu final : public QObject
+{
+    Q_OBJECT
+public:
+    int closes = 0;
+    Q_INVOKABLE void close() { ++closes; }
+};
+
 TaskRecord recordOf(const QString &id, DownloadStatus status, double progress = 0, int minutesAgo = 0)
 {
     TaskRecord record;
@@ -265,6 +274,62 @@ TEST_F(DownloadTable, changeOfOneTask_movesItsRowOnce_orTakesItOutOfTheFilter)
     EXPECT_EQ(shownIds(), QStringList({"A", "B", "C"}));
 }
 
+TEST(DownloadRowMenu, closesWhenItsTaskLeavesItsRow_andActsOnlyOnTheTaskItHolds)
+{
+    S::load(LocaleId{"en", std::nullopt, "US"});
+    using D = DownloadStatus;
+    using View = DownloadTaskTableViewModel;
+    // Newest first: A (20 %), B (90 %), C (50 %), all running; each case opens the menu on B, in
+    // the second row, then changes the list.
+    struct Case
+    {
+        const char *what;
+        DownloadFilter filter;
+        std::function<void(View &, ListedSource &)> change;
+        bool closes;
+        bool offersPause;
+    };
+    const Case cases[] = {
+        {"a sort by progress moves B down", DownloadFilter::All, [](View &view, ListedSource &) { view.table()->sortBy(4); }, true, false},
+        {"the task above leaves the filter", DownloadFilter::Running,
+         [](View &, ListedSource &source) { source.write(recordOf("A", D::Complete, 1, 1)); }, true, false},
+        {"a newer task comes in above", DownloadFilter::All,
+         [](View &, ListedSource &source) { source.write(recordOf("N", D::Enqueued, 0, 0)); }, true, false},
+        {"B itself pauses", DownloadFilter::All,
+         [](View &, ListedSource &source) { source.write(recordOf("B", D::Paused, 0.9, 2)); }, false, false},
+        {"the task below pauses", DownloadFilter::All,
+         [](View &, ListedSource &source) { source.write(recordOf("C", D::Paused, 0.5, 3)); }, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = std::make_shared<ListedSource>();
+        source->records = {recordOf("A", D::Running, 0.2, 1), recordOf("B", D::Running, 0.9, 2), recordOf("C", D::Running, 0.5, 3)};
+        for (const TaskRecord &record : std::as_const(source->records))
+            source->write(record);
+        state::Container container;
+        container.overrideWithValue(downloadTaskSourceProvider, std::shared_ptr<DownloadTaskSource>(source));
+        View view;
+        QAbstractItemModelTester tester(view.table(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view.attach(container);
+        view.setFilter(int(c.filter));
+        ASSERT_TRUE(tolvex::testing::waitUntil([&] { return view.table()->rowOf("B") == 1; }));
+        ShownMenu shown;
+        DownloadRowMenu &menu = *view.menu();
+        menu.openOn("B", &shown);
+        ASSERT_EQ(menu.taskId(), QStringLiteral("B"));
+        ASSERT_TRUE(menu.canPause());
+
+        c.change(view, *source);
+        EXPECT_EQ(shown.closes, c.closes ? 1 : 0);
+        EXPECT_EQ(menu.taskId(), c.closes ? QString() : QStringLiteral("B"));
+        EXPECT_EQ(menu.canPause(), c.offersPause) << "the items follow the task held";
+        menu.choose(DownloadRowMenu::Cancel);
+        tolvex::testing::waitUntil([&] { return !source->canceled.isEmpty(); }, 300);
+        EXPECT_EQ(source->canceled, c.closes ? QStringList() : QStringList{"B"});
+        EXPECT_TRUE(menu.taskId().isEmpty()) << "a chosen item ends the menu";
+    }
+}
+
 TEST_F(DownloadTable, transcodingSet_turnsACompleteRowIntoTranscoding)
 {
     openList();
@@ -410,3 +475,5 @@ TEST(DownloadTableColumns, fitTheTablesWidth_flexibleColumnsShrinkingFirst)
 }
 
 } // namespace
+
+#include "download_table_test.moc"
