@@ -12,7 +12,8 @@
 #define TOLVEX_RECORD_MEMBER(kind, name, key) kind name{};
 #define TOLVEX_RECORD_FIELD(kind, name, key) , ::tolvex::hub::detail::field(key, &Self::name)
 
-// Encoding, equality and hash of the record type `Name`.
+// Encoding, equality and hash of the record type `Name`, defined in place: for the record families
+// that are templates (pages, envelopes), instantiated where they are used.
 #define TOLVEX_RECORD_OPERATIONS(Name)                                                            \
     /** The JSON object: every key in field order, empty values as null. */                       \
     ::tolvex::hub::Json toJson() const { return ::tolvex::hub::encodeRecord(*this); }            \
@@ -22,42 +23,79 @@
         return ::tolvex::hub::hashRecord(record, seed);                                           \
     }
 
-// Decoding of answer records, pages and envelopes; raises RecordConversionException.
-#define TOLVEX_RECORD_DECODING(Name)                                                              \
-    static Name fromJson(const ::tolvex::hub::Json &json) { return ::tolvex::hub::decodeRecord<Name>(json); } \
-    /** From the UTF-8 text of a JSON object (QByteArray, std::string, a literal, ...). */               \
+// The same operations only declared, for the plain record types: TOLVEX_DEFINE_RECORD in the
+// family's source file defines them once, so the codec templates are instantiated there alone and
+// not again in every file that includes a record.
+#define TOLVEX_RECORD_OPERATION_DECLARATIONS(Name)                                                \
+    /** The JSON object: every key in field order, empty values as null. */                       \
+    ::tolvex::hub::Json toJson() const;                                                            \
+    friend bool operator==(const Name &a, const Name &b);                                          \
+    static std::size_t hashValue(const Name &record, std::size_t seed);                            \
+    friend std::size_t qHash(const Name &record, std::size_t seed = 0) { return hashValue(record, seed); }
+
+/// From the UTF-8 text of a JSON object (QByteArray, std::string, a literal, ...).
+#define TOLVEX_RECORD_TEXT_DECODING(Name)                                                         \
     template <class Utf8Text>                                                                      \
         requires ::tolvex::hub::JsonText<Utf8Text>                                                 \
     static Name fromJson(const Utf8Text &utf8Text)                                                 \
     {                                                                                              \
-        return ::tolvex::hub::decodeRecordText<Name>(QByteArrayView(utf8Text));                   \
+        return fromJson(::tolvex::hub::detail::parseJsonText(QByteArrayView(utf8Text), typeName)); \
     }
 
+// Decoding of answer records, pages and envelopes; raises RecordConversionException.
+#define TOLVEX_RECORD_DECODING(Name)                                                              \
+    static Name fromJson(const ::tolvex::hub::Json &json) { return ::tolvex::hub::decodeRecord<Name>(json); } \
+    TOLVEX_RECORD_TEXT_DECODING(Name)
+
+#define TOLVEX_RECORD_DECODING_DECLARATION(Name)                                                  \
+    static Name fromJson(const ::tolvex::hub::Json &json);                                         \
+    TOLVEX_RECORD_TEXT_DECODING(Name)
+
 // Members, name and field list of the record type `Name`, whose type name text is `nameText`.
-#define TOLVEX_RECORD_BODY(Name, nameText, FIELDS)                                                \
+#define TOLVEX_RECORD_FIELDS_OF(Name, nameText, FIELDS)                                           \
     FIELDS(TOLVEX_RECORD_MEMBER)                                                                   \
     static constexpr std::string_view typeName = nameText;                                        \
     static constexpr auto fields()                                                                \
     {                                                                                              \
         using Self [[maybe_unused]] = Name;                                                        \
         return ::tolvex::hub::detail::fieldList(::tolvex::hub::detail::NoField{} FIELDS(TOLVEX_RECORD_FIELD)); \
-    }                                                                                              \
+    }
+
+/// The body of a record family template: fields and operations in place.
+#define TOLVEX_RECORD_BODY(Name, nameText, FIELDS)                                                \
+    TOLVEX_RECORD_FIELDS_OF(Name, nameText, FIELDS)                                                \
     TOLVEX_RECORD_OPERATIONS(Name)
 
 /// A request record: encoding only.
 #define TOLVEX_REQUEST_RECORD(Name, FIELDS)                                                       \
     struct Name                                                                                    \
     {                                                                                              \
-        TOLVEX_RECORD_BODY(Name, #Name, FIELDS)                                                    \
+        TOLVEX_RECORD_FIELDS_OF(Name, #Name, FIELDS)                                               \
+        TOLVEX_RECORD_OPERATION_DECLARATIONS(Name)                                                 \
     };
 
 /// An answer record: decoding and encoding.
 #define TOLVEX_ANSWER_RECORD(Name, FIELDS)                                                        \
     struct Name                                                                                    \
     {                                                                                              \
-        TOLVEX_RECORD_BODY(Name, #Name, FIELDS)                                                    \
-        TOLVEX_RECORD_DECODING(Name)                                                               \
+        TOLVEX_RECORD_FIELDS_OF(Name, #Name, FIELDS)                                               \
+        TOLVEX_RECORD_OPERATION_DECLARATIONS(Name)                                                 \
+        TOLVEX_RECORD_DECODING_DECLARATION(Name)                                                   \
     };
+
+// The definitions of what the two macros above declare, one line per record in the source file
+// of its family, inside namespace tolvex::hub.
+#define TOLVEX_DEFINE_REQUEST_RECORD(Name)                                                        \
+    ::tolvex::hub::Json Name::toJson() const { return ::tolvex::hub::encodeRecord(*this); }      \
+    bool operator==(const Name &a, const Name &b) { return ::tolvex::hub::recordsEqual(a, b); }   \
+    std::size_t Name::hashValue(const Name &record, std::size_t seed)                              \
+    {                                                                                              \
+        return ::tolvex::hub::hashRecord(record, seed);                                           \
+    }
+
+#define TOLVEX_DEFINE_ANSWER_RECORD(Name)                                                         \
+    TOLVEX_DEFINE_REQUEST_RECORD(Name)                                                             \
+    Name Name::fromJson(const ::tolvex::hub::Json &json) { return ::tolvex::hub::decodeRecord<Name>(json); }
 
 namespace tolvex::hub {
 

@@ -90,6 +90,73 @@ Json parseJsonText(QByteArrayView text, std::string_view typeName)
     }
 }
 
+Text Codec<Text>::decode(const Json &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        throwKindMismatch("a JSON string", value);
+    const auto &text = value.get_ref<const Json::string_t &>();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+Json Codec<Text>::encode(const Text &value)
+{
+    return value ? Json(value->toStdString()) : Json();
+}
+
+Json Codec<Integer>::encode(const Integer &value)
+{
+    return value ? Json(*value) : Json();
+}
+
+Real Codec<Real>::decode(const Json &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number())
+        throwKindMismatch("a JSON number", value);
+    return value.get<double>();
+}
+
+Json Codec<Real>::encode(const Real &value)
+{
+    return value ? Json(*value) : Json();
+}
+
+Flag Codec<Flag>::decode(const Json &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_boolean())
+        throwKindMismatch("true or false", value);
+    return value.get<bool>();
+}
+
+Json Codec<Flag>::encode(const Flag &value)
+{
+    return value ? Json(*value) : Json();
+}
+
+Json Codec<RequiredInteger>::encode(RequiredInteger value)
+{
+    return value;
+}
+
+Json Codec<RequiredReal>::encode(RequiredReal value)
+{
+    return value;
+}
+
+Json Codec<IntegerList>::encode(const IntegerList &value)
+{
+    if (!value)
+        return {};
+    Json array = Json::array();
+    array.get_ref<Json::array_t &>().assign(value->begin(), value->end());
+    return array;
+}
+
 Integer Codec<Integer>::decode(const Json &value)
 {
     switch (value.type()) {

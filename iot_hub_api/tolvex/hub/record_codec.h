@@ -75,54 +75,33 @@ std::size_t jsonDeepHash(const Json &value, std::size_t seed);
 template <class T>
 struct Codec;
 
+// The field kinds' codecs, defined in record_codec.cpp.
 template <>
 struct Codec<Text>
 {
-    static Text decode(const Json &value)
-    {
-        if (value.is_null())
-            return std::nullopt;
-        if (!value.is_string())
-            throwKindMismatch("a JSON string", value);
-        const auto &text = value.get_ref<const Json::string_t &>();
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    }
-    static Json encode(const Text &value) { return value ? Json(value->toStdString()) : Json(); }
+    static Text decode(const Json &value);
+    static Json encode(const Text &value);
 };
 
 template <>
 struct Codec<Integer>
 {
     static Integer decode(const Json &value);
-    static Json encode(const Integer &value) { return value ? Json(*value) : Json(); }
+    static Json encode(const Integer &value);
 };
 
 template <>
 struct Codec<Real>
 {
-    static Real decode(const Json &value)
-    {
-        if (value.is_null())
-            return std::nullopt;
-        if (!value.is_number())
-            throwKindMismatch("a JSON number", value);
-        return value.get<double>();
-    }
-    static Json encode(const Real &value) { return value ? Json(*value) : Json(); }
+    static Real decode(const Json &value);
+    static Json encode(const Real &value);
 };
 
 template <>
 struct Codec<Flag>
 {
-    static Flag decode(const Json &value)
-    {
-        if (value.is_null())
-            return std::nullopt;
-        if (!value.is_boolean())
-            throwKindMismatch("true or false", value);
-        return value.get<bool>();
-    }
-    static Json encode(const Flag &value) { return value ? Json(*value) : Json(); }
+    static Flag decode(const Json &value);
+    static Json encode(const Flag &value);
 };
 
 template <>
@@ -136,26 +115,19 @@ struct Codec<Json>
 template <>
 struct Codec<RequiredInteger>
 {
-    static Json encode(RequiredInteger value) { return value; }
+    static Json encode(RequiredInteger value);
 };
 
 template <>
 struct Codec<RequiredReal>
 {
-    static Json encode(RequiredReal value) { return value; }
+    static Json encode(RequiredReal value);
 };
 
 template <>
 struct Codec<IntegerList>
 {
-    static Json encode(const IntegerList &value)
-    {
-        if (!value)
-            return {};
-        Json array = Json::array();
-        array.get_ref<Json::array_t &>().assign(value->begin(), value->end());
-        return array;
-    }
+    static Json encode(const IntegerList &value);
 };
 
 template <class T>
@@ -186,9 +158,9 @@ struct Codec<std::optional<R>>
             return std::nullopt;
         if (!value.is_object())
             throwKindMismatch("a JSON object", value);
-        return decodeRecord<R>(value);
+        return R::fromJson(value);
     }
-    static Json encode(const std::optional<R> &value) { return value ? encodeRecord(*value) : Json(); }
+    static Json encode(const std::optional<R> &value) { return value ? value->toJson() : Json(); }
 };
 
 template <Record R>
@@ -206,7 +178,7 @@ struct Codec<std::optional<QList<R>>>
         for (const Json &entry : entries) {
             if (!entry.is_object())
                 throwKindMismatch("a JSON array of objects, with an entry", entry);
-            list.append(decodeRecord<R>(entry));
+            list.append(R::fromJson(entry));
         }
         return list;
     }
@@ -218,7 +190,7 @@ struct Codec<std::optional<QList<R>>>
         auto &entries = array.get_ref<Json::array_t &>();
         entries.reserve(std::size_t(value->size()));
         for (const R &entry : *value)
-            entries.push_back(encodeRecord(entry));
+            entries.push_back(entry.toJson());
         return array;
     }
 };
@@ -310,13 +282,6 @@ R decodeRecord(const Json &json)
     std::apply([&](const auto &...field) { (detail::decodeField(record, field, json, object, hint), ...); },
                R::fields());
     return record;
-}
-
-/// Decodes a record from the UTF-8 text of a JSON object.
-template <Record R>
-R decodeRecordText(QByteArrayView text)
-{
-    return decodeRecord<R>(detail::parseJsonText(text, R::typeName));
 }
 
 /// The record's JSON object: every key in field order, empty values as null.

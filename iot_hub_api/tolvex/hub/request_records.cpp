@@ -1,0 +1,24 @@
+#include "tolvex/hub/request_records.h"
+
+namespace tolvex::hub {
+
+TOLVEX_DEFINE_REQUEST_RECORD(ApiCustomerTreeQuery)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiDeviceShadowCustomerQuery)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiDeviceExpandConfigQuery)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiDeviceChannelMosaicSyncCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiDeviceChannelMosaicSaveCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiDeviceListQuery)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiDevicePageQuery)
+TOLVEX_DEFINE_REQUEST_RECORD(LoginCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiCreateTokenCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiUserSettingsQuery)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoLiveCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoHistoryQuery)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoHistoryReplaySetCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoHistoryReplayCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoUploadCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoUploadStopCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoHistoryDeleteCommand)
+TOLVEX_DEFINE_REQUEST_RECORD(ApiVideoHistoryPageQuery)
+
+} // namespace tolvex::hub
