@@ -3,14 +3,20 @@ set(TOLVEX_LSAN_SUPPRESSIONS "${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 set(TOLVEX_XVFB_COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
 
 # Mesa's software OpenGL driver is loaded and unloaded at run time, so LeakSanitizer cannot name
-# the module of its own leaks and no suppression can match them. Preloading it keeps it mapped
-# (the sanitizer runtime has to come first in the list).
+# the module of its own leaks and no suppression can match them. Preloading it keeps it mapped.
+# GCC's sanitizer runtime is a shared library that has to come first in the list; Clang links its
+# runtime into each program.
+set(TOLVEX_SANITIZER_PRELOAD "")
 if(TOLVEX_SANITIZE)
     find_file(TOLVEX_MESA_DRIVER swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri NO_DEFAULT_PATH)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
-        OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(TOLVEX_MESA_DRIVER)
-        list(APPEND TOLVEX_XVFB_COMMAND env "LD_PRELOAD=${asan_runtime} ${TOLVEX_MESA_DRIVER}")
+        set(TOLVEX_SANITIZER_PRELOAD "${TOLVEX_MESA_DRIVER}")
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+            set(TOLVEX_SANITIZER_PRELOAD "${asan_runtime} ${TOLVEX_MESA_DRIVER}")
+        endif()
+        list(APPEND TOLVEX_XVFB_COMMAND env "LD_PRELOAD=${TOLVEX_SANITIZER_PRELOAD}")
     endif()
 endif()
 
@@ -60,6 +66,9 @@ function(tolvex_add_test name)
         target_link_libraries(${name} PRIVATE tolvex_test_main_core)
     endif()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBRARIES})
+    if(TOLVEX_PRECOMPILED_HEADERS)
+        target_precompile_headers(${name} REUSE_FROM tolvex_test_headers)
+    endif()
     tolvex_warnings(${name})
     if(ARG_QML)
         tolvex_link_qml_modules(${name})

@@ -449,18 +449,22 @@ TEST_F(LiveScreensFlowTest, addStrips_insideTheWindow_addAColumnAndARow_emptyCel
             return item->inherits("QQuickButton") && item->property("text").toString() == label;
         });
     };
-    const std::tuple<const char *, live::GridLayout> strips[] = {
-        {"Add Column", live::GridLayout{3, 2}}, {"Add Row", live::GridLayout{3, 3}}};
-    for (const auto &[label, after] : strips) {
-        SCOPED_TRACE(label);
-        QQuickItem *button = addButton(QString::fromLatin1(label));
+    struct Strip
+    {
+        const char *label;
+        live::GridLayout after;
+    };
+    const Strip strips[] = {{"Add Column", live::GridLayout{3, 2}}, {"Add Row", live::GridLayout{3, 3}}};
+    for (const Strip &strip : strips) {
+        SCOPED_TRACE(strip.label);
+        QQuickItem *button = addButton(QString::fromLatin1(strip.label));
         ASSERT_NE(button, nullptr);
         const QRectF rect = button->mapRectToScene(button->boundingRect());
         EXPECT_TRUE(windowRect.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
         QTest::mouseMove(&window, rect.center().toPoint());
         ASSERT_TRUE(QTest::qWaitFor([&] { return button->property("shown").toBool() && button->opacity() == 1.0; }, 3000));
         ASSERT_TRUE(click(button));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return container().read(live::gridLayoutControllerProvider) == after; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return container().read(live::gridLayoutControllerProvider) == strip.after; }, 3000));
         QTest::qWait(300);
     }
     screenshot("live-strips-3x3-en-US");

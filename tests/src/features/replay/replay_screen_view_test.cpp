@@ -460,7 +460,9 @@ TEST_F(ReplayScreenViewTest, pointerAlongTheBarForFiveSeconds_keepsItShown_andIt
 {
     PlayingCard card;
     ASSERT_NO_FATAL_FAILURE(playOnTheCard(card));
-    const auto &[player, bar, seek] = card;
+    const QPointer<QObject> &player = card.player;
+    const QPointer<QQuickItem> &bar = card.bar;
+    const QPointer<QQuickItem> &seek = card.seek;
     QPointer<QQuickItem> mute = barButton(bar, S::current()->commonMute() + " (M)");
     QPointer<QQuickItem> fullscreen = barButton(bar, S::current()->commonFullscreen() + " (F)");
     QPointer<QQuickItem> time = findItem(bar, [](QQuickItem *item) { return item->objectName() == u"timeText"; });
@@ -501,7 +503,9 @@ TEST_F(ReplayScreenViewTest, seekDragForThreeSeconds_seeksToTheRelease_andThenTh
 {
     PlayingCard card;
     ASSERT_NO_FATAL_FAILURE(playOnTheCard(card));
-    const auto &[player, bar, seek] = card;
+    const QPointer<QObject> &player = card.player;
+    const QPointer<QQuickItem> &bar = card.bar;
+    const QPointer<QQuickItem> &seek = card.seek;
     QPointer<QQuickItem> fill = findItem(bar, [](QQuickItem *item) { return item->objectName() == u"playedFill"; });
     ASSERT_TRUE(fill);
     ASSERT_TRUE(settle([&] { return player->property("durationMs").toLongLong() > 0; }));
