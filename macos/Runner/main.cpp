@@ -1,6 +1,8 @@
 #include "main_window.h"
 #include "quit_on_signal.h"
 
+#include "core/media/mpv_library.h"
+
 #ifdef Q_OS_MACOS
 #include "app_delegate.h"
 #endif
@@ -16,6 +18,8 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+
+#include <thread>
 
 namespace {
 
@@ -65,6 +69,11 @@ int main(int argc, char *argv[])
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
     QApplication app(argc, argv);
+    // The video player library maps a few hundred libraries, and the start-up waits for it
+    // before it makes the root view: it loads from here, beside the host window and the App
+    // library, and not earlier, so that Qt's main thread is this one. Only loads it: the App
+    // library checks it after the single-instance guard.
+    const std::jthread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
     QApplication::setOrganizationName(QStringLiteral("Tolvex"));
     QApplication::setApplicationName(QStringLiteral("TolvexIoT"));
     // The desktop entry of the installed program, which names the same icon.
