@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThread>
 
 #include <thread>
 
@@ -58,6 +59,13 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    // Qt takes the first thread that asks for its thread as the main thread: this one, before
+    // the loader below starts.
+    QThread::currentThread();
+    // The video player library maps a few hundred libraries, and the start-up waits for it
+    // before it makes the root view: it loads from the first line, beside the application's own
+    // set-up. Only loads it: the App library checks it after the single-instance guard.
+    const std::jthread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif
@@ -69,11 +77,6 @@ int main(int argc, char *argv[])
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
     QApplication app(argc, argv);
-    // The video player library maps a few hundred libraries, and the start-up waits for it
-    // before it makes the root view: it loads from here, beside the host window and the App
-    // library, and not earlier, so that Qt's main thread is this one. Only loads it: the App
-    // library checks it after the single-instance guard.
-    const std::jthread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
     QApplication::setOrganizationName(QStringLiteral("Tolvex"));
     QApplication::setApplicationName(QStringLiteral("TolvexIoT"));
     // The desktop entry of the installed program, which names the same icon.
