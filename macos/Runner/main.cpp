@@ -1,6 +1,8 @@
 #include "main_window.h"
 #include "quit_on_signal.h"
 
+#include "core/media/mpv_library.h"
+
 #ifdef Q_OS_MACOS
 #include "app_delegate.h"
 #endif
@@ -16,6 +18,9 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -54,6 +59,13 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    // Qt takes the first thread that asks for its thread as the main thread: this one, before
+    // the loader below starts.
+    QThread::currentThread();
+    // The video player library maps a few hundred libraries, and the start-up waits for it
+    // before it makes the root view: it loads from the first line, beside the application's own
+    // set-up. Only loads it: the App library checks it after the single-instance guard.
+    const std::jthread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif

@@ -148,7 +148,7 @@ Item {
                     LiveIconButton {
                         visible: priv.hovered
                         size: 32
-                        codePoint: channel.live ? 0xE15B : 0xE63A
+                        codePoint: channel.live ? 0xE067 : 0xE05C
                         foreground: channel.live ? AppTheme.error : AppTheme.onSecondaryContainer
                         tooltip: channel.live ? S.liveRemoveFromLive : S.liveAddToLive
                         onClicked: priv.toggleLive()

@@ -120,7 +120,7 @@ Rectangle {
 
                     anchors.centerIn: parent
                     width: parent.width - 16
-                    iconCodePoint: 0xE63A
+                    iconCodePoint: 0xE05C
                     text: S.liveWatchStream
                     onClicked: priv.watch()
                 }
