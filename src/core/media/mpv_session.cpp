@@ -316,7 +316,9 @@ void MpvSession::dispatch(const mpv_event &event)
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto &message = *static_cast<const mpv_event_log_message *>(event.data);
-        qCDebug(lcMedia).noquote() << message.prefix << ":" << QString::fromUtf8(message.text).trimmed();
+        const QString text = QString::fromUtf8(message.text).trimmed();
+        qCDebug(lcMedia).noquote() << message.prefix << ":" << text;
+        emit logged(QByteArray(message.prefix), text);
         return;
     }
     case MPV_EVENT_SHUTDOWN:

@@ -72,6 +72,8 @@ signals:
     void propertySet(quint64 request, const QString &errorText);
     /// mpv took the command numbered request (and, for a seek, queued it).
     void commandDone(quint64 request);
+    /// A warning or error line of mpv or of FFmpeg inside it, prefix naming the part that wrote it.
+    void logged(const QByteArray &prefix, const QString &text);
 
 private:
     MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue, std::shared_ptr<VideoFrames> frames);

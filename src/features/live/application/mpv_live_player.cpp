@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <mpv/client.h>
 
@@ -143,6 +144,7 @@ void MpvLivePlayer::initialize()
         return fail(QStringLiteral("The video player cannot start: %1").arg(failure));
 
     connect(m_session.get(), &media::MpvSession::propertyChanged, this, &MpvLivePlayer::onPropertyChanged);
+    connect(m_session.get(), &media::MpvSession::logged, this, &MpvLivePlayer::onLogged);
     connect(m_session.get(), &media::MpvSession::fileLoaded, this, [this] { m_loaded = true; });
     connect(m_session.get(), &media::MpvSession::fileEnded, this,
         [this](media::MpvSession::EndReason reason, const QString &error) {
@@ -204,11 +206,32 @@ void MpvLivePlayer::onFrame()
     if (m_released)
         return;
     m_pictureStopped = false;
+    m_reconnecting = false;
+    m_sinceFrame.start();
     update([this](LivePlayerValue &value) {
         value.initialized = true;
         value.buffering = m_pausedForCache;
     });
     armWatchdog();
+}
+
+void MpvLivePlayer::onLogged(const QByteArray &prefix, const QString &text)
+{
+    static const QRegularExpression reconnect(QStringLiteral("Will reconnect at \\d+ in (\\d+) second"));
+    if (!prefix.startsWith("ffmpeg") || m_released || value().hasError() || !value().initialized || !m_playRequested)
+        return;
+    const QRegularExpressionMatch match = reconnect.match(text);
+    if (!match.hasMatch())
+        return;
+    m_reconnecting = true;
+    reportBuffering();
+    // The reconnect gets its delay and the time to show a picture again, never less than the wait
+    // already running, and never past the longest a picture may stay frozen.
+    using std::chrono::milliseconds;
+    const milliseconds reconnectWait = std::chrono::seconds(match.captured(1).toInt()) + m_watchdogTimes.stall;
+    const milliseconds untilGiveUp = m_watchdogTimes.giveUp - milliseconds(m_sinceFrame.elapsed());
+    const milliseconds running = m_watchdog.remainingTimeAsDuration();
+    m_watchdog.start(std::max(milliseconds(0), std::min(std::max(running, reconnectWait), untilGiveUp)));
 }
 
 void MpvLivePlayer::keepBufferInRange()
@@ -242,13 +265,14 @@ void MpvLivePlayer::armWatchdog()
         m_watchdog.stop();
         m_pictureWait.stop();
         m_pictureStopped = false;
+        m_reconnecting = false;
         reportBuffering();
     }
 }
 
 void MpvLivePlayer::reportBuffering()
 {
-    update([this](LivePlayerValue &value) { value.buffering = m_pausedForCache || m_pictureStopped; });
+    update([this](LivePlayerValue &value) { value.buffering = m_pausedForCache || m_pictureStopped || m_reconnecting; });
 }
 
 void MpvLivePlayer::fail(const QString &description)

@@ -20,17 +20,24 @@ struct LiveWatchdog
 {
     /// From initialize() to the first picture.
     std::chrono::milliseconds firstFrame{10000};
-    /// Between pictures while playing: after a server closes a stream, mpv's reconnect resumes
-    /// in the middle of it and the picture freezes without any error of mpv's own.
-    std::chrono::milliseconds stall{4000};
+    /// How long a picture may stay frozen while playing, covered as buffering, before the stream is
+    /// given up; also how long a stream has to show a picture again after FFmpeg's reconnect delay.
+    /// Longer than mpv's 10 s network time-out, so that a stall FFmpeg gets over on its own never
+    /// becomes a failure; it ends a stream whose reconnect resumes in the middle of it, where the
+    /// picture freezes for good while data keeps coming.
+    std::chrono::milliseconds stall{15000};
     /// Between pictures while playing, until the player reports buffering: a stream that stops
     /// delivering freezes the picture while mpv's own cache wait says nothing.
     std::chrono::milliseconds quiet{1000};
+    /// However many reconnects FFmpeg makes, a picture frozen this long is given up: the total
+    /// reconnect time the stream options ask of FFmpeg, which this FFmpeg does not hold to.
+    std::chrono::milliseconds giveUp{60000};
 };
 
 /// A live player on libmpv: the stream options are translated to mpv's, the buffer is kept in
 /// range by jumping to the live edge, audio is off while muted, a picture that stops for a moment
-/// reports buffering and a watchdog turns a frozen picture into an error.
+/// or a reconnect of FFmpeg's reports buffering, and a watchdog turns a picture that stays frozen
+/// longer than FFmpeg's own reconnect could take into an error.
 class MpvLivePlayer final : public LivePlayer
 {
     Q_OBJECT
@@ -69,9 +76,11 @@ private:
     void applyVolume();
     void onPropertyChanged(const QByteArray &name, const QVariant &value);
     void onFrame();
+    /// FFmpeg announces each reconnect in its log, the only place it says so.
+    void onLogged(const QByteArray &prefix, const QString &text);
     void keepBufferInRange();
     void armWatchdog();
-    /// Buffering while mpv waits for its cache or the picture has stopped.
+    /// Buffering while mpv waits for its cache, FFmpeg reconnects or the picture has stopped.
     void reportBuffering();
     void fail(const QString &description);
     void update(const std::function<void(LivePlayerValue &)> &change);
@@ -92,6 +101,8 @@ private:
     QElapsedTimer m_sinceJump;
     bool m_pausedForCache = false;
     bool m_pictureStopped = false;
+    bool m_reconnecting = false;
+    QElapsedTimer m_sinceFrame;
     QTimer m_watchdog;
     QTimer m_pictureWait;
 };

@@ -142,20 +142,66 @@ TEST_F(MpvLivePlayerTest, freeze_reportsBufferingUntilPicturesComeBack)
     EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
 }
 
-// With the application's own times, a picture that stays frozen shows as buffering before the
-// watchdog gives the stream up.
-TEST_F(MpvLivePlayerTest, freeze_defaultTimes_bufferingBeforeTheWatchdogFails)
+// With the application's own times, a stall longer than the picture's one-second quiet but shorter
+// than FFmpeg's own network time-out is covered as buffering and never becomes a failure: the
+// stream plays on over the same connection.
+TEST_F(MpvLivePlayerTest, freeze_defaultTimes_stallFFmpegOutwaitsIsBufferingOnly)
 {
     MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
     QList<LivePlayerValue> reported;
-    QObject::connect(&player, &LivePlayer::valueChanged, &player, [&] { reported.append(player.value()); });
+    QObject listening;
+    QObject::connect(&player, &LivePlayer::valueChanged, &listening, [&] { reported.append(player.value()); });
     m_hub->liveStreams().setSettings({.stall = true});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, 15000));
+    QTest::qWait(7000);
+    const quint64 frozen = player.videoSource()->frames()->latest().serial;
+    EXPECT_TRUE(player.value().buffering);
+    m_hub->liveStreams().setSettings({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.videoSource()->frames()->latest().serial > frozen + 10; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 2000));
+    EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); }))
+        << player.value().errorDescription.toStdString();
+    EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
+}
+
+// A stream that never comes back shows as buffering first and is given up in bounded time: however
+// often FFmpeg reconnects, within the longest a frozen picture may last, plus room for a loaded
+// machine.
+TEST_F(MpvLivePlayerTest, freeze_defaultTimes_neverRecovering_bufferingThenFails)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    QList<LivePlayerValue> reported;
+    QObject listening;
+    QObject::connect(&player, &LivePlayer::valueChanged, &listening, [&] { reported.append(player.value()); });
+    m_hub->liveStreams().setSettings({.stall = true});
+    const auto bound = LiveWatchdog{}.giveUp + 10s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, int(bound.count())));
     const auto failed = std::find_if(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); });
     EXPECT_TRUE(std::any_of(reported.cbegin(), failed, [](const auto &value) { return value.buffering; }))
         << "the picture froze without a buffering report";
     EXPECT_FALSE(player.value().buffering);
+}
+
+// A server that closes the stream and refuses every reopening makes FFmpeg reconnect with growing
+// delays (0, 1, 3 and 7 s) before it gives up: the picture is covered as buffering all along, for
+// far longer than a frozen picture alone is given, and fails only once FFmpeg has given up.
+TEST_F(MpvLivePlayerTest, serverClosesStream_reconnectingIsBufferingUntilFFmpegGivesUp)
+{
+    const LiveWatchdog times{.firstFrame = 10s, .stall = 3s, .quiet = 1s};
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), times);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    QList<LivePlayerValue> reported;
+    QObject listening;
+    QObject::connect(&player, &LivePlayer::valueChanged, &listening, [&] { reported.append(player.value()); });
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    m_hub->liveStreams().setSettings({.closeAfterMs = 1, .failOpens = 1000});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, int((times.firstFrame + 20s).count())));
+    EXPECT_GE(sinceClose.elapsed(), 1000 + 3000 + 7000) << "failed while FFmpeg was still reconnecting";
+    const auto failed = std::find_if(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); });
+    EXPECT_TRUE(std::any_of(reported.cbegin(), failed, [](const auto &value) { return value.buffering; }));
+    EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
 }
 
 TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
