@@ -25,6 +25,9 @@ Item {
     signal selectRequested
 
     implicitHeight: panels.implicitHeight
+    // A tile waiting in the pool is only culled: hidden, it no longer reaches screen readers with
+    // the device it showed last, which after a customer switch belongs to another customer.
+    visible: !pool.waiting
 
     QtObject {
         id: pool
