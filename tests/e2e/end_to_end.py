@@ -94,13 +94,17 @@ class Screen:
         time.sleep(0.15)  # a person's pointer rests before it clicks; hover states settle
         self.xdotool("click", 1)
 
-    def drag(self, start, end, steps=12):
+    def drag(self, start, end, steps=12, hold=0.0):
+        """Presses at start, moves to end and releases; `hold` seconds after the press and before
+        the release let a window manager that takes the drag over see both on a loaded machine."""
         self.move(*start)
         time.sleep(0.1)
         self.xdotool("mousedown", 1)
+        time.sleep(hold)
         for i in range(1, steps + 1):
             self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
             time.sleep(0.03)
+        time.sleep(hold)
         self.xdotool("mouseup", 1)
 
     def type(self, text):

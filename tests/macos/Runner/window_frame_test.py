@@ -190,11 +190,11 @@ class WindowFrameTest(unittest.TestCase):
             return abs(value - expected) <= 3
 
         # The bottom-right corner, then the left edge, each a few pixels inside the window.
-        self.screen.drag((x + width - 2, y + height - 2), (x + width + 118, y + height + 78))
+        self.screen.drag((x + width - 2, y + height - 2), (x + width + 118, y + height + 78), hold=0.5)
         wait_for("the window to grow from its corner",
                  lambda: near(self.frame()[2], width + 120) and near(self.frame()[3], height + 80), timeout=10)
         self.assertEqual(self.frame()[:2], (x, y))
-        self.screen.drag((x + 1, y + height // 2), (x - 59, y + height // 2))
+        self.screen.drag((x + 1, y + height // 2), (x - 59, y + height // 2), hold=0.5)
         wait_for("the window to grow from its left edge",
                  lambda: near(self.frame()[0], x - 60) and near(self.frame()[2], width + 180), timeout=10)
         self.screen.shot("resized")
