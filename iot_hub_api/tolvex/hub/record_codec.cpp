@@ -43,6 +43,23 @@ std::string_view kindName(const Json &value)
     return "an unsupported JSON value";
 }
 
+// A number or a flag that may be null or absent, of the JSON kind isKind.
+template<typename Value>
+std::optional<Value> decodeScalar(const Json &value, bool (Json::*isKind)() const noexcept, std::string_view expected)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!(value.*isKind)())
+        throwKindMismatch(expected, value);
+    return value.get<Value>();
+}
+
+template<typename Value>
+Json encodeScalar(const std::optional<Value> &value)
+{
+    return value ? Json(*value) : Json();
+}
+
 } // namespace
 
 std::string kindMismatchText(std::string_view expected, const Json &value)
@@ -107,35 +124,27 @@ Json Codec<Text>::encode(const Text &value)
 
 Json Codec<Integer>::encode(const Integer &value)
 {
-    return value ? Json(*value) : Json();
+    return encodeScalar(value);
 }
 
 Real Codec<Real>::decode(const Json &value)
 {
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_number())
-        throwKindMismatch("a JSON number", value);
-    return value.get<double>();
+    return decodeScalar<double>(value, &Json::is_number, "a JSON number");
 }
 
 Json Codec<Real>::encode(const Real &value)
 {
-    return value ? Json(*value) : Json();
+    return encodeScalar(value);
 }
 
 Flag Codec<Flag>::decode(const Json &value)
 {
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_boolean())
-        throwKindMismatch("true or false", value);
-    return value.get<bool>();
+    return decodeScalar<bool>(value, &Json::is_boolean, "true or false");
 }
 
 Json Codec<Flag>::encode(const Flag &value)
 {
-    return value ? Json(*value) : Json();
+    return encodeScalar(value);
 }
 
 Json Codec<RequiredInteger>::encode(RequiredInteger value)
