@@ -26,7 +26,7 @@ FocusScope {
     LivePlayerHolderModel {
         id: holder
         imei: page.imei
-        channelId: page.hasChannel ? page.channelId : 0
+        channelId: page.hasChannel ? page.channelId : undefined
     }
     PlayerHostModel {
         id: host
