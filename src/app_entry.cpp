@@ -1,4 +1,5 @@
 #include "core/instance/single_instance_guard.h"
+#include "core/routing/route.h"
 #include "core/routing/router.h"
 #include "core/startup/first_frame_probe.h"
 #include "core/startup/log_routing.h"
@@ -34,6 +35,16 @@ using tolvex::window::WindowService;
 
 /// The root view.
 const QUrl kRootViewUrl(QStringLiteral("qrc:/qt/qml/Tolvex/App/TarnelApp.qml"));
+
+/// The view of the top-level route at path.
+QUrl routeView(QLatin1String path)
+{
+    for (const tolvex::routing::Route &route : tolvex::routing::appRoutes()) {
+        if (route.path == path)
+            return route.view;
+    }
+    return {};
+}
 
 /// The folder of the modules that load when first used (the map's web view): the folder qml
 /// beside the program's folder, or the bundle's resources on macOS.
@@ -113,9 +124,10 @@ void stopStartUp(const tolvex::PluginRegistry &registry, const QString &error)
 /// The start-up steps after the single-instance guard, in their order: the replay player's
 /// library, the log routing, the window sequence and the root view. The library loads on a
 /// worker thread, for a while; the UI thread meanwhile loads the bundled fonts and compiles the
-/// root view without showing anything, so that the root view is made as soon as the library is
-/// ready, and the credential store is asked for the session token, which the root view's first
-/// route needs. Later launches handed over before the window sequence has started wait for it.
+/// root view and the first screens without showing anything, so that the root view is made as
+/// soon as the library is ready, and the credential store is asked for the session token, which
+/// the root view's first route needs. Later launches handed over before the window sequence has
+/// started wait for it.
 class StartUp : public QObject
 {
 public:
@@ -125,6 +137,8 @@ public:
         , m_registry(registry)
         , m_windowService(windowService)
         , m_rootView(window.engine())
+        , m_splashScreen(window.engine())
+        , m_signInScreen(window.engine())
         , m_container(std::make_shared<tolvex::state::Container>())
     {
     }
@@ -145,7 +159,12 @@ public:
             goOn();
         });
         connect(&m_rootView, &QQmlComponent::statusChanged, this, &StartUp::goOn);
+        connect(&m_splashScreen, &QQmlComponent::statusChanged, this, &StartUp::goOn);
         m_rootView.loadUrl(kRootViewUrl, QQmlComponent::Asynchronous);
+        // The start location's page is made with the root view; the sign-in screen replaces it
+        // once the session is known to be empty, while the splash is on the screen.
+        m_splashScreen.loadUrl(routeView(QLatin1String("/")), QQmlComponent::Asynchronous);
+        m_signInScreen.loadUrl(routeView(QLatin1String("/login")), QQmlComponent::Asynchronous);
         // The store answers over the session bus, which takes a while.
         m_container->read(tolvex::auth::tokenStoreProvider)->prefetch();
         tolvex::registerBundledFonts();
@@ -162,7 +181,7 @@ public:
 private:
     void goOn()
     {
-        if (m_started || m_rootView.isLoading())
+        if (m_started || m_rootView.isLoading() || m_splashScreen.isLoading())
             return;
         if (!m_rootViewCompiled) {
             m_rootViewCompiled = true;
@@ -197,8 +216,11 @@ private:
     QQuickView &m_window;
     const tolvex::PluginRegistry &m_registry;
     WindowService &m_windowService;
-    /// Compiled while the library loads; the engine keeps the compiled form while it lives.
+    /// Compiled while the library loads; the engine keeps the compiled forms while they live, so
+    /// that the router's pages find their screens compiled.
     QQmlComponent m_rootView;
+    QQmlComponent m_splashScreen;
+    QQmlComponent m_signInScreen;
     /// The state of the run, read from before the root view exists; the engine takes it over.
     std::shared_ptr<tolvex::state::Container> m_container;
     /// From the entry's hand-over to the steps after the guard, for the start-up diagnostics.

@@ -19,6 +19,7 @@
 
 #include <QGuiApplication>
 #include <QQuickView>
+#include <QThread>
 
 #include <atomic>
 #include <cstdio>
@@ -26,6 +27,10 @@
 int main(int argc, char *argv[])
 {
 #ifdef TOLVEX_LOAD_PLAYER_LIBRARY
+    // Qt takes the first thread that asks for its thread as the main thread, and the loader's
+    // QLibrary asks: this thread asks first, or the application object may find itself on a
+    // thread Qt does not take for the main one.
+    QThread::currentThread();
     std::thread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
 #endif
     QGuiApplication app(argc, argv);

@@ -37,11 +37,12 @@ QString appLibraryPath()
     return folder.filePath(QString::fromLatin1(tolvex::kAppLibraryName));
 }
 
-/// The application's icon in every size drawn from the logo; the desktop picks the one it needs.
+/// The window's icon in each size the host carries, drawn from the logo; the desktop picks the one
+/// it needs.
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/app_icon_%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -1,5 +1,6 @@
 #include "core/widgets/rounded_image.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlFile>
@@ -21,6 +22,12 @@ void RoundedImage::paint(QPainter *painter)
     clip.addRoundedRect(boundingRect(), m_radius, m_radius);
     painter->setClipPath(clip);
     painter->drawImage(boundingRect(), m_image);
+}
+
+void RoundedImage::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    decode();
 }
 
 void RoundedImage::setSource(const QUrl &source)
@@ -50,10 +57,14 @@ void RoundedImage::setRadius(double radius)
 
 void RoundedImage::decode()
 {
-    QImage image(QQmlFile::urlToLocalFileOrQrc(m_source));
-    if (!image.isNull() && m_decodeSize.isValid())
-        image = image.scaled(m_decodeSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_image = image;
+    // A creator sets the source and each part of the size one after the other; every one of
+    // them would decode the whole picture again before the item is even shown.
+    if (!isComponentComplete())
+        return;
+    QImageReader reader(QQmlFile::urlToLocalFileOrQrc(m_source));
+    if (m_decodeSize.isValid() && reader.size().isValid())
+        reader.setScaledSize(reader.size().scaled(m_decodeSize, Qt::KeepAspectRatio));
+    m_image = reader.read();
     emit sourceChanged();
     update();
 }

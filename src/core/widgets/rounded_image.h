@@ -8,7 +8,9 @@
 
 namespace tolvex {
 
-/// An image decoded once at a fixed size and painted clipped to a rounded rectangle.
+/// An image decoded once at a fixed size and painted clipped to a rounded rectangle. The image is
+/// decoded when the item is complete, with every property its creator set, and again on each
+/// later change of source or size.
 class RoundedImage : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -34,6 +36,9 @@ public:
 signals:
     void sourceChanged();
     void radiusChanged();
+
+protected:
+    void componentComplete() override;
 
 private:
     void decode();
