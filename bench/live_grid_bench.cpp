@@ -540,7 +540,7 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
         if (&peer != &peers.front() && (!bestMpv || peer.cores.own < bestMpv->cores.own))
             bestMpv = &peer;
     }
-    const char *application = QQuickWindow::graphicsApi() == QSGRendererInterface::Software
+    const char *application = QQuickWindow::sceneGraphBackend() == QLatin1String("software")
         ? "the application, software scene"
         : "the application, OpenGL scene";
     std::printf("  %-36s %.2f cores (X server %.2f), %.2f x the decodes", application, appCores,
