@@ -13,9 +13,17 @@
 // With --masked it measures instead the 16 cells of 4 x 4 unmasked and then with every cell of
 // every channel marked, so that each picture is pixelated whole: the process's CPU masked against
 // unmasked (goal: at most 1.2 times) and the frames each cell presents.
+// With --peers it measures the 16 cells of 4 x 4 against the programs a user could run instead,
+// over the same 20 s and the same addresses: 16 `ffmpeg -f null` decodes (the floor), 16
+// `mpv --vo=x11` and 16 `mpv --vo=gpu` windows tiled 4 x 4: the CPU cores each uses (CPU time over
+// wall time), the X server's meanwhile, the ratios, and the frames every cell of the application
+// presents per second (goal: no more cores than the best mpv, every cell at 24 or more).
+// A last argument --software-scene draws the window with Qt Quick's software renderer instead
+// of OpenGL.
 // Run it on a display, where the OpenGL of the X server is the software one:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --small | --switches]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --small | --switches | --peers] [--software-scene]
 #include "bench_support.h"
+#include "peer_programs.h"
 
 #include "core/media/video_view.h"
 #include "core/routing/router.h"
@@ -45,6 +53,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -60,6 +69,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kLoadSeconds = 15;
+constexpr int kPeerSeconds = 20;
 constexpr int kSettleMs = 4000;
 
 struct Channel
@@ -336,11 +346,12 @@ struct GridFigures
 {
     std::vector<double> rates;
     double windowRate = 0;
-    double cpu = 0;
+    double cpu = 0; ///< seconds, over the window scaled to exactly its length
+    double xServerCpu = 0; ///< the X server's meanwhile
     QStringList paths;
 };
 
-GridFigures measureGrid(Bench &bench, std::size_t count)
+GridFigures measureGrid(Bench &bench, std::size_t count, int seconds = kLoadSeconds)
 {
     GridFigures figures;
     if (!bench.waitForViews(count, 180000)) {
@@ -349,15 +360,17 @@ GridFigures measureGrid(Bench &bench, std::size_t count)
     }
     waitMs(3000);
     bench.frames().restart();
+    const tolvex::bench::XServerClock xServer;
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer elapsed;
     elapsed.start();
-    waitMs(kLoadSeconds * 1000);
-    figures.cpu = (cpuSeconds(RUSAGE_SELF) - cpuBefore) * kLoadSeconds * 1000 / double(elapsed.elapsed());
-    const double seconds = double(elapsed.elapsed()) / 1000;
-    figures.windowRate = bench.frames().windowFrames() / seconds;
+    waitMs(seconds * 1000);
+    const double wall = double(elapsed.elapsed()) / 1000;
+    figures.cpu = (cpuSeconds(RUSAGE_SELF) - cpuBefore) * seconds / wall;
+    figures.xServerCpu = xServer.secondsSinceStart() * seconds / wall;
+    figures.windowRate = bench.frames().windowFrames() / wall;
     for (const auto &[path, count] : bench.frames().counts()) {
-        figures.rates.push_back(count.frames / seconds);
+        figures.rates.push_back(count.frames / wall);
         figures.paths.append(path);
     }
     return figures;
@@ -448,16 +461,116 @@ void report(const char *name, const GridFigures &grid, double decodeCpu)
         decodeCpu, grid.cpu / decodeCpu);
 }
 
+/// The window of the cell-th of 16 players in a 4 x 4 tiling of the 1920 x 1080 screen.
+QString tileGeometry(int cell)
+{
+    return QStringLiteral("--geometry=480x270+%1+%2").arg(cell % 4 * 480).arg(cell / 4 * 270);
+}
+
+/// One command line of program per address, its arguments made by line(cell, address).
+std::vector<tolvex::bench::PeerCommand> peerCommands(const QString &program, const QStringList &addresses,
+    const std::function<QStringList(int, const QString &)> &line)
+{
+    std::vector<tolvex::bench::PeerCommand> commands;
+    for (int cell = 0; cell < addresses.size(); ++cell)
+        commands.push_back({program, line(cell, addresses[cell])});
+    return commands;
+}
+
+/// The 16 cells of 4 x 4 against 16 bare decodes, 16 mpv windows drawn by X11 and 16 drawn by
+/// OpenGL, tiled as the cells are, over the same window on the same addresses. The application
+/// goes first; the peers start once it has let every stream go.
+int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &cells,
+    const std::function<void()> &waitForClosedStreams)
+{
+    using tolvex::bench::peerCores;
+    constexpr int kStartSeconds = 5;
+    bench.setLayout(4, 4);
+    bench.add(cells);
+    const GridFigures grid = measureGrid(bench, cells.size(), kPeerSeconds);
+    if (grid.rates.size() != cells.size())
+        return 1;
+    bench.remove(cells);
+    waitForClosedStreams();
+
+    const QStringList addresses = addressesOf(origin, grid);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // mpv's OpenGL output wants a runtime folder of its own; the screen is Xvfb's.
+    QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const auto decode = [](int, const QString &address) {
+        return QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
+            QStringLiteral("-i"), address, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")};
+    };
+    // A window per address in its tile, as a user would start them: no configuration, no sound.
+    const auto window = [](const QString &output) {
+        return [output](int cell, const QString &address) {
+            return QStringList{QStringLiteral("--no-config"), QStringLiteral("--no-audio"),
+                QStringLiteral("--really-quiet")}
+                + output.split(QLatin1Char(' ')) + QStringList{tileGeometry(cell), address};
+        };
+    };
+    struct Peer
+    {
+        const char *name;
+        tolvex::bench::Cores cores;
+    };
+    const auto measure = [&](const char *name, const QString &program,
+                             const std::function<QStringList(int, const QString &)> &line) {
+        return Peer{name, peerCores(peerCommands(program, addresses, line), environment, kStartSeconds, kPeerSeconds)};
+    };
+    const std::vector<Peer> peers{
+        measure("16 ffmpeg -threads 1 -f null decodes", QStringLiteral("ffmpeg"), decode),
+        measure("16 mpv --vo=x11 windows", QStringLiteral("mpv"), window(QStringLiteral("--vo=x11"))),
+        measure("16 mpv --vo=gpu windows (x11egl)", QStringLiteral("mpv"),
+            window(QStringLiteral("--vo=gpu --gpu-context=x11egl"))),
+    };
+    const double floor = peers.front().cores.own;
+    const double appCores = grid.cpu / kPeerSeconds;
+    std::printf("4 x 4 of the hub's substreams over %d s, CPU cores (CPU time / wall time; the X server's meanwhile):\n",
+        kPeerSeconds);
+    const Peer *bestMpv = nullptr;
+    for (const Peer &peer : peers) {
+        if (peer.cores.own <= 0) {
+            std::printf("  %-36s did not run all through\n", peer.name);
+            continue;
+        }
+        std::printf("  %-36s %.2f cores (X server %.2f), %.2f x the decodes\n", peer.name, peer.cores.own,
+            peer.cores.xServer, peer.cores.own / floor);
+        if (&peer != &peers.front() && (!bestMpv || peer.cores.own < bestMpv->cores.own))
+            bestMpv = &peer;
+    }
+    const char *application = QQuickWindow::sceneGraphBackend() == QLatin1String("software")
+        ? "the application, software scene"
+        : "the application, OpenGL scene";
+    std::printf("  %-36s %.2f cores (X server %.2f), %.2f x the decodes", application, appCores,
+        grid.xServerCpu / kPeerSeconds, appCores / floor);
+    if (bestMpv)
+        std::printf(", %.2f x %s", appCores / bestMpv->cores.own, bestMpv->name);
+    std::printf("\n  pictures per second of the application's cells:");
+    for (const double rate : grid.rates)
+        std::printf(" %.1f", rate);
+    const auto lowest = *std::min_element(grid.rates.begin(), grid.rates.end());
+    std::printf(" (lowest %.1f) in %.1f window frames a second\n", lowest, grid.windowRate);
+    const bool met = bestMpv && appCores <= bestMpv->cores.own && lowest >= 24;
+    std::printf("goal (no more cores than the best mpv, every cell at 24 or more): %s\n", met ? "met" : "missed");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The players draw in software; the scene graph uses OpenGL, as the application's does.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The players draw in software; the scene graph uses OpenGL, as the application's does, or
+    // with --software-scene Qt Quick's own software renderer.
+    const bool softwareScene = std::any_of(argv, argv + argc, [](const char *argument) {
+        return std::strcmp(argument, "--software-scene") == 0;
+    });
+    QQuickWindow::setGraphicsApi(softwareScene ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --small | --switches]\n");
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --small | --switches | --peers] [--software-scene]\n");
         return 2;
     }
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
@@ -488,6 +601,12 @@ int main(int argc, char **argv)
             return std::all_of(counts.begin(), counts.end(), [](const auto &entry) { return entry.second.second == 0; });
         }, 30000);
     };
+    if (mode == "--peers") {
+        const int result = runPeers(bench, origin, first(16), waitForClosedStreams);
+        hub.kill();
+        hub.waitForFinished();
+        return result;
+    }
     if (mode == "--switches") {
         bench.setLayout(4, 4);
         bench.add(first(144));

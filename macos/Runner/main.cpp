@@ -73,7 +73,10 @@ int main(int argc, char *argv[])
     // The map view and the video players draw with OpenGL, and the map view runs in WebEngine,
     // which the App library brings and which needs its contexts shared: both settled before any
     // window or the application object exists, so the application makes the shared context.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Where the only OpenGL is a software rasterizer, Qt Quick's own software renderer
+    // (QT_QUICK_BACKEND=software) draws the live grid in half the CPU: Qt then takes that.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.

@@ -3,6 +3,7 @@
 #include "core/media/mpv_library.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tolvex::media {
 
@@ -10,6 +11,18 @@ namespace {
 
 // mpv's software renderer takes its fast path when lines and pointer are 64-byte aligned.
 constexpr std::size_t kAlignment = 64;
+
+// How mpv converts and scales a frame to the views' size: bilinear, undithered, on the render
+// thread alone. Its defaults (lanczos with random dither, on a pool of a thread per core for
+// every player) cost a grid of 16 players a tenth more CPU in all, for pictures that are never
+// drawn larger than the video, and the players' pools only contend for the same cores. An mpv
+// without zimg scales with libswscale, for which bilinear stands.
+constexpr std::pair<const char *, const char *> kScaling[] = {
+    {"zimg-scaler", "bilinear"},
+    {"zimg-dither", "no"},
+    {"zimg-threads", "1"},
+    {"sws-scaler", "bilinear"},
+};
 
 QImage alignedImage(QSize size)
 {
@@ -39,6 +52,9 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(mpv_handle *handle, std::sh
         {MPV_RENDER_PARAM_API_TYPE, apiType},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
+    // Options of a running core: each applies from the next frame.
+    for (const auto &[name, value] : kScaling)
+        mpv().setOptionString(handle, name, value);
     mpv_render_context *context = nullptr;
     if (mpv().renderContextCreate(&context, handle, params) < 0)
         return nullptr;

@@ -7,6 +7,8 @@
 #include <QSGImageNode>
 #include <QSGTextureProvider>
 
+#include <cmath>
+
 namespace tolvex::media {
 
 /// The texture of a view's current frame.
@@ -50,6 +52,19 @@ private:
 };
 
 } // namespace
+
+QRectF pictureRect(QSize frameSize, QSizeF itemSize, qreal devicePixelRatio)
+{
+    const QSizeF native = QSizeF(frameSize) / devicePixelRatio;
+    const QSizeF fitted = native.scaled(itemSize, Qt::KeepAspectRatio);
+    const bool pixelForPixel = std::abs(fitted.width() - native.width()) < 1 && std::abs(fitted.height() - native.height()) < 1;
+    const QSizeF picture = pixelForPixel ? native : fitted;
+    QPointF offset((itemSize.width() - picture.width()) / 2, (itemSize.height() - picture.height()) / 2);
+    // On whole pixels of the item, so that each pixel of the frame covers one of the screen.
+    if (pixelForPixel)
+        offset = QPointF(std::round(offset.x() * devicePixelRatio), std::round(offset.y() * devicePixelRatio)) / devicePixelRatio;
+    return {offset, picture};
+}
 
 VideoView::VideoView(QQuickItem *parent)
     : QQuickItem(parent)
@@ -177,8 +192,7 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         m_provider->replace(texture);
         m_shownSerial = frame.serial;
     }
-    const QSizeF picture = QSizeF(frame.image.size()).scaled(size(), Qt::KeepAspectRatio);
-    node->setRect(QRectF(QPointF((width() - picture.width()) / 2, (height() - picture.height()) / 2), picture));
+    node->setRect(pictureRect(frame.image.size(), size(), window()->effectiveDevicePixelRatio()));
     return node;
 }
 

@@ -13,6 +13,12 @@ namespace tolvex::media {
 
 class FrameTextureProvider;
 
+/// Where a view of itemSize draws a frame of frameSize pixels at devicePixelRatio pixels per
+/// unit: fitted and centred. A frame that fits to within a pixel, as the renderer draws frames
+/// for the view's own size, is drawn pixel for pixel: scaling it by less than a pixel would only
+/// blur it, and costs a software renderer a filtered draw of every pixel instead of a copy.
+QRectF pictureRect(QSize frameSize, QSizeF itemSize, qreal devicePixelRatio);
+
 /// Shows the frames of a VideoSource, fitted into the item and centred, through a texture node
 /// (any Qt Quick back end). Several views may show one source; each uploads the frame it finds,
 /// none renders one. Keeps the last frame when the source goes away.

@@ -11,7 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
-#include <QSGTextureMaterial>
+#include <QSGImageNode>
 
 namespace tolvex::mosaic {
 
@@ -53,34 +53,25 @@ const QUrl kErrorLabel(QStringLiteral("qrc:/qt/qml/Tolvex/Features/Mosaic/presen
 /// The black layer over the pixelated cells: alpha 0x1F.
 constexpr double kTint = 31.0 / 255.0;
 
-/// Two triangles per run; positions in the item, texture points over the picture area (0..1).
-void fillRuns(QSGGeometry &geometry, const QList<CellRun> &runs, const QRectF &area, bool textured)
+/// Where run's cells lie in the item, the grid spread over area.
+QRectF runRect(const CellRun &run, const QRectF &area)
 {
-    geometry.allocate(int(runs.size()) * 6);
     const double cellWidth = area.width() / MosaicGrid::kColumns;
     const double cellHeight = area.height() / MosaicGrid::kRows;
-    int vertex = 0;
-    auto put = [&](double column, double row) {
-        const float x = float(area.x() + column * cellWidth);
-        const float y = float(area.y() + row * cellHeight);
-        if (textured)
-            geometry.vertexDataAsTexturedPoint2D()[vertex].set(
-                x, y, float(column / MosaicGrid::kColumns), float(row / MosaicGrid::kRows));
-        else
-            geometry.vertexDataAsPoint2D()[vertex].set(x, y);
-        ++vertex;
-    };
+    return {area.x() + run.first * cellWidth, area.y() + run.row * cellHeight, (run.last - run.first + 1) * cellWidth,
+            cellHeight};
+}
+
+/// Two triangles per run, at their places in the item.
+void fillRuns(QSGGeometry &geometry, const QList<CellRun> &runs, const QRectF &area)
+{
+    geometry.allocate(int(runs.size()) * 6);
+    QSGGeometry::Point2D *vertex = geometry.vertexDataAsPoint2D();
     for (const CellRun &run : runs) {
-        const double left = run.first;
-        const double right = run.last + 1;
-        const double top = run.row;
-        const double bottom = run.row + 1;
-        put(left, top);
-        put(right, top);
-        put(left, bottom);
-        put(right, top);
-        put(right, bottom);
-        put(left, bottom);
+        const QRectF cells = runRect(run, area);
+        for (const QPointF corner : {cells.topLeft(), cells.topRight(), cells.bottomLeft(), cells.topRight(),
+                                     cells.bottomRight(), cells.bottomLeft()})
+            (vertex++)->set(float(corner.x()), float(corner.y()));
     }
     geometry.markVertexDataDirty();
 }
@@ -88,9 +79,8 @@ void fillRuns(QSGGeometry &geometry, const QList<CellRun> &runs, const QRectF &a
 /// The area in the frame's normalised coordinates, the frame being drawn fitted and centred in video.
 QRectF textureRectOf(const QRectF &area, const QQuickItem &overlay, const media::VideoView &video, QSize frameSize)
 {
-    const QSizeF fitted = QSizeF(frameSize).scaled(video.size(), Qt::KeepAspectRatio);
-    const QRectF frameRect(QPointF((video.width() - fitted.width()) / 2, (video.height() - fitted.height()) / 2),
-                           fitted);
+    const QRectF frameRect = media::pictureRect(frameSize, video.size(),
+                                                video.window() ? video.window()->effectiveDevicePixelRatio() : 1.0);
     const QRectF inVideo = overlay.mapRectToItem(&video, area);
     if (frameRect.isEmpty())
         return {0, 0, 1, 1};
@@ -135,25 +125,44 @@ public:
     std::unique_ptr<QSGTexture> m_placeholder;
 };
 
-/// The node without the shader: the same geometry over a 64 x 36 copy, sampled nearest.
-class CopyNode final : public QSGGeometryNode
+/// The node without the shader, which any scene graph draws (the software one too): an image
+/// node per run over a 64 x 36 copy of the frame, one texel per cell, sampled nearest.
+class CopyNode final : public QSGNode
 {
 public:
-    CopyNode()
-        : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+    /// One image node per run in area, each showing its cells of the copy.
+    void placeRuns(QQuickWindow &window, const QList<CellRun> &runs, const QRectF &area)
     {
-        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
-        m_material.setFiltering(QSGTexture::Nearest);
-        m_material.setHorizontalWrapMode(QSGTexture::ClampToEdge);
-        m_material.setVerticalWrapMode(QSGTexture::ClampToEdge);
-        setGeometry(&m_geometry);
-        setMaterial(&m_material);
+        while (QSGNode *child = firstChild()) {
+            removeChildNode(child);
+            delete child;
+        }
+        for (const CellRun &run : runs) {
+            QSGImageNode *cells = window.createImageNode();
+            cells->setFlag(QSGNode::OwnedByParent);
+            cells->setFiltering(QSGTexture::Nearest);
+            cells->setRect(runRect(run, area));
+            cells->setSourceRect(QRectF(run.first, run.row, run.last - run.first + 1, 1));
+            cells->setTexture(m_copy.get());
+            appendChildNode(cells);
+        }
+        m_area = area;
     }
-    QSGGeometry m_geometry;
-    QSGTextureMaterial m_material;
-    std::unique_ptr<QSGTexture> m_copy;
+    /// Shows copy (the frame's cells) in every run.
+    void setCopy(std::unique_ptr<QSGTexture> copy)
+    {
+        for (QSGNode *child = firstChild(); child; child = child->nextSibling())
+            static_cast<QSGImageNode *>(child)->setTexture(copy.get());
+        m_copy = std::move(copy);
+    }
+
+    QRectF m_area;
     quint64 m_serial = 0;
     QRectF m_textureRect;
+
+private:
+    // The runs only point at it.
+    std::unique_ptr<QSGTexture> m_copy;
 };
 
 } // namespace
@@ -325,7 +334,7 @@ QSGNode *MosaicOverlay::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         const PixelateMaterial::Placement placement{area, textureRect};
         node->m_material.setProvider(m_video->textureProvider());
         if (rebuild || node->m_material.placement().area != area || node->m_geometry.vertexCount() == 0) {
-            fillRuns(node->m_geometry, m_runs, area, false);
+            fillRuns(node->m_geometry, m_runs, area);
             node->markDirty(QSGNode::DirtyGeometry);
         }
         node->m_material.setPlacement(placement);
@@ -337,17 +346,13 @@ QSGNode *MosaicOverlay::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         delete oldNode;
         node = new CopyNode;
     }
-    if (rebuild || node->m_textureRect != textureRect || node->m_geometry.vertexCount() == 0) {
-        fillRuns(node->m_geometry, m_runs, area, true);
-        node->markDirty(QSGNode::DirtyGeometry);
-    }
     if (frame.serial != node->m_serial || node->m_textureRect != textureRect) {
-        node->m_copy.reset(window()->createTextureFromImage(cellCopy(frame.image, textureRect)));
-        node->m_material.setTexture(node->m_copy.get());
+        node->setCopy(std::unique_ptr<QSGTexture>(window()->createTextureFromImage(cellCopy(frame.image, textureRect))));
         node->m_serial = frame.serial;
         node->m_textureRect = textureRect;
-        node->markDirty(QSGNode::DirtyMaterial);
     }
+    if (rebuild || node->m_area != area || node->childCount() == 0)
+        node->placeRuns(*window(), m_runs, area);
     return node;
 }
 

@@ -1,6 +1,7 @@
 // Video views on the software scene graph: frames published from another thread reach every
 // view of the source, fitted and centred, and a view keeps the last frame of a source that goes.
-// Frames are drawn no larger than the largest view of the source needs.
+// Frames are drawn no larger than the largest view of the source needs, and one drawn for the
+// view's own size is shown pixel for pixel.
 #include "core/media/frame_renderer.h"
 #include "core/media/video_source.h"
 #include "core/media/video_view.h"
@@ -94,6 +95,62 @@ TEST_F(VideoViewTest, sizeBound_followsTheLargestShownViewOfTheSource)
     EXPECT_EQ(bound(), QSize(200, 100));
     m_views.clear();
     EXPECT_TRUE(bound().isEmpty());
+}
+
+TEST_F(VideoViewTest, frameOfTheViewsSize_isShownPixelForPixel)
+{
+    // A frame drawn for a view whose size the renderer rounded: one-pixel black and white
+    // squares, which any scaling would smear into greys.
+    QImage squares(QSize(200, 112), QImage::Format_RGBX8888);
+    for (int y = 0; y < squares.height(); ++y)
+        for (int x = 0; x < squares.width(); ++x)
+            squares.setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+    m_window.resize(202, 114);
+    m_views[0]->setSize(QSizeF(200.6, 112.6));
+    m_views[1]->setVisible(false);
+    VideoSource source;
+    m_views[0]->setSource(&source);
+    publish(source, squares);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_views[0]->hasFrame(); }, 5000));
+    const QRectF picture = pictureRect(squares.size(), m_views[0]->size(), 1.0);
+    ASSERT_EQ(picture.size(), QSizeF(squares.size()));
+    const QPoint origin = picture.topLeft().toPoint();
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shot = grab();
+        return shot.pixelColor(origin + QPoint(1, 0)) == QColor(Qt::white);
+    }, 5000));
+    for (int y = 0; y < squares.height(); ++y)
+        for (int x = 0; x < squares.width(); ++x)
+            ASSERT_EQ(shot.pixelColor(origin + QPoint(x, y)), squares.pixelColor(x, y)) << x << "," << y;
+}
+
+TEST(PictureRectTest, pictureRect_fitsAndCentresAndKeepsAFrameOfTheViewsSizeWhole)
+{
+    struct Case
+    {
+        const char *what;
+        QSize frame;
+        QSizeF item;
+        qreal ratio;
+        QRectF drawn;
+    };
+    const Case cases[] = {
+        {"drawn for the view, rounded", {478, 268}, {478.4, 269.2}, 1, {0, 1, 478, 268}},
+        {"drawn for the view at ratio 2", {956, 536}, {478, 268}, 2, {0, 0, 478, 268}},
+        {"a full-screen view on a 16:10 display", {640, 360}, {640, 400}, 1, {0, 20, 640, 360}},
+        {"smaller than the view: scaled up", {160, 90}, {200, 100}, 1, {100 - 800.0 / 9, 0, 1600.0 / 9, 100}},
+        {"larger than the view: scaled down", {640, 360}, {320, 180}, 1, {0, 0, 320, 180}},
+        {"narrower than the view: whole, centred", {318, 180}, {320, 180}, 1, {1, 0, 318, 180}},
+        {"short by more than a pixel: scaled", {316, 178}, {320, 180}, 1, {160 - 180.0 * 316 / 178 / 2, 0, 180.0 * 316 / 178, 180}},
+    };
+    for (const Case &c : cases) {
+        const QRectF drawn = pictureRect(c.frame, c.item, c.ratio);
+        EXPECT_NEAR(drawn.x(), c.drawn.x(), 1e-9) << c.what;
+        EXPECT_NEAR(drawn.y(), c.drawn.y(), 1e-9) << c.what;
+        EXPECT_NEAR(drawn.width(), c.drawn.width(), 1e-9) << c.what;
+        EXPECT_NEAR(drawn.height(), c.drawn.height(), 1e-9) << c.what;
+    }
 }
 
 TEST(FrameSizeTest, frameSize_fitsTheBoundAndNeverExceedsTheVideo)

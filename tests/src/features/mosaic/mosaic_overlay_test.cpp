@@ -1,5 +1,6 @@
 // The overlay over a video view in a window on the GPU scene graph: which cells it covers, where,
-// what it lets through and what the pixelated picture looks like, with and without the shader.
+// what it lets through and what the pixelated picture looks like, with and without the shader;
+// mosaic_overlay_software_test shows the picture without the shader on the software scene graph.
 #include "core/constant/localization/generated/l10n.h"
 #include "core/media/video_source.h"
 #include "core/media/video_view.h"
