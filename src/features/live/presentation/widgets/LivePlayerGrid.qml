@@ -103,6 +103,9 @@ Item {
 
                     Loader {
                         anchors.fill: parent
+                        // Built a slice of each frame: a layout that brings dozens of cells at
+                        // once never holds the window, and the cells that stay keep drawing.
+                        asynchronous: true
                         sourceComponent: place.isPlayer ? playerCell : place.isNew ? newCell : emptyCell
                     }
                     Component {
