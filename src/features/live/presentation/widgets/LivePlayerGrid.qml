@@ -91,8 +91,10 @@ Item {
                     required property int stagger
                     required property bool isPlayer
                     required property string deviceName
+                    required property bool leaving
 
                     objectName: key
+                    visible: !leaving
                     x: area.step + column * (grid.cellWidth + area.step)
                     y: area.step + row * (grid.cellHeight + area.step)
                     width: grid.cellWidth
