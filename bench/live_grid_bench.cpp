@@ -302,12 +302,15 @@ public:
     /// Waits until count views show a picture, then counts the views' frames from there.
     bool waitForViews(std::size_t count, int ms)
     {
+        // Each look walks the window's thousands of items on the UI thread: looked at every few
+        // milliseconds, the walk itself would be the longest stall measured.
+        constexpr int kLookEveryMs = 100;
         const bool shown = waitFor([&] {
             const auto views = shownViews();
             return views.size() == count && std::all_of(views.begin(), views.end(), [](VideoView *view) {
                 return view->shownSerial() != 0;
             });
-        }, ms);
+        }, ms, kLookEveryMs);
         m_frames.setViews(shownViews());
         return shown;
     }
