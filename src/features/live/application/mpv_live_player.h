@@ -18,8 +18,8 @@ namespace tolvex::live {
 /// How long a live player waits for pictures before it reports an error.
 struct LiveWatchdog
 {
-    /// From the start of the opening (initialize(), or once the starter's turn comes) to the
-    /// first picture.
+    /// From the player's turn to open (its core made, once the players that asked before it have
+    /// opened) to the first picture.
     std::chrono::milliseconds firstFrame{10000};
     /// How long a picture may stay frozen while playing, covered as buffering, before the stream is
     /// given up; also how long a stream has to show a picture again after FFmpeg's reconnect delay.
@@ -117,8 +117,8 @@ private:
 class MpvLivePlayerFactory final : public LivePlayerFactory
 {
 public:
-    /// Players that may be opening at once: enough to fill a grid in a few seconds, few enough
-    /// that their openings leave the decoders of the pictures already playing their time.
+    /// Players that may be opening at once: few enough that their openings leave the decoders of
+    /// the pictures already playing their time; more fill a large grid sooner.
     static constexpr int kOpeningAtOnce = 4;
 
     explicit MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog = {});
