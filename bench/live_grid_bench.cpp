@@ -5,9 +5,11 @@
 //     every cell at least 24 of 25) and the process's CPU against as many bare
 //     `ffmpeg -threads 1 -i <address> -f null -` decodes of the same addresses in the same run
 //     (goal: at most 1.3 times their sum);
-//  2. switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing: the players of cells
-//     that stay on screen that the hub saw open again (goal: none), and the longest time such a
-//     cell showed no new frame (goal: at most 100 ms).
+//  2. switching 2 x 2 -> 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 while playing: the players of cells
+//     that stay on screen that the hub saw open again (goal: none), the longest time such a
+//     cell showed no new frame (goal: at most 100 ms), the longest time the UI thread did not
+//     come back to its event loop (goal: at most 50 ms), and how long until every cell of the
+//     new layout showed a picture.
 // With --small it runs only the 16 cells of 1. against their bare decodes; with --switches only
 // the layout changes (2.), with 144 channels chosen.
 // With --masked it measures instead the 16 cells of 4 x 4 unmasked and then with every cell of
@@ -48,6 +50,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +184,35 @@ private:
     Clock::time_point m_started = Clock::now();
 };
 
+/// The longest time the UI thread did not come back to its event loop: a timer asks every 2 ms,
+/// and a gap between two of its calls is a stall of the thread that runs it.
+class UiThreadStalls
+{
+public:
+    UiThreadStalls()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const Clock::time_point now = Clock::now();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void restart()
+    {
+        m_longest = {};
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    Clock::duration longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last = Clock::now();
+    Clock::duration m_longest{};
+};
+
 class Bench
 {
 public:
@@ -280,12 +312,15 @@ public:
     /// Waits until count views show a picture, then counts the views' frames from there.
     bool waitForViews(std::size_t count, int ms)
     {
+        // Each look walks the window's thousands of items on the UI thread: looked at every few
+        // milliseconds, the walk itself would be the longest stall measured.
+        constexpr int kLookEveryMs = 100;
         const bool shown = waitFor([&] {
             const auto views = shownViews();
             return views.size() == count && std::all_of(views.begin(), views.end(), [](VideoView *view) {
                 return view->shownSerial() != 0;
             });
-        }, ms);
+        }, ms, kLookEveryMs);
         m_frames.setViews(shownViews());
         return shown;
     }
@@ -399,24 +434,31 @@ int runMasked(Bench &bench, const std::vector<Channel> &cells)
     return 0;
 }
 
-/// Switching 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 -> 4 x 4 while playing, with 144 channels chosen: the
-/// cells on screen before and after each change keep their players, so the hub sees no new
-/// connection of theirs and their pictures go on. True when every change met both goals.
+/// Switching 2 x 2 -> 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 while playing, with 144 channels chosen:
+/// the cells on screen before and after each change keep their players, so the hub sees no new
+/// connection of theirs and their pictures go on, while the UI thread keeps coming back to its
+/// event loop. True when every change met the three goals.
 bool runSwitches(Bench &bench)
 {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
     std::printf("layout changes while playing:\n");
     bool sequenceOk = true;
-    bench.setLayout(4, 4);
-    bench.waitForViews(16, 60000);
+    bench.setLayout(2, 2);
+    bench.waitForViews(4, 60000);
     waitMs(kSettleMs);
-    int previousCapacity = 16;
-    for (const auto &[columns, rows] : {std::pair{8, 6}, std::pair{16, 9}, std::pair{4, 3}, std::pair{4, 4}}) {
+    int previousCapacity = 4;
+    UiThreadStalls stalls;
+    for (const auto &[columns, rows] : {std::pair{4, 4}, std::pair{8, 6}, std::pair{16, 9}, std::pair{4, 3}}) {
         const int capacity = columns * rows;
         const std::size_t stays = std::size_t(std::min(previousCapacity, capacity));
         const auto before = bench.connections();
         bench.frames().restart();
+        stalls.restart();
+        const Clock::time_point switched = Clock::now();
         bench.setLayout(columns, rows);
-        bench.waitForViews(std::size_t(capacity), 120000);
+        const bool filled = bench.waitForViews(std::size_t(capacity), 120000);
+        const auto fillMs = duration_cast<milliseconds>(Clock::now() - switched).count();
         waitMs(kSettleMs);
         const auto after = bench.connections();
         const auto frames = bench.frames().counts();
@@ -432,10 +474,13 @@ bool runSwitches(Bench &bench)
                 ++reopened;
             longestGap = std::max(longestGap, count.longestGap);
         }
-        const auto gapMs = std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count();
-        std::printf("  -> %d x %d: %zu cells stay, %d re-opened; longest wait for a frame in them %lld ms\n", columns,
-            rows, stays, reopened, static_cast<long long>(gapMs));
-        sequenceOk = sequenceOk && reopened == 0 && gapMs <= 100;
+        const auto gapMs = duration_cast<milliseconds>(longestGap).count();
+        const auto stallMs = duration_cast<milliseconds>(stalls.longest()).count();
+        std::printf("  -> %d x %d: %zu cells stay, %d re-opened; longest wait for a frame in them %lld ms; longest"
+                    " UI-thread stall %lld ms; every cell shows a picture %s %lld ms\n",
+            columns, rows, stays, reopened, static_cast<long long>(gapMs), static_cast<long long>(stallMs),
+            filled ? "after" : "NOT after", static_cast<long long>(fillMs));
+        sequenceOk = sequenceOk && reopened == 0 && gapMs <= 100 && stallMs <= 50;
         previousCapacity = capacity;
     }
     return sequenceOk;
@@ -608,10 +653,10 @@ int main(int argc, char **argv)
         return result;
     }
     if (mode == "--switches") {
-        bench.setLayout(4, 4);
+        bench.setLayout(2, 2);
         bench.add(first(144));
         const bool ok = runSwitches(bench);
-        std::printf("layout changes: %s\n", ok ? "no re-opening, no gap over 100 ms" : "goal missed");
+        std::printf("layout changes: %s\n", ok ? "no re-opening, no gap over 100 ms, no UI stall over 50 ms" : "goal missed");
         hub.kill();
         hub.waitForFinished();
         return 0;
@@ -639,7 +684,7 @@ int main(int argc, char **argv)
     const double largeDecodes = tolvex::bench::bareDecodes(addressesOf(origin, large), kLoadSeconds).cpuSeconds;
     report("4 x 4", small, smallDecodes);
     report("16 x 9", large, largeDecodes);
-    std::printf("layout changes: %s\n", sequenceOk ? "no re-opening, no gap over 100 ms" : "goal missed");
+    std::printf("layout changes: %s\n", sequenceOk ? "no re-opening, no gap over 100 ms, no UI stall over 50 ms" : "goal missed");
     hub.kill();
     hub.waitForFinished();
     return 0;

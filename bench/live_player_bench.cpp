@@ -12,6 +12,7 @@
 // Usage: live_player_bench <testhub program> [--grid]
 #include "bench_support.h"
 
+#include "core/media/mpv_starter.h"
 #include "core/media/release_queue.h"
 #include "core/media/video_view.h"
 #include "features/live/application/live_player_controller.h"
@@ -53,6 +54,14 @@ constexpr int kTrials = 7;
 constexpr int kLoadSeconds = 15;
 int g_nextPath = 1;
 
+/// The players' release worker and starter, as the live player factory sets them up.
+struct BackEnd
+{
+    std::shared_ptr<tolvex::media::ReleaseQueue> queue = std::make_shared<tolvex::media::ReleaseQueue>();
+    std::shared_ptr<tolvex::media::MpvStarter> starter = std::make_shared<tolvex::media::MpvStarter>(
+        queue, tolvex::live::MpvLivePlayerFactory::kOpeningAtOnce);
+};
+
 // A stream of its own (a timeline that starts with it) that shows channel 1's substream picture,
 // which the hub makes once.
 QString freshStream(const QString &origin)
@@ -60,9 +69,9 @@ QString freshStream(const QString &origin)
     return QStringLiteral("%1/live/bench%2/862030000041024_1_1.flv").arg(origin).arg(g_nextPath++);
 }
 
-std::shared_ptr<MpvLivePlayer> openPlayer(const QString &address, std::shared_ptr<tolvex::media::ReleaseQueue> queue)
+std::shared_ptr<MpvLivePlayer> openPlayer(const QString &address, const BackEnd &backEnd)
 {
-    auto player = std::make_shared<MpvLivePlayer>(QUrl(address), std::move(queue), tolvex::live::LiveWatchdog{});
+    auto player = std::make_shared<MpvLivePlayer>(QUrl(address), backEnd.starter, tolvex::live::LiveWatchdog{});
     tolvex::live::applyLiveStreamOptions(*player);
     auto volume = player->setVolume(0);
     volume.start([](std::exception_ptr) {});
@@ -71,17 +80,17 @@ std::shared_ptr<MpvLivePlayer> openPlayer(const QString &address, std::shared_pt
     return player;
 }
 
-double ownFirstFrameMs(const QString &origin, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
+double ownFirstFrameMs(const QString &origin, const BackEnd &backEnd)
 {
     QElapsedTimer timer;
     timer.start();
-    auto player = openPlayer(freshStream(origin), queue);
+    auto player = openPlayer(freshStream(origin), backEnd);
     if (!waitFor([&] { return player->value().initialized || player->value().hasError(); }, 20000)
         || player->value().hasError())
         return -1;
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     player->release();
-    queue->waitIdle();
+    backEnd.queue->waitIdle();
     return elapsed;
 }
 
@@ -106,12 +115,12 @@ struct Usage
     double memoryMiB = 0;
 };
 
-Usage ownPlayers(const QString &origin, int count, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
+Usage ownPlayers(const QString &origin, int count, const BackEnd &backEnd)
 {
     const double memoryBefore = tolvex::bench::residentMiB(getpid());
     std::vector<std::shared_ptr<MpvLivePlayer>> players;
     for (int i = 0; i < count; ++i)
-        players.push_back(openPlayer(freshStream(origin), queue));
+        players.push_back(openPlayer(freshStream(origin), backEnd));
     waitFor([&] { return std::all_of(players.begin(), players.end(), [](auto &p) { return p->value().initialized; }); },
         20000);
     waitMs(2000);
@@ -124,7 +133,7 @@ Usage ownPlayers(const QString &origin, int count, const std::shared_ptr<tolvex:
         player->release();
     }
     players.clear();
-    queue->waitIdle();
+    backEnd.queue->waitIdle();
     return usage;
 }
 
@@ -140,7 +149,7 @@ Usage ffmpegDecodes(const QString &origin, int count)
 
 /// 16 players in a 4 x 4 grid of views, as the live grid shows them: per stream, the frames
 /// its player draws and its view presents per second over the load window.
-void gridOfSixteen(const QString &origin, const std::shared_ptr<tolvex::media::ReleaseQueue> &queue)
+void gridOfSixteen(const QString &origin, const BackEnd &backEnd)
 {
     constexpr int kSide = 4;
     constexpr QSize kCell(320, 180);
@@ -149,7 +158,7 @@ void gridOfSixteen(const QString &origin, const std::shared_ptr<tolvex::media::R
     std::vector<std::shared_ptr<MpvLivePlayer>> players;
     std::vector<tolvex::media::VideoView *> views;
     for (int i = 0; i < kSide * kSide; ++i) {
-        players.push_back(openPlayer(freshStream(origin), queue));
+        players.push_back(openPlayer(freshStream(origin), backEnd));
         auto *view = new tolvex::media::VideoView(window.contentItem());
         view->setPosition(QPointF((i % kSide) * kCell.width(), (i / kSide) * kCell.height()));
         view->setSize(kCell);
@@ -211,7 +220,7 @@ void gridOfSixteen(const QString &origin, const std::shared_ptr<tolvex::media::R
         100 * cpu / seconds);
     for (auto &player : players)
         player->release();
-    queue->waitIdle();
+    backEnd.queue->waitIdle();
 }
 
 } // namespace
@@ -234,11 +243,11 @@ int main(int argc, char **argv)
     const QString origin = startPlayersAndTestHub(hub, argv[1]);
     if (origin.isEmpty())
         return 1;
-    auto queue = std::make_shared<tolvex::media::ReleaseQueue>();
+    const BackEnd backEnd;
     // The hub makes the stream's picture on its first request: not part of any measure.
-    ownFirstFrameMs(origin, queue);
+    ownFirstFrameMs(origin, backEnd);
     if (grid) {
-        gridOfSixteen(origin, queue);
+        gridOfSixteen(origin, backEnd);
         hub.kill();
         hub.waitForFinished();
         return 0;
@@ -247,7 +256,7 @@ int main(int argc, char **argv)
     std::vector<double> own;
     std::vector<double> cli;
     for (int i = 0; i < kTrials; ++i) {
-        own.push_back(ownFirstFrameMs(origin, queue));
+        own.push_back(ownFirstFrameMs(origin, backEnd));
         cli.push_back(mpvFirstFrameMs(origin));
     }
     std::printf("open to first frame (median of %d): player %.0f ms, mpv program %.0f ms, ratio %.2f\n", kTrials,
@@ -257,7 +266,7 @@ int main(int argc, char **argv)
     std::printf("16 ffmpeg -f null decodes: CPU %.2f s in %d s, memory %.0f MiB\n", reference.cpuSeconds,
         kLoadSeconds, reference.memoryMiB);
     for (const int count : {1, 4, 16}) {
-        const Usage usage = ownPlayers(origin, count, queue);
+        const Usage usage = ownPlayers(origin, count, backEnd);
         std::printf("%2d players: CPU %.2f s in %d s, memory %.0f MiB", count, usage.cpuSeconds, kLoadSeconds,
             usage.memoryMiB);
         if (count == 16)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/media/video_frames.h"
+#include "core/media/mpv_core.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,20 +13,14 @@
 #include <memory>
 #include <utility>
 
-struct mpv_handle;
 struct mpv_event;
 
 namespace tolvex::media {
 
-class FrameRenderer;
-class ReleaseQueue;
-
-/// One libmpv player core with its software frame renderer, for every player of the
-/// application (live and replay). Made with the settings no player may go without (no user
-/// configuration, scripts or youtube-dl, no hardware decoding, certificates checked against the
-/// system store, no window or terminal of its own, FFmpeg limited to network protocols).
-/// mpv's events are read on the UI thread; releasing hands the blocking teardown to a
-/// ReleaseQueue, so it never stalls the UI.
+/// One libmpv player core (MpvCore) with its software frame renderer, for every player of the
+/// application (live and replay), as the UI thread uses it: mpv's events are read on the UI
+/// thread; releasing hands the blocking teardown to the core's release queue, so it never
+/// stalls the UI.
 class MpvSession : public QObject
 {
     Q_OBJECT
@@ -38,6 +32,8 @@ public:
     /// A core with the safe settings that draws into frames, or null when libmpv cannot create one.
     static std::unique_ptr<MpvSession> create(std::shared_ptr<ReleaseQueue> releaseQueue,
                                               std::shared_ptr<VideoFrames> frames);
+    /// A session on core; a core started already (off the UI thread, say) is initialised with it.
+    explicit MpvSession(std::unique_ptr<MpvCore> core);
     ~MpvSession() override;
 
     /// An option before initialize(); false when mpv refuses it.
@@ -60,7 +56,7 @@ public:
     /// Stops the core and frees it on the release queue. Idempotent; afterwards nothing is
     /// reported and every request is ignored.
     void release();
-    bool released() const { return m_handle == nullptr; }
+    bool released() const { return m_core == nullptr; }
 
 signals:
     void propertyChanged(const QByteArray &name, const QVariant &value);
@@ -76,15 +72,13 @@ signals:
     void logged(const QByteArray &prefix, const QString &text);
 
 private:
-    MpvSession(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue, std::shared_ptr<VideoFrames> frames);
+    /// Observes the video's size and starts reading events, once the core runs.
+    void takeStartedCore();
     static void onWakeup(void *self);
     void readEvents();
     void dispatch(const mpv_event &event);
 
-    mpv_handle *m_handle;
-    std::shared_ptr<ReleaseQueue> m_releaseQueue;
-    std::unique_ptr<FrameRenderer> m_renderer;
-    std::shared_ptr<VideoFrames> m_frames;
+    std::unique_ptr<MpvCore> m_core;
     QSize m_videoSize;
     std::atomic_bool m_readPending = false;
     bool m_initialized = false;

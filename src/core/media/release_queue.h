@@ -1,38 +1,15 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include "core/media/worker_queue.h"
 
 namespace tolvex::media {
 
-/// One worker thread that runs the blocking teardown of players (render context, then core) in
-/// the order it was asked for, so that no view or state holder waits for a player to close.
-/// Destroying the queue finishes what was posted before it returns.
-class ReleaseQueue
+/// The worker that runs the blocking teardown of players (render context, then core) in the
+/// order it was asked for, so that no view or state holder waits for a player to close. It keeps
+/// the normal priority: a teardown takes the locks of the allocator and of the address space that
+/// the UI thread needs too, and a low-priority holder would make the UI thread wait the longer.
+class ReleaseQueue final : public WorkerQueue
 {
-public:
-    ReleaseQueue();
-    ~ReleaseQueue();
-    ReleaseQueue(const ReleaseQueue &) = delete;
-    ReleaseQueue &operator=(const ReleaseQueue &) = delete;
-
-    /// Any thread. job runs on the worker.
-    void post(std::function<void()> job);
-    /// Blocks until every job posted so far has run (for tests and benchmarks).
-    void waitIdle();
-
-private:
-    void run();
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::function<void()>> m_jobs;
-    bool m_running = false;
-    bool m_stopping = false;
-    std::thread m_worker;
 };
 
 } // namespace tolvex::media

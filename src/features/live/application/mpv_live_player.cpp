@@ -1,7 +1,6 @@
 #include "features/live/application/mpv_live_player.h"
 
 #include "core/media/mpv_session.h"
-#include "core/media/release_queue.h"
 
 #include <QLoggingCategory>
 #include <QMap>
@@ -65,9 +64,9 @@ std::optional<MpvLivePlayer::Option> MpvLivePlayer::mpvOption(const QString &key
     return std::nullopt;
 }
 
-MpvLivePlayer::MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog)
+MpvLivePlayer::MpvLivePlayer(QUrl address, std::shared_ptr<media::MpvStarter> starter, LiveWatchdog watchdog)
     : m_address(std::move(address))
-    , m_releaseQueue(std::move(releaseQueue))
+    , m_starter(std::move(starter))
     , m_watchdogTimes(watchdog)
 {
     m_watchdog.setSingleShot(true);
@@ -120,29 +119,40 @@ void MpvLivePlayer::applyVolume()
 
 void MpvLivePlayer::initialize()
 {
-    if (m_released || m_session)
+    if (m_released || m_start || m_session)
         return;
-    m_session = media::MpvSession::create(m_releaseQueue, m_video.frames());
-    if (!m_session)
-        return fail(QStringLiteral("The video player cannot be created."));
+    m_start = m_starter->start(m_video.frames(), startOptions(),
+        [this](std::unique_ptr<media::MpvCore> core, const QString &failure) { onStarted(std::move(core), failure); });
+}
+
+media::MpvStarter::Options MpvLivePlayer::startOptions() const
+{
+    media::MpvStarter::Options options;
     for (const auto &[name, value] : kLiveSettings)
-        m_session->setOption(name, QString::fromLatin1(value));
+        options.plain.append({QByteArray(name), QString::fromLatin1(value)});
     // Key-value lists go to mpv whole; plain options one by one, in the order they were given.
     QMap<QByteArray, QList<std::pair<QString, QString>>> lists;
     for (const Option &option : std::as_const(m_options)) {
         if (option.key.isEmpty())
-            m_session->setOption(option.name.constData(), option.value);
+            options.plain.append({option.name, option.value});
         else
             lists[option.name].append({option.key, option.value});
     }
     for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-        m_session->setOption(it.key().constData(), it.value());
-    m_session->setOption("aid", m_volume > 0 ? QStringLiteral("auto") : QStringLiteral("no"));
-    m_session->setOption("volume", QString::number(m_volume * 100));
-    m_session->setOption("pause", m_playRequested ? QStringLiteral("no") : QStringLiteral("yes"));
-    if (const QString failure = m_session->initialize(); !failure.isEmpty())
-        return fail(QStringLiteral("The video player cannot start: %1").arg(failure));
+        options.lists.append({it.key(), it.value()});
+    options.plain.append({QByteArrayLiteral("aid"), m_volume > 0 ? QStringLiteral("auto") : QStringLiteral("no")});
+    options.plain.append({QByteArrayLiteral("volume"), QString::number(m_volume * 100)});
+    options.plain.append({QByteArrayLiteral("pause"), m_playRequested ? QStringLiteral("no") : QStringLiteral("yes")});
+    return options;
+}
 
+void MpvLivePlayer::onStarted(std::unique_ptr<media::MpvCore> core, const QString &failure)
+{
+    if (!core) {
+        return fail(failure.isEmpty() ? QStringLiteral("The video player cannot be created.")
+                                      : QStringLiteral("The video player cannot start: %1").arg(failure));
+    }
+    m_session = std::make_unique<media::MpvSession>(std::move(core));
     connect(m_session.get(), &media::MpvSession::propertyChanged, this, &MpvLivePlayer::onPropertyChanged);
     connect(m_session.get(), &media::MpvSession::logged, this, &MpvLivePlayer::onLogged);
     connect(m_session.get(), &media::MpvSession::fileLoaded, this, [this] { m_loaded = true; });
@@ -156,6 +166,9 @@ void MpvLivePlayer::initialize()
     m_session->observe("pause", MPV_FORMAT_FLAG);
     m_session->observe("paused-for-cache", MPV_FORMAT_FLAG);
     m_session->observe("demuxer-cache-duration", MPV_FORMAT_DOUBLE);
+    // Played, paused or muted while the core was being made.
+    m_session->setProperty("pause", m_playRequested ? QStringLiteral("no") : QStringLiteral("yes"));
+    applyVolume();
     m_session->command({QStringLiteral("loadfile"), m_address.toString(QUrl::FullyEncoded)});
     m_watchdog.start(m_watchdogTimes.firstFrame);
 }
@@ -181,6 +194,7 @@ void MpvLivePlayer::release()
     if (m_released)
         return;
     m_released = true;
+    m_start.reset();
     m_watchdog.stop();
     m_pictureWait.stop();
     if (m_session)
@@ -205,6 +219,8 @@ void MpvLivePlayer::onFrame()
 {
     if (m_released)
         return;
+    // Opened: the next player waiting for its start may open.
+    m_start.reset();
     m_pictureStopped = false;
     m_reconnecting = false;
     m_sinceFrame.start();
@@ -281,6 +297,7 @@ void MpvLivePlayer::fail(const QString &description)
         return;
     qCInfo(lcLivePlayer).noquote() << m_address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << ":"
                                    << description;
+    m_start.reset();
     m_watchdog.stop();
     m_pictureWait.stop();
     // A failed stream is given up: its connection and decoder stop now, the last picture stays.
@@ -301,14 +318,14 @@ void MpvLivePlayer::update(const std::function<void(LivePlayerValue &)> &change)
 }
 
 MpvLivePlayerFactory::MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog)
-    : m_releaseQueue(std::move(releaseQueue))
+    : m_starter(std::make_shared<media::MpvStarter>(std::move(releaseQueue), kOpeningAtOnce))
     , m_watchdog(watchdog)
 {
 }
 
 std::shared_ptr<LivePlayer> MpvLivePlayerFactory::create(const QUrl &address)
 {
-    return std::make_shared<MpvLivePlayer>(address, m_releaseQueue, m_watchdog);
+    return std::make_shared<MpvLivePlayer>(address, m_starter, m_watchdog);
 }
 
 } // namespace tolvex::live

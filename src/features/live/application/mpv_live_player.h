@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/media/mpv_starter.h"
 #include "features/live/application/live_player.h"
 
 #include <QElapsedTimer>
@@ -10,7 +11,6 @@
 
 namespace tolvex::media {
 class MpvSession;
-class ReleaseQueue;
 } // namespace tolvex::media
 
 namespace tolvex::live {
@@ -18,7 +18,8 @@ namespace tolvex::live {
 /// How long a live player waits for pictures before it reports an error.
 struct LiveWatchdog
 {
-    /// From initialize() to the first picture.
+    /// From the player's turn to open (its core made, once the players that asked before it have
+    /// opened) to the first picture.
     std::chrono::milliseconds firstFrame{10000};
     /// How long a picture may stay frozen while playing, covered as buffering, before the stream is
     /// given up; also how long a stream has to show a picture again after FFmpeg's reconnect delay.
@@ -34,7 +35,8 @@ struct LiveWatchdog
     std::chrono::milliseconds giveUp{60000};
 };
 
-/// A live player on libmpv: the stream options are translated to mpv's, the buffer is kept in
+/// A live player on libmpv: the stream options are translated to mpv's, the core is made off the
+/// UI thread by a starter that paces the openings of many players, the buffer is kept in
 /// range by jumping to the live edge, audio is off while muted, a picture that stops for a moment
 /// or a reconnect of FFmpeg's reports buffering, and a watchdog turns a picture that stays frozen
 /// longer than FFmpeg's own reconnect could take into an error.
@@ -43,7 +45,7 @@ class MpvLivePlayer final : public LivePlayer
     Q_OBJECT
 
 public:
-    MpvLivePlayer(QUrl address, std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog);
+    MpvLivePlayer(QUrl address, std::shared_ptr<media::MpvStarter> starter, LiveWatchdog watchdog);
     ~MpvLivePlayer() override;
 
     media::VideoSource *videoSource() override { return &m_video; }
@@ -73,6 +75,8 @@ private:
         QString value;
     };
     static std::optional<Option> mpvOption(const QString &key, const QString &value);
+    media::MpvStarter::Options startOptions() const;
+    void onStarted(std::unique_ptr<media::MpvCore> core, const QString &failure);
     void applyVolume();
     void onPropertyChanged(const QByteArray &name, const QVariant &value);
     void onFrame();
@@ -86,8 +90,10 @@ private:
     void update(const std::function<void(LivePlayerValue &)> &change);
 
     QUrl m_address;
-    std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
+    std::shared_ptr<media::MpvStarter> m_starter;
     LiveWatchdog m_watchdogTimes;
+    // From initialize() to the first picture or the failure: the start's opening place.
+    std::unique_ptr<media::MpvStarter::Ticket> m_start;
     std::unique_ptr<media::MpvSession> m_session;
     // Shown by views while no session exists yet and after it is gone.
     media::VideoSource m_video;
@@ -107,15 +113,19 @@ private:
     QTimer m_pictureWait;
 };
 
-/// Makes MpvLivePlayers that share one release queue.
+/// Makes MpvLivePlayers that share one starter and one release queue.
 class MpvLivePlayerFactory final : public LivePlayerFactory
 {
 public:
+    /// Players that may be opening at once: few enough that their openings leave the decoders of
+    /// the pictures already playing their time; more fill a large grid sooner.
+    static constexpr int kOpeningAtOnce = 4;
+
     explicit MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog = {});
     std::shared_ptr<LivePlayer> create(const QUrl &address) override;
 
 private:
-    std::shared_ptr<media::ReleaseQueue> m_releaseQueue;
+    std::shared_ptr<media::MpvStarter> m_starter;
     LiveWatchdog m_watchdog;
 };
 

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,39 @@ TEST_F(LiveGridModelTest, changes_moveRowsAndKeepEachPlayerCell)
     EXPECT_EQ(resets, 0);
     // Without a device record the chip names the IMEI.
     EXPECT_EQ(third.data(LiveGridCellList::DeviceNameRole).toString(), QStringLiteral("A"));
+}
+
+// A layout that drops many cells lets a few go at once and the rest over the next frames, hidden
+// meanwhile; a hidden cell that the layout takes back keeps its row, so its view and player stay.
+TEST_F(LiveGridModelTest, shrink_manyCells_fewGoAtOnceTheRestHiddenUntilLaterFrames)
+{
+    LiveGridModel grid;
+    QAbstractItemModelTester tester(grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.attach(container);
+    container.notifier(gridLayoutControllerProvider).setLayout(8, 5);
+    for (qint64 channel = 1; channel <= 40; ++channel)
+        container.notifier(deviceChannelSelectedControllerProvider).add(QStringLiteral("A"), {channel, QString()});
+    ASSERT_EQ(grid.cells()->rowCount(), 40);
+    const auto leaving = [&](int row) { return grid.cells()->index(row).data(LiveGridCellList::LeavingRole).toBool(); };
+    const auto keyOf = [&](int row) { return grid.cells()->index(row).data(LiveGridCellList::KeyRole).toString(); };
+
+    container.notifier(gridLayoutControllerProvider).setLayout(2, 2);
+    ASSERT_EQ(grid.cells()->rowCount(), 40 - LiveGridModel::kLeavingAtOnce);
+    for (int row = 0; row < grid.cells()->rowCount(); ++row)
+        EXPECT_EQ(leaving(row), row >= 4) << qPrintable(keyOf(row));
+    const QPersistentModelIndex comingBack = grid.cells()->index(grid.cells()->rowCount() - 1);
+    const QString comingBackKey = keyOf(comingBack.row());
+
+    // 8 x 5 again, before the last leaving cell went: it is a cell of the layout in its old row.
+    container.notifier(gridLayoutControllerProvider).setLayout(8, 5);
+    ASSERT_TRUE(comingBack.isValid());
+    EXPECT_EQ(comingBack.data(LiveGridCellList::KeyRole).toString(), comingBackKey);
+    EXPECT_FALSE(comingBack.data(LiveGridCellList::LeavingRole).toBool());
+
+    container.notifier(gridLayoutControllerProvider).setLayout(2, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 4; }, 2000));
+    for (int row = 0; row < grid.cells()->rowCount(); ++row)
+        EXPECT_FALSE(leaving(row));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
     /// A player set up the way the live player state holder sets it up, then opened and played.
     MpvLivePlayer &open(const QUrl &address, LiveWatchdog watchdog = {})
     {
-        auto player = std::make_shared<MpvLivePlayer>(address, m_releaseQueue, watchdog);
+        auto player = std::make_shared<MpvLivePlayer>(address, m_starter, watchdog);
         applyLiveStreamOptions(*player);
         auto volume = player->setVolume(0);
         volume.start([](std::exception_ptr) {});
@@ -48,6 +48,8 @@ protected:
     }
 
     std::shared_ptr<media::ReleaseQueue> m_releaseQueue = std::make_shared<media::ReleaseQueue>();
+    std::shared_ptr<media::MpvStarter> m_starter =
+        std::make_shared<media::MpvStarter>(m_releaseQueue, MpvLivePlayerFactory::kOpeningAtOnce);
     std::unique_ptr<testhub::TestHub> m_hub;
     std::vector<std::shared_ptr<MpvLivePlayer>> m_players;
 };
@@ -213,6 +215,39 @@ TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
     QTest::qWait(2000);
     EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
     EXPECT_FALSE(player.value().buffering) << "a paused picture stands still on purpose";
+}
+
+// Cores are made off the UI thread and handed over later: a player released before its core came
+// never opens its stream, and the players after it still get theirs.
+TEST_F(MpvLivePlayerTest, release_beforeItsCoreCame_opensNoStreamAndTheNextStillOpen)
+{
+    std::vector<MpvLivePlayer *> released;
+    for (int channel = 1; channel <= 3; ++channel)
+        released.push_back(&open(testing::streamUrl(*m_hub, channel)));
+    MpvLivePlayer &kept = open(testing::streamUrl(*m_hub, 4));
+    for (MpvLivePlayer *player : released)
+        player->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.value().initialized; }, kFirstFrameBoundMs));
+    QTest::qWait(500);
+    const auto connections = m_hub->liveStreams().connections();
+    for (int channel = 1; channel <= 3; ++channel)
+        EXPECT_EQ(connections.value(testing::streamUrl(*m_hub, channel).path()).opened, 0) << "channel " << channel;
+    EXPECT_EQ(connections.value(testing::streamUrl(*m_hub, 4).path()).opened, 1);
+}
+
+// A layout that brings many cells opens their players a few at a time: every one of them gets its
+// first picture well within the first-frame wait, none is failed for having waited its turn.
+TEST_F(MpvLivePlayerTest, open_moreThanOpenAtOnce_everyOneGetsItsPictureWithoutAnError)
+{
+    std::vector<MpvLivePlayer *> players;
+    for (int i = 0; i < 3 * MpvLivePlayerFactory::kOpeningAtOnce; ++i)
+        players.push_back(&open(testing::streamUrl(*m_hub, 1 + i % 4), {.firstFrame = 5s}));
+    const auto allShown = [&] {
+        return std::all_of(players.begin(), players.end(), [](MpvLivePlayer *player) { return player->value().initialized; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allShown, 4 * kFirstFrameBoundMs));
+    for (MpvLivePlayer *player : players)
+        EXPECT_FALSE(player->value().hasError()) << player->value().errorDescription.toStdString();
 }
 
 TEST_F(MpvLivePlayerTest, release_manyTimesWhileOpening_isIdempotentAndFreesEverything)

@@ -5,23 +5,28 @@
 #include "features/live/application/grid_layout_controller.h"
 #include "features/live/application/live_channel_selection.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace tolvex::live {
 
 QHash<int, QByteArray> LiveGridCellList::roleNames() const
 {
     return {{KeyRole, "key"},       {ImeiRole, "imei"},       {ChannelIdRole, "channelId"},
             {ColumnRole, "column"}, {RowRole, "row"},         {IsNewRole, "isNew"},
-            {StaggerRole, "stagger"}, {IsPlayerRole, "isPlayer"}, {DeviceNameRole, "deviceName"}};
+            {StaggerRole, "stagger"}, {IsPlayerRole, "isPlayer"}, {DeviceNameRole, "deviceName"},
+            {LeavingRole, "leaving"}};
 }
 
-void LiveGridCellList::setCells(QList<std::pair<LiveGridCell, QString>> cells)
+void LiveGridCellList::setCells(QList<LiveGridRow> cells)
 {
-    setRows(std::move(cells), [](const std::pair<LiveGridCell, QString> &cell) { return cell.first.key; });
+    setRows(std::move(cells), [](const LiveGridRow &row) { return row.cell.key; });
 }
 
-QVariant LiveGridCellList::roleData(const std::pair<LiveGridCell, QString> &row, int role) const
+QVariant LiveGridCellList::roleData(const LiveGridRow &row, int role) const
 {
-    const LiveGridCell &cell = row.first;
+    const LiveGridCell &cell = row.cell;
     switch (role) {
     case KeyRole: return cell.key;
     case ImeiRole: return cell.imei;
@@ -31,7 +36,8 @@ QVariant LiveGridCellList::roleData(const std::pair<LiveGridCell, QString> &row,
     case IsNewRole: return cell.isNew;
     case StaggerRole: return cell.stagger;
     case IsPlayerRole: return cell.isPlayer();
-    case DeviceNameRole: return row.second;
+    case DeviceNameRole: return row.deviceName;
+    case LeavingRole: return row.leaving;
     default: return {};
     }
 }
@@ -43,6 +49,8 @@ LiveGridModel::LiveGridModel(QObject *parent)
         for (auto &[imei, watch] : m_deviceWatches)
             watch.setPaused(!active());
     });
+    m_leavingPace.setInterval(16);
+    connect(&m_leavingPace, &QTimer::timeout, this, &LiveGridModel::dropLeaving);
 }
 
 LiveGridModel::~LiveGridModel() = default;
@@ -109,15 +117,41 @@ void LiveGridModel::watchDevices()
 
 void LiveGridModel::updateCells()
 {
-    QList<std::pair<LiveGridCell, QString>> rows;
+    QList<LiveGridRow> rows;
+    QSet<QString> keys;
     for (LiveGridCell &cell : liveGridCells(m_selection, m_layout, m_lastGrowth)) {
         // Without a name the chip shows the IMEI.
         QString name = cell.isPlayer() ? m_deviceNames.value(cell.imei) : QString();
         if (cell.isPlayer() && name.isEmpty())
             name = cell.imei;
+        keys.insert(cell.key);
         rows.append({std::move(cell), std::move(name)});
     }
-    m_cells.setCells(std::move(rows));
+    QList<LiveGridRow> leaving;
+    for (const QList<LiveGridRow> *before : {&m_shown, &m_leaving}) {
+        for (const LiveGridRow &row : *before) {
+            if (!keys.contains(row.cell.key))
+                leaving.append({row.cell, row.deviceName, true});
+        }
+    }
+    m_shown = std::move(rows);
+    m_leaving = leaving.mid(kLeavingAtOnce);
+    publishCells();
+}
+
+void LiveGridModel::publishCells()
+{
+    m_cells.setCells(m_shown + m_leaving);
+    if (m_leaving.isEmpty())
+        m_leavingPace.stop();
+    else if (!m_leavingPace.isActive())
+        m_leavingPace.start();
+}
+
+void LiveGridModel::dropLeaving()
+{
+    m_leaving.remove(0, std::min<qsizetype>(kLeavingAtOnce, m_leaving.size()));
+    publishCells();
 }
 
 void LiveGridModel::setAvailableWidth(double width)

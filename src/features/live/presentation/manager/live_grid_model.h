@@ -6,15 +6,25 @@
 #include "features/live/domain/live_grid_cells.h"
 
 #include <QHash>
+#include <QTimer>
 
 #include <map>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvex::live {
 
+/// One row of the live grid: a place, its device's name, and whether it has left the layout.
+struct LiveGridRow
+{
+    LiveGridCell cell;
+    QString deviceName;
+    /// No longer in the layout: hidden until its row goes.
+    bool leaving = false;
+};
+
 /// The live grid's places as a keyed list: a player cell keeps its row (and so its delegate and
 /// player) when it moves; layout changes and removals are moves, never resets.
-class LiveGridCellList : public state::RowListModel<std::pair<LiveGridCell, QString>>
+class LiveGridCellList : public state::RowListModel<LiveGridRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,19 +41,21 @@ public:
         StaggerRole,
         IsPlayerRole,
         DeviceNameRole,
+        LeavingRole,
     };
 
     using RowListModel::RowListModel;
     QHash<int, QByteArray> roleNames() const override;
-    /// The cells with each one's device name.
-    void setCells(QList<std::pair<LiveGridCell, QString>> cells);
+    void setCells(QList<LiveGridRow> cells);
 
 protected:
-    QVariant roleData(const std::pair<LiveGridCell, QString> &row, int role) const override;
+    QVariant roleData(const LiveGridRow &row, int role) const override;
 };
 
 /// The live grid: its cells for the live selection and the layout, their size for the space
-/// offered, and the add-row and add-column actions.
+/// offered, and the add-row and add-column actions. Cells that leave go a few per frame, hidden
+/// meanwhile: a layout that drops a hundred cells would otherwise destroy all their views in one
+/// pass of the UI thread.
 class LiveGridModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
@@ -85,6 +97,9 @@ public:
     Q_INVOKABLE void addRow();
     Q_INVOKABLE void addColumn();
 
+    /// The cells that leave at once; the rest of them go as many per frame.
+    static constexpr int kLeavingAtOnce = 8;
+
 signals:
     void cellsChanged();
     void layoutChanged();
@@ -96,9 +111,15 @@ protected:
 private:
     void watchDevices();
     void updateCells();
+    /// The cells of the layout, then the leaving ones.
+    void publishCells();
+    void dropLeaving();
     void updateGeometry();
 
     LiveGridCellList m_cells;
+    QList<LiveGridRow> m_shown;
+    QList<LiveGridRow> m_leaving;
+    QTimer m_leavingPace;
     devices::ImeiMap<QList<qint64>> m_selection;
     GridLayout m_layout;
     GridGrowth m_lastGrowth = GridGrowth::Column;

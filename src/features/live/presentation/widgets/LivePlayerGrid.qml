@@ -91,8 +91,10 @@ Item {
                     required property int stagger
                     required property bool isPlayer
                     required property string deviceName
+                    required property bool leaving
 
                     objectName: key
+                    visible: !leaving
                     x: area.step + column * (grid.cellWidth + area.step)
                     y: area.step + row * (grid.cellHeight + area.step)
                     width: grid.cellWidth
@@ -103,6 +105,9 @@ Item {
 
                     Loader {
                         anchors.fill: parent
+                        // Built a slice of each frame: a layout that brings dozens of cells at
+                        // once never holds the window, and the cells that stay keep drawing.
+                        asynchronous: true
                         sourceComponent: place.isPlayer ? playerCell : place.isNew ? newCell : emptyCell
                     }
                     Component {

@@ -1,13 +1,34 @@
-#include "core/media/release_queue.h"
+#include "core/media/worker_queue.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 namespace tolvex::media {
 
-ReleaseQueue::ReleaseQueue()
-    : m_worker([this] { run(); })
+namespace {
+
+// The nice value of background workers: weighed about a tenth of a normal thread.
+constexpr int kBackgroundNice = 10;
+
+void lowerThisThread()
+{
+#ifdef Q_OS_LINUX
+    // Linux keeps the nice value per thread; 0 names the calling one. New threads inherit it.
+    setpriority(PRIO_PROCESS, 0, kBackgroundNice);
+#endif
+}
+
+} // namespace
+
+WorkerQueue::WorkerQueue(Priority priority)
+    : m_worker([this, priority] { run(priority); })
 {
 }
 
-ReleaseQueue::~ReleaseQueue()
+WorkerQueue::~WorkerQueue()
 {
     {
         std::lock_guard lock(m_mutex);
@@ -17,7 +38,7 @@ ReleaseQueue::~ReleaseQueue()
     m_worker.join();
 }
 
-void ReleaseQueue::post(std::function<void()> job)
+void WorkerQueue::post(std::function<void()> job)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -26,14 +47,16 @@ void ReleaseQueue::post(std::function<void()> job)
     m_changed.notify_all();
 }
 
-void ReleaseQueue::waitIdle()
+void WorkerQueue::waitIdle()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_jobs.empty() && !m_running; });
 }
 
-void ReleaseQueue::run()
+void WorkerQueue::run(Priority priority)
 {
+    if (priority == Priority::Background)
+        lowerThisThread();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return !m_jobs.empty() || m_stopping; });
