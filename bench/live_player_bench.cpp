@@ -59,7 +59,7 @@ struct BackEnd
 {
     std::shared_ptr<tolvex::media::ReleaseQueue> queue = std::make_shared<tolvex::media::ReleaseQueue>();
     std::shared_ptr<tolvex::media::MpvStarter> starter = std::make_shared<tolvex::media::MpvStarter>(
-        queue, tolvex::live::MpvLivePlayerFactory::kOpeningAtOnce);
+        queue, tolvex::live::MpvLivePlayerFactory::openingAtOnce());
 };
 
 // A stream of its own (a timeline that starts with it) that shows channel 1's substream picture,

@@ -5,9 +5,11 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcLivePlayer, "tolvex.live")
@@ -317,8 +319,13 @@ void MpvLivePlayer::update(const std::function<void(LivePlayerValue &)> &change)
     setValue(std::move(next));
 }
 
+int MpvLivePlayerFactory::openingAtOnce()
+{
+    return std::max(4, 2 * QThread::idealThreadCount());
+}
+
 MpvLivePlayerFactory::MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog)
-    : m_starter(std::make_shared<media::MpvStarter>(std::move(releaseQueue), kOpeningAtOnce))
+    : m_starter(std::make_shared<media::MpvStarter>(std::move(releaseQueue), openingAtOnce()))
     , m_watchdog(watchdog)
 {
 }

@@ -117,9 +117,10 @@ private:
 class MpvLivePlayerFactory final : public LivePlayerFactory
 {
 public:
-    /// Players that may be opening at once: few enough that their openings leave the decoders of
-    /// the pictures already playing their time; more fill a large grid sooner.
-    static constexpr int kOpeningAtOnce = 4;
+    /// Players that may be opening at once, two a core (four at least): few enough that their
+    /// openings leave the decoders of the pictures already playing their time, enough that a
+    /// large grid fills about as soon as with every opening at once.
+    static int openingAtOnce();
 
     explicit MpvLivePlayerFactory(std::shared_ptr<media::ReleaseQueue> releaseQueue, LiveWatchdog watchdog = {});
     std::shared_ptr<LivePlayer> create(const QUrl &address) override;

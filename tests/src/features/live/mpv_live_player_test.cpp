@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <list>
+
 using namespace std::chrono_literals;
 
 namespace tolvex::live {
@@ -17,6 +19,8 @@ namespace {
 
 // Bounds with room for AddressSanitizer builds on two cores; a working player needs far less.
 constexpr int kFirstFrameBoundMs = 6000;
+// Fewer places than the application's, so that a few players already queue for their turn.
+constexpr int kOpeningAtOnce = 2;
 
 class MpvLivePlayerTest : public ::testing::Test
 {
@@ -47,11 +51,22 @@ protected:
         return *player;
     }
 
+    /// Every value player reports from now on.
+    const QList<LivePlayerValue> &record(MpvLivePlayer &player)
+    {
+        QList<LivePlayerValue> &values = m_reported.emplace_back();
+        QObject::connect(&player, &LivePlayer::valueChanged, &m_listening, [&values, &player] { values.append(player.value()); });
+        return values;
+    }
+
     std::shared_ptr<media::ReleaseQueue> m_releaseQueue = std::make_shared<media::ReleaseQueue>();
     std::shared_ptr<media::MpvStarter> m_starter =
-        std::make_shared<media::MpvStarter>(m_releaseQueue, MpvLivePlayerFactory::kOpeningAtOnce);
+        std::make_shared<media::MpvStarter>(m_releaseQueue, kOpeningAtOnce);
     std::unique_ptr<testhub::TestHub> m_hub;
     std::vector<std::shared_ptr<MpvLivePlayer>> m_players;
+    std::list<QList<LivePlayerValue>> m_reported;
+    // Declared last, so that its connections end before the lists and players go.
+    QObject m_listening;
 };
 
 TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
@@ -151,9 +166,7 @@ TEST_F(MpvLivePlayerTest, freeze_defaultTimes_stallFFmpegOutwaitsIsBufferingOnly
 {
     MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
-    QList<LivePlayerValue> reported;
-    QObject listening;
-    QObject::connect(&player, &LivePlayer::valueChanged, &listening, [&] { reported.append(player.value()); });
+    const QList<LivePlayerValue> &reported = record(player);
     m_hub->liveStreams().setSettings({.stall = true});
     QTest::qWait(7000);
     const quint64 frozen = player.videoSource()->frames()->latest().serial;
@@ -173,9 +186,7 @@ TEST_F(MpvLivePlayerTest, freeze_defaultTimes_neverRecovering_bufferingThenFails
 {
     MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
-    QList<LivePlayerValue> reported;
-    QObject listening;
-    QObject::connect(&player, &LivePlayer::valueChanged, &listening, [&] { reported.append(player.value()); });
+    const QList<LivePlayerValue> &reported = record(player);
     m_hub->liveStreams().setSettings({.stall = true});
     const auto bound = LiveWatchdog{}.giveUp + 10s;
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, int(bound.count())));
@@ -193,9 +204,7 @@ TEST_F(MpvLivePlayerTest, serverClosesStream_reconnectingIsBufferingUntilFFmpegG
     const LiveWatchdog times{.firstFrame = 10s, .stall = 3s, .quiet = 1s};
     MpvLivePlayer &player = open(testing::streamUrl(*m_hub), times);
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
-    QList<LivePlayerValue> reported;
-    QObject listening;
-    QObject::connect(&player, &LivePlayer::valueChanged, &listening, [&] { reported.append(player.value()); });
+    const QList<LivePlayerValue> &reported = record(player);
     QElapsedTimer sinceClose;
     sinceClose.start();
     m_hub->liveStreams().setSettings({.closeAfterMs = 1, .failOpens = 1000});
@@ -240,7 +249,7 @@ TEST_F(MpvLivePlayerTest, release_beforeItsCoreCame_opensNoStreamAndTheNextStill
 TEST_F(MpvLivePlayerTest, open_moreThanOpenAtOnce_everyOneGetsItsPictureWithoutAnError)
 {
     std::vector<MpvLivePlayer *> players;
-    for (int i = 0; i < 3 * MpvLivePlayerFactory::kOpeningAtOnce; ++i)
+    for (int i = 0; i < 3 * kOpeningAtOnce; ++i)
         players.push_back(&open(testing::streamUrl(*m_hub, 1 + i % 4), {.firstFrame = 5s}));
     const auto allShown = [&] {
         return std::all_of(players.begin(), players.end(), [](MpvLivePlayer *player) { return player->value().initialized; });
