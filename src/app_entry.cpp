@@ -210,8 +210,8 @@ private:
         m_container->read(tolvex::downloader::videoDownloadServiceProvider);
         const std::shared_ptr<tolvex::state::Container> container = std::exchange(m_container, {});
         tolvex::state::installContainer(*m_window.engine(), container);
-        // The token has mostly been read by now, so the session is known at once: the splash
-        // screen still shows before the sign-in screen or the dashboard replaces it.
+        // The token's read, started early, has often ended by now, so the session can be known at
+        // once: the splash screen is still drawn before the sign-in screen or the dashboard.
         tolvex::routing::holdStartPageUntilShown(m_window, container);
         // The view finds the root view compiled already.
         m_window.setSource(kRootViewUrl);
