@@ -1,6 +1,7 @@
 #include "core/instance/single_instance_guard.h"
 #include "core/routing/route.h"
 #include "core/routing/router.h"
+#include "core/routing/start_page_hold.h"
 #include "core/startup/first_frame_probe.h"
 #include "core/startup/log_routing.h"
 #include "core/startup/replay_library.h"
@@ -92,7 +93,12 @@ void probeFirstSignInFrame(QQuickView &window)
     auto *router = window.engine()->singletonInstance<Router *>(qmlTypeId("Tolvex.Core.Routing", 1, 0, "AppRouter"));
     if (!router)
         return;
-    auto *probe = new tolvex::startup::FirstFrameProbe(window, QStringLiteral("sign-in screen"), &window);
+    auto *probe = new tolvex::startup::FirstFrameProbe(window, &window);
+    // Written on the render thread as the frame is swapped, so the line's arrival times it.
+    QObject::connect(
+        probe, &tolvex::startup::FirstFrameProbe::shown, probe,
+        [] { qCDebug(tolvex::startup::lcStartup).noquote() << tolvex::startup::kFirstFrameMessage << "sign-in screen"; },
+        Qt::DirectConnection);
     const auto armOnSignIn = [router, probe] {
         if (router->location() == QLatin1String("/login"))
             probe->arm();
@@ -202,7 +208,11 @@ private:
         // The download service lives for the run from the start, so that downloads cut off by
         // the last run resume and their notifications show whichever view is open.
         m_container->read(tolvex::downloader::videoDownloadServiceProvider);
-        tolvex::state::installContainer(*m_window.engine(), std::move(m_container));
+        const std::shared_ptr<tolvex::state::Container> container = std::exchange(m_container, {});
+        tolvex::state::installContainer(*m_window.engine(), container);
+        // The token's read, started early, has often ended by now, so the session can be known at
+        // once: the splash screen is still drawn before the sign-in screen or the dashboard.
+        tolvex::routing::holdStartPageUntilShown(m_window, container);
         // The view finds the root view compiled already.
         m_window.setSource(kRootViewUrl);
         if (m_window.status() == QQuickView::Error)

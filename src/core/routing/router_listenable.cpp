@@ -1,6 +1,7 @@
 #include "core/routing/router_listenable.h"
 
 #include "core/routing/session_redirect.h"
+#include "core/routing/start_page_hold.h"
 #include "features/authentication/application/auth_controller.h"
 #include "core/state/container.h"
 
@@ -23,6 +24,7 @@ const state::NotifierProvider<RouterListenable> routerListenableProvider;
 state::AsyncValue<bool> RouterListenable::build(state::Ref &ref)
 {
     state::AsyncValue<bool> signedIn = ref.watch(signedInStateProvider);
+    m_startPageHeld = ref.watch(startPageHoldProvider);
     // The router reads the new state, so it is told once the state is in place: on the next turn.
     if (!signedIn.isLoading()) {
         ref.schedule(state::Duration::zero(), [this] {
@@ -35,6 +37,8 @@ state::AsyncValue<bool> RouterListenable::build(state::Ref &ref)
 
 std::optional<QString> RouterListenable::redirect(const Location &location) const
 {
+    if (m_startPageHeld && location.path == QLatin1String("/"))
+        return std::nullopt;
     return sessionRedirect(location.path, state());
 }
 

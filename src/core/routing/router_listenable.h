@@ -14,8 +14,8 @@ namespace tolvex::routing {
 extern const state::Provider<state::AsyncValue<bool>> signedInStateProvider;
 
 /// The session flag as the router sees it: holds the signed-in state, tells the router to
-/// evaluate its redirect again whenever that state settles (a flag or an error), and answers the
-/// redirect by it.
+/// evaluate its redirect again whenever that state settles (a flag or an error) or the start
+/// page's hold ends, and answers the redirect by it, keeping the start page while it is held.
 class RouterListenable : public state::Notifier<state::AsyncValue<bool>>, public Listenable
 {
 public:
@@ -28,6 +28,7 @@ public:
 
 private:
     std::function<void()> m_listener;
+    bool m_startPageHeld = false;
 };
 
 extern const state::NotifierProvider<RouterListenable> routerListenableProvider;

@@ -6,8 +6,8 @@ namespace tolvex::startup {
 
 Q_LOGGING_CATEGORY(lcStartup, "tolvex.startup", QtInfoMsg)
 
-FirstFrameProbe::FirstFrameProbe(QQuickWindow &window, QString screen, QObject *parent)
-    : QObject(parent), m_screen(std::move(screen))
+FirstFrameProbe::FirstFrameProbe(QQuickWindow &window, QObject *parent)
+    : QObject(parent)
 {
     // Both signals come from the render thread under the threaded render loop. The scene is
     // synchronised while the UI thread waits, so a change made on the UI thread before arm()
@@ -33,7 +33,7 @@ void FirstFrameProbe::onSwapped()
 {
     Stage synchronised = Synchronised;
     if (m_stage.compare_exchange_strong(synchronised, Reported))
-        qCDebug(lcStartup).noquote() << kFirstFrameMessage << m_screen;
+        emit shown();
 }
 
 } // namespace tolvex::startup

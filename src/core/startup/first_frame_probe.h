@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 #include <QObject>
-#include <QString>
 
 #include <atomic>
 
@@ -17,19 +16,22 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 /// Every first-frame line begins with this text; start-up measurements wait for it.
 inline constexpr char kFirstFrameMessage[] = "first frame shown:";
 
-/// Writes one debug line of tolvex.startup, "first frame shown: <screen>", when the window has
-/// swapped to the screen the first frame whose scene was synchronised after arm(): the first
-/// frame that can show what was put on top before the call. Frames already being rendered when
-/// arm() is called do not count.
+/// Tells once, by shown(), when the window has swapped to the screen the first frame whose scene
+/// was synchronised after arm(): the first frame that can show what was put on top before the
+/// call. Frames already being rendered when arm() is called do not count.
 class FirstFrameProbe : public QObject
 {
     Q_OBJECT
 
 public:
-    FirstFrameProbe(QQuickWindow &window, QString screen, QObject *parent = nullptr);
+    explicit FirstFrameProbe(QQuickWindow &window, QObject *parent = nullptr);
 
     /// Starts waiting for the next synchronised frame; later calls change nothing.
     void arm();
+
+signals:
+    /// From the thread that swapped the frame: the render thread under the threaded render loop.
+    void shown();
 
 private:
     enum Stage { Idle, Armed, Synchronised, Reported };
@@ -37,7 +39,6 @@ private:
     void onSynchronised();
     void onSwapped();
 
-    const QString m_screen;
     /// Written by the UI thread and by the render thread.
     std::atomic<Stage> m_stage = Idle;
 };

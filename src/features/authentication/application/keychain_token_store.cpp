@@ -1,5 +1,7 @@
 #include "features/authentication/application/keychain_token_store.h"
 
+#include "features/authentication/application/keychain_call.h"
+
 #ifndef Q_OS_APPLE
 #include <QDBusConnection>
 #endif
@@ -8,6 +10,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -17,49 +20,62 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTokenStore, "tolvex.auth.tokenstore")
 
-/// co_await JobFinished(job, start): resumes when the job has finished, starting it first when
+/// co_await Finished(call, start): resumes when the call has finished, starting it first when
 /// `start` is set (otherwise someone else started it and it has not finished yet).
-class JobFinished
+class Finished
 {
 public:
-    JobFinished(QKeychain::Job &job, bool start)
-        : m_job(job)
+    Finished(KeychainCall &call, bool start)
+        : m_call(call)
         , m_start(start)
     {
     }
-    JobFinished(const JobFinished &) = delete;
-    JobFinished &operator=(const JobFinished &) = delete;
-    ~JobFinished() { QObject::disconnect(m_connection); }
+    Finished(const Finished &) = delete;
+    Finished &operator=(const Finished &) = delete;
+    ~Finished() { QObject::disconnect(m_connection); }
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        m_connection = QObject::connect(&m_job, &QKeychain::Job::finished, [this, awaiting] {
+        m_connection = QObject::connect(&m_call, &KeychainCall::finished, [this, awaiting] {
             QObject::disconnect(m_connection);
             awaiting.resume();
         });
         if (m_start)
-            m_job.start();
+            m_call.start();
     }
     void await_resume() const {}
 
 private:
-    QKeychain::Job &m_job;
+    KeychainCall &m_call;
     bool m_start;
     QMetaObject::Connection m_connection;
 };
 
+/// A call of one job of J on the store's entry; prepare sets what the job needs besides.
 template<class J>
-std::unique_ptr<J, void (*)(J *)> makeJob(const QString &service)
+KeychainCall *newCall(const QString &service, std::function<void(J &)> prepare = {})
 {
-    auto job = std::unique_ptr<J, void (*)(J *)>(new J(service), [](J *j) { j->deleteLater(); });
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(QString::fromLatin1(kTokenStoreKey));
-    return job;
+    auto makeJob = [service, prepare = std::move(prepare)](QObject *parent) {
+        auto *job = new J(service, parent);
+        job->setAutoDelete(false);
+        job->setInsecureFallback(false);
+        job->setKey(QString::fromLatin1(kTokenStoreKey));
+        if (prepare)
+            prepare(*job);
+        return job;
+    };
+    return new KeychainCall(std::move(makeJob));
+}
+
+/// A call held while it runs: deleted later, as the holder may let go of it while it tells that
+/// it finished.
+std::unique_ptr<KeychainCall, void (*)(KeychainCall *)> heldCall(KeychainCall *call)
+{
+    return {call, [](KeychainCall *held) { held->deleteLater(); }};
 }
 
 /// No secure store on this system: no backend, no session bus, no secrets service.
-bool isUnreachable(QKeychain::Error error)
+bool isUnreachable(int error)
 {
     if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented)
         return true;
@@ -72,11 +88,11 @@ bool isUnreachable(QKeychain::Error error)
     return false;
 }
 
-TokenStoreError storeError(const char *action, const QKeychain::Job &job)
+TokenStoreError storeError(const char *action, const KeychainCall &call)
 {
-    const QString reason = job.error() == QKeychain::AccessDenied || job.error() == QKeychain::AccessDeniedByUser
+    const QString reason = call.error() == QKeychain::AccessDenied || call.error() == QKeychain::AccessDeniedByUser
         ? QStringLiteral("the credential store is locked or refused access")
-        : job.errorString();
+        : call.errorString();
     return TokenStoreError(QStringLiteral("Cannot %1 the session token: %2").arg(QLatin1String(action), reason)
                                .toStdString());
 }
@@ -87,6 +103,10 @@ KeychainTokenStore::KeychainTokenStore(QString service)
     : m_service(std::move(service))
 {
 }
+
+// Out of line, where the call's type is complete. A read under way is dropped with the store; its
+// job ends on the keychain thread.
+KeychainTokenStore::~KeychainTokenStore() = default;
 
 void KeychainTokenStore::markUnreachable(const QString &reason)
 {
@@ -102,11 +122,11 @@ state::Task<std::optional<QString>> KeychainTokenStore::read()
     if (!m_token && !m_unreachable) {
         const bool first = !m_reading;
         if (first)
-            makeReadJob();
-        const std::shared_ptr<QKeychain::ReadPasswordJob> job = m_reading;
-        co_await JobFinished(*job, first);
+            makeRead();
+        KeychainCall &read = *m_read;
+        co_await Finished(read, first);
         if (!m_token && !m_unreachable)
-            throw storeError("read", *job);
+            throw storeError("read", read);
     }
     co_return m_token.value_or(std::nullopt);
 }
@@ -115,42 +135,46 @@ void KeychainTokenStore::prefetch()
 {
     if (m_token || m_unreachable || m_reading)
         return;
-    makeReadJob();
-    m_reading->start();
+    makeRead();
+    m_read->start();
 }
 
-void KeychainTokenStore::makeReadJob()
+void KeychainTokenStore::makeRead()
 {
-    m_reading = makeJob<QKeychain::ReadPasswordJob>(m_service);
+    // The one before may still be telling its waiting reads that it failed.
+    if (m_read)
+        m_read.release()->deleteLater();
+    m_read.reset(newCall<QKeychain::ReadPasswordJob>(m_service));
+    m_reading = true;
     // Connected before any waiting read, so the read is settled when they resume.
-    QObject::connect(m_reading.get(), &QKeychain::Job::finished, &m_context, [this] { settleRead(); });
+    QObject::connect(m_read.get(), &KeychainCall::finished, &m_context, [this] { settleRead(); });
 }
 
 void KeychainTokenStore::settleRead()
 {
-    const std::shared_ptr<QKeychain::ReadPasswordJob> job = std::exchange(m_reading, {});
+    m_reading = false;
     // A write or remove that ended meanwhile knows better than this read.
     if (m_token || m_unreachable)
         return;
     // The library answers a locked keyring as a missing entry too, so both read as signed out.
-    if (job->error() == QKeychain::NoError)
-        m_token = job->textData();
-    else if (job->error() == QKeychain::EntryNotFound)
+    if (m_read->error() == QKeychain::NoError)
+        m_token = m_read->textData();
+    else if (m_read->error() == QKeychain::EntryNotFound)
         m_token = std::optional<QString>();
-    else if (isUnreachable(job->error()))
-        markUnreachable(job->errorString());
+    else if (isUnreachable(m_read->error()))
+        markUnreachable(m_read->errorString());
 }
 
 state::Task<void> KeychainTokenStore::write(QString token)
 {
     if (!m_unreachable) {
-        auto job = makeJob<QKeychain::WritePasswordJob>(m_service);
-        job->setTextData(token);
-        co_await JobFinished(*job, true);
-        if (job->error() != QKeychain::NoError) {
-            if (!isUnreachable(job->error()))
-                throw storeError("store", *job);
-            markUnreachable(job->errorString());
+        const auto call = heldCall(newCall<QKeychain::WritePasswordJob>(
+            m_service, [token](QKeychain::WritePasswordJob &write) { write.setTextData(token); }));
+        co_await Finished(*call, true);
+        if (call->error() != QKeychain::NoError) {
+            if (!isUnreachable(call->error()))
+                throw storeError("store", *call);
+            markUnreachable(call->errorString());
         }
     }
     m_token = std::move(token);
@@ -159,12 +183,12 @@ state::Task<void> KeychainTokenStore::write(QString token)
 state::Task<void> KeychainTokenStore::remove()
 {
     if (!m_unreachable) {
-        auto job = makeJob<QKeychain::DeletePasswordJob>(m_service);
-        co_await JobFinished(*job, true);
-        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-            if (!isUnreachable(job->error()))
-                throw storeError("remove", *job);
-            markUnreachable(job->errorString());
+        const auto call = heldCall(newCall<QKeychain::DeletePasswordJob>(m_service));
+        co_await Finished(*call, true);
+        if (call->error() != QKeychain::NoError && call->error() != QKeychain::EntryNotFound) {
+            if (!isUnreachable(call->error()))
+                throw storeError("remove", *call);
+            markUnreachable(call->errorString());
         }
     }
     m_token = std::optional<QString>();

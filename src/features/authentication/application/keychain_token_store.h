@@ -6,11 +6,9 @@
 
 #include <memory>
 
-namespace QKeychain {
-class ReadPasswordJob;
-}
-
 namespace tolvex::auth {
+
+class KeychainCall;
 
 /// The token in the platform's secure credential store (the Secret Service on Linux, the
 /// Keychain on macOS), never in a plain-text file. The store is read once: from then on the
@@ -18,11 +16,13 @@ namespace tolvex::auth {
 /// request asks for it and the credential store runs its jobs one at a time. A failed read is
 /// not kept, so the next read asks the store again. Where no secure store can be reached, the
 /// token is kept in memory for this run only (a warning is logged once), so the next start
-/// begins signed out.
+/// begins signed out. The store's jobs run on a thread of their own (see KeychainCall); their
+/// outcomes are settled here, on the thread that uses the store.
 class KeychainTokenStore final : public TokenStore
 {
 public:
     explicit KeychainTokenStore(QString service = QStringLiteral("TolvexIoT"));
+    ~KeychainTokenStore() override;
 
     state::Task<std::optional<QString>> read() override;
     state::Task<void> write(QString token) override;
@@ -36,8 +36,8 @@ public:
 private:
     /// Switches to the in-memory store; logs the warning the first time.
     void markUnreachable(const QString &reason);
-    /// Makes the read job (not started yet) that the reads meanwhile wait for.
-    void makeReadJob();
+    /// Makes the read (not started yet) that the reads meanwhile wait for.
+    void makeRead();
     /// Takes what the read of the store found, unless a write or remove came first. A failed
     /// read leaves the token unknown.
     void settleRead();
@@ -46,8 +46,10 @@ private:
     bool m_unreachable = false;
     /// The token as known from the first read, a write or a remove; empty before any of them.
     std::optional<std::optional<QString>> m_token;
-    /// The read of the store under way, which the reads that come meanwhile wait for too.
-    std::shared_ptr<QKeychain::ReadPasswordJob> m_reading;
+    /// The last read of the store, which the reads that come while it runs wait for too. Kept
+    /// once finished, until the next read or the store's end: it may be telling that it finished.
+    std::unique_ptr<KeychainCall> m_read;
+    bool m_reading = false;
     /// Ends the connection to a read that outlives the store.
     QObject m_context;
 };

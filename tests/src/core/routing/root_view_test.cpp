@@ -1,5 +1,6 @@
 #include "core/routing/router.h"
 #include "core/routing/router_listenable.h"
+#include "core/routing/start_page_hold.h"
 #include "root_view_harness.h"
 #include "session_input.h"
 
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QJSValue>
+#include <QMutex>
 
 using namespace tolvex;
 using state::AsyncValue;
@@ -47,6 +49,41 @@ TEST(RootViewTest, start_noSession_showsSplashThenSignIn)
     EXPECT_TRUE(showsText(window.rootObject(), "Sign in"));
     QTest::qWait(300);
     window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath("root_view_locale.png"));
+}
+
+// A session known at once, as when the credential store answers the token straight away: the
+// start-up's hold keeps the splash screen until it was drawn, and the sign-in screen follows it.
+TEST(RootViewTest, start_sessionKnownAtOnce_drawsSplashBeforeSignIn)
+{
+    harness::RootViewContainer root;
+    root.container->overrideWithValue(routing::signedInStateProvider, AsyncValue<bool>::data(false));
+    QQuickView window;
+    // Each synchronised frame's screen, read while the UI thread waits for the render thread.
+    QMutex framesMutex;
+    QStringList frames;
+    QObject::connect(
+        &window, &QQuickWindow::afterSynchronizing, &window,
+        [&] {
+            QQuickItem *scene = window.rootObject();
+            const QString screen = !scene                                  ? QStringLiteral("none")
+                : showsText(scene, QStringLiteral("Welcome to TolvexIoT")) ? QStringLiteral("splash")
+                : showsText(scene, QStringLiteral("Sign in"))              ? QStringLiteral("sign-in")
+                                                                           : QStringLiteral("other");
+            const QMutexLocker lock(&framesMutex);
+            if (frames.isEmpty() || frames.last() != screen)
+                frames.append(screen);
+        },
+        Qt::DirectConnection);
+
+    routing::holdStartPageUntilShown(window, root.container);
+    ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(800, 500)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QMutexLocker lock(&framesMutex);
+        return frames.contains(QStringLiteral("sign-in"));
+    }));
+
+    const QMutexLocker lock(&framesMutex);
+    EXPECT_EQ(frames.join(QStringLiteral(" > ")), QStringLiteral("splash > sign-in"));
 }
 
 // The error page of a location that has no route: it follows its location while it stays, and

@@ -2,52 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutex>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
 using tolvex::startup::FirstFrameProbe;
 
-QMutex linesMutex;
-QStringList probeLines;
-
-void collectStartupLines(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QByteArrayView(context.category) == "tolvex.startup") {
-        const QMutexLocker lock(&linesMutex);
-        probeLines.append(message);
-    }
-}
-
-QStringList lines()
-{
-    const QMutexLocker lock(&linesMutex);
-    return probeLines;
-}
-
-// A window that draws a new frame for every update; the probe reports one frame, the first
+// A window that draws a new frame for every update; the probe tells of one frame, the first
 // whose scene was synchronised after arm().
-TEST(FirstFrameProbe, arm_framesBeforeAndAfter_reportsOneLineForFirstFrameAfterArm)
+TEST(FirstFrameProbe, arm_framesBeforeAndAfter_tellsOnceOfFirstFrameAfterArm)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("tolvex.startup.debug=true"));
-    const QtMessageHandler previous = qInstallMessageHandler(collectStartupLines);
     QQuickView window;
     window.resize(200, 100);
-    FirstFrameProbe probe(window, QStringLiteral("test screen"));
+    FirstFrameProbe probe(window);
+    std::atomic<int> shown = 0;
+    QObject::connect(&probe, &FirstFrameProbe::shown, &probe, [&] { ++shown; }, Qt::DirectConnection);
     int swapped = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++swapped; }, Qt::QueuedConnection);
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return swapped > 0; }));
     window.update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return swapped > 1; }));
-    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(shown, 0);
 
     probe.arm();
     window.update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lines().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 0; }));
     const int reportedAt = swapped;
     window.update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return swapped > reportedAt; }));
@@ -55,9 +39,7 @@ TEST(FirstFrameProbe, arm_framesBeforeAndAfter_reportsOneLineForFirstFrameAfterA
     window.update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return swapped > reportedAt + 1; }));
 
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
-    EXPECT_EQ(lines(), QStringList{QStringLiteral("first frame shown: test screen")});
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace
