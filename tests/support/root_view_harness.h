@@ -20,10 +20,11 @@
 
 namespace tolvex::harness {
 
-/// The first visible item, depth first from item in child order, for which matches holds.
+/// The first visible item, depth first from item in child order, for which matches holds; none
+/// below no item, as a look-up repeated while rows come and go may find none for a moment.
 inline QQuickItem *findItem(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
 {
-    if (!item->isVisible())
+    if (!item || !item->isVisible())
         return nullptr;
     if (matches(item))
         return item;
