@@ -1,6 +1,8 @@
 // The reference of the start-up benchmark: a bare Qt Quick window program. It writes the
 // benchmark's first-frame line to standard error when its first frame has been swapped to the
-// screen, and then runs until it is ended.
+// screen, and then runs until it is ended. Before it, it writes start-up lines named as the
+// application's own (the application object, the window), so that the benchmark shows both
+// programs' steps side by side.
 //
 // Built with TOLVEX_LOAD_PLAYER_LIBRARY, it is the floor of every program that has the video
 // player library before it builds its window, as the application's start-up order asks: the
@@ -17,6 +19,7 @@
 #define TOLVEX_BARE_MODULE "BareWindow"
 #endif
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QThread>
@@ -24,8 +27,20 @@
 #include <atomic>
 #include <cstdio>
 
+namespace {
+
+/// A start-up line as the application writes it, from the program's first line.
+void reportStep(const char *step, const QElapsedTimer &clock)
+{
+    std::fprintf(stderr, "tolvex.startup: %s after %lld ms\n", step, qlonglong(clock.elapsed()));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QElapsedTimer clock;
+    clock.start();
 #ifdef TOLVEX_LOAD_PLAYER_LIBRARY
     // Qt takes the first thread that asks for its thread as the main thread, and the loader's
     // QLibrary asks: this thread asks first, or the application object may find itself on a
@@ -34,6 +49,7 @@ int main(int argc, char *argv[])
     std::thread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
 #endif
     QGuiApplication app(argc, argv);
+    reportStep("application object made", clock);
     QQuickView view;
     std::atomic_bool reported = false;
     // The render thread swaps the frame; the line leaves from there, unqueued.
@@ -50,6 +66,7 @@ int main(int argc, char *argv[])
     playerLibrary.join();
 #endif
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Bench/" TOLVEX_BARE_MODULE "/startup/BareWindow.qml")));
+    reportStep("root view made", clock);
     view.show();
     return app.exec();
 }

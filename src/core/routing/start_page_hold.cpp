@@ -24,6 +24,7 @@ void holdStartPageUntilShown(QQuickWindow &window, const std::shared_ptr<state::
     QObject::connect(
         probe, &startup::FirstFrameProbe::shown, probe,
         [probe, weak = std::weak_ptr<state::Container>(container)] {
+            qCDebug(startup::lcStartup) << "start page shown";
             if (const std::shared_ptr<state::Container> held = weak.lock())
                 held->notifier(startPageHoldProvider).release();
             probe->deleteLater();
