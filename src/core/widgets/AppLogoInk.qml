@@ -17,7 +17,7 @@ Item {
 
     Image {
         anchors.fill: parent
-        source: "qrc:/assets/images/play_store_512.png"
+        source: "qrc:/assets/images/app_logo_128.png"
         sourceSize.width: 128
         sourceSize.height: 128
         fillMode: Image.PreserveAspectFit
