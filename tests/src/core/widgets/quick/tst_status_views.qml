@@ -13,6 +13,7 @@ Item {
     Component { id: headerComponent; ScreenHeader { width: 600; title: "Live" } }
     Component { id: iconComponent; LoadingIcon { size: 12 } }
     Component { id: logoComponent; AppLogo {} }
+    Component { id: pictureComponent; Image { cache: false; visible: false } }
     Component {
         id: narrowHeaderComponent
         ScreenHeader {
@@ -101,6 +102,12 @@ Item {
             verify(logo.loaded);
             compare(logo.width, 80);
             compare(logo.height, 80);
+            // The file is stored at the size it is decoded at: a larger one is decoded whole and
+            // scaled down on the UI thread each time a logo is made, the splash's among them.
+            const file = createTemporaryObject(pictureComponent, page, { source: logo.source });
+            compare(file.status, Image.Ready);
+            compare(file.sourceSize.width, logo.decodeSize.width);
+            compare(file.sourceSize.height, logo.decodeSize.height);
         }
 
         function test_codeStyle_boldKeepsSizeAndWeight() {
