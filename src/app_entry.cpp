@@ -7,7 +7,9 @@
 #include "core/startup/replay_library.h"
 #include "core/state/container.h"
 #include "core/state/view_model.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/bundled_fonts.h"
+#include "core/theme/custom_style_extension.h"
 #include "core/window/window_fullscreen_manager.h"
 #include "core/window/window_service.h"
 #include "features/authentication/application/token_store.h"
@@ -74,6 +76,32 @@ void loadToolkitModules(QQmlEngine &engine)
                     QUrl());
     if (modules.isError())
         qWarning().noquote() << "The Qt Quick modules did not load:" << modules.errorString();
+}
+
+/// The fonts of the splash and the sign-in screen, in the sizes they show: the window bar's name
+/// and buttons, the loading view's lines, the sign-in card's title, fields and buttons.
+QList<tolvex::FontSample> firstScreenFonts()
+{
+    using tolvex::AppTheme;
+    using tolvex::CustomStyleExtension;
+    const auto symbols = [](int pixelSize) {
+        QFont font(AppTheme::symbolsFamily());
+        font.setPixelSize(pixelSize);
+        // The close mark: any glyph of the font sets up its shaping.
+        return tolvex::FontSample{font, QString(QChar(0xE5CD))};
+    };
+    const QString words = QStringLiteral("Tolvex IoT");
+    return {
+        {CustomStyleExtension::brand(AppTheme::titleSmall()), words},
+        {CustomStyleExtension::brand(AppTheme::headlineSmall()), words},
+        {CustomStyleExtension::brand(AppTheme::bodyLarge()), words},
+        {AppTheme::titleSmall(), words},
+        {AppTheme::bodySmall(), words},
+        {AppTheme::bodyLarge(), words},
+        {AppTheme::labelLarge(), words},
+        symbols(18),
+        symbols(20),
+    };
 }
 
 /// The process ends with this status when the single-instance socket cannot be created.
@@ -174,6 +202,9 @@ public:
         // The store answers over the session bus, which takes a while.
         m_container->read(tolvex::auth::tokenStoreProvider)->prefetch();
         tolvex::registerBundledFonts();
+        // While the root view compiles on the loader thread, rather than when it is made before
+        // the splash's first frame and the sign-in screen's.
+        tolvex::prepareFonts(firstScreenFonts());
     }
 
     void handOver(const QStringList &arguments)

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTextLayout>
 
 namespace tolvex {
 namespace {
@@ -30,6 +31,16 @@ int registerBundledFonts()
     font.setFamilies({font.family(), FontFamilies::kCjkFallback});
     QGuiApplication::setFont(font);
     return failures;
+}
+
+void prepareFonts(const QList<FontSample> &samples)
+{
+    for (const FontSample &sample : samples) {
+        QTextLayout layout(sample.text, sample.font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    }
 }
 
 } // namespace tolvex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QString>
 
 namespace tolvex {
@@ -18,5 +20,18 @@ inline const QString kCjkFallback = QStringLiteral("WenQuanYi Micro Hei");
 /// Call once after the QGuiApplication exists and before the first view; returns the number of
 /// font files that failed to load (0 when all is well).
 int registerBundledFonts();
+
+/// A text in the font it will first be shown in.
+struct FontSample
+{
+    QFont font;
+    QString text;
+};
+
+/// Lays out each sample's text in its font on the calling thread, so that the font's engine is
+/// loaded and its shaping set up there before a view needs them: Qt keeps both per thread, and
+/// the first text in a font otherwise pays for them where it is made (a few milliseconds each,
+/// the symbol font the most).
+void prepareFonts(const QList<FontSample> &samples);
 
 } // namespace tolvex
