@@ -81,6 +81,12 @@ TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
     const auto frames = player.videoSource()->frames();
     const auto first = frames->latest();
     EXPECT_EQ(first.image.size(), QSize(640, 360));
+    // In the layout both scene graphs take as it is, with its bytes where Qt reads them: the test
+    // pattern's second bar from the left is red, not blue.
+    EXPECT_EQ(first.image.format(), QImage::Format_RGB32);
+    const QColor bar = first.image.pixelColor(120, 10);
+    EXPECT_GT(bar.red(), 200) << qPrintable(bar.name());
+    EXPECT_LT(bar.blue(), 60) << qPrintable(bar.name());
     // 25 frames a second: ten more within a few seconds even on a loaded machine.
     EXPECT_TRUE(QTest::qWaitFor([&] { return frames->latest().serial > first.serial + 10; }, 5000))
         << "frames stopped at " << frames->latest().serial;
