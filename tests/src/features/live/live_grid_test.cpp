@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tolvex::live {
 namespace {
@@ -228,6 +229,52 @@ TEST_F(LiveGridModelTest, shrink_manyCells_fewGoAtOnceTheRestHiddenUntilLaterFra
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 4; }, 2000));
     for (int row = 0; row < grid.cells()->rowCount(); ++row)
         EXPECT_FALSE(leaving(row));
+}
+
+// A leaving cell keeps the place it had, size and all, hidden until it goes: its views are not
+// laid out anew, nor moved, for a size it never shows at. The cells of the layout follow the
+// layout and the space offered.
+TEST_F(LiveGridModelTest, leaving_keepsTheSizeItLeftWithWhileTheLayoutsCellsFollow)
+{
+    LiveGridModel grid;
+    QAbstractItemModelTester tester(grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.attach(container);
+    grid.setAvailableWidth(1600);
+    grid.setAvailableHeight(900);
+    container.notifier(gridLayoutControllerProvider).setLayout(8, 5);
+    for (qint64 channel = 1; channel <= 40; ++channel)
+        container.notifier(deviceChannelSelectedControllerProvider).add(QStringLiteral("A"), {channel, QString()});
+    const auto at = [&](int row, int role) { return grid.cells()->index(row).data(role); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 40 && !at(39, LiveGridCellList::LeavingRole).toBool(); }, 2000));
+    const QSizeF small(grid.cellWidth(), grid.cellHeight());
+    const auto sizeAt = [&](int row) {
+        return QSizeF(at(row, LiveGridCellList::PlaceWidthRole).toDouble(), at(row, LiveGridCellList::PlaceHeightRole).toDouble());
+    };
+    EXPECT_EQ(sizeAt(39), small);
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the layout shrinks", [&] { container.notifier(gridLayoutControllerProvider).setLayout(2, 2); }},
+        {"the space shrinks", [&] { grid.setAvailableWidth(600); }},
+    };
+    QSizeF before = small;
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_NE(QSizeF(grid.cellWidth(), grid.cellHeight()), before) << step.what;
+        before = QSizeF(grid.cellWidth(), grid.cellHeight());
+        ASSERT_GT(grid.cells()->rowCount(), 4) << step.what;
+        const QSizeF layoutSize(grid.cellWidth(), grid.cellHeight());
+        ASSERT_NE(layoutSize, small) << step.what;
+        for (int row = 0; row < grid.cells()->rowCount(); ++row) {
+            const bool leaving = at(row, LiveGridCellList::LeavingRole).toBool();
+            EXPECT_EQ(leaving, row >= 4) << step.what << ", row " << row;
+            EXPECT_EQ(sizeAt(row), leaving ? small : layoutSize) << step.what << ", row " << row;
+        }
+    }
 }
 
 // A layout that brings many cells shows a few at once and the rest over the next frames, in the

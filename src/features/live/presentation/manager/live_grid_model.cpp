@@ -14,7 +14,7 @@ QHash<int, QByteArray> LiveGridCellList::roleNames() const
     return {{KeyRole, "key"},       {ImeiRole, "imei"},       {ChannelIdRole, "channelId"},
             {ColumnRole, "column"}, {RowRole, "row"},         {IsNewRole, "isNew"},
             {StaggerRole, "stagger"}, {IsPlayerRole, "isPlayer"}, {DeviceNameRole, "deviceName"},
-            {LeavingRole, "leaving"}};
+            {LeavingRole, "leaving"}, {PlaceWidthRole, "placeWidth"}, {PlaceHeightRole, "placeHeight"}};
 }
 
 void LiveGridCellList::setCells(QList<LiveGridRow> cells)
@@ -36,6 +36,8 @@ QVariant LiveGridCellList::roleData(const LiveGridRow &row, int role) const
     case IsPlayerRole: return cell.isPlayer();
     case DeviceNameRole: return row.deviceName;
     case LeavingRole: return row.leaving;
+    case PlaceWidthRole: return row.size.width();
+    case PlaceHeightRole: return row.size.height();
     default: return {};
     }
 }
@@ -69,6 +71,7 @@ void LiveGridModel::setUp()
             return;
         m_layout = layout;
         emit layoutChanged();
+        // Before the cells: those that leave keep the size they had.
         updateGeometry();
         updateCells();
     });
@@ -123,7 +126,7 @@ void LiveGridModel::updateCells()
         if (cell.isPlayer() && name.isEmpty())
             name = cell.imei;
         keys.insert(cell.key);
-        rows.append({std::move(cell), std::move(name)});
+        rows.append({std::move(cell), std::move(name), false, cellSize()});
     }
     // Only what is on the list now may leave (a cell that never entered just does not come);
     // a leaving cell the layout takes back is on it still, and keeps its row.
@@ -133,7 +136,7 @@ void LiveGridModel::updateCells()
         const LiveGridRow &row = *m_cells.rowAt(index);
         published.insert(row.cell.key);
         if (!keys.contains(row.cell.key))
-            leaving.append({row.cell, row.deviceName, true});
+            leaving.append({row.cell, row.deviceName, true, row.size});
     }
     QList<QString> entering;
     for (const LiveGridRow &row : rows) {
@@ -180,7 +183,7 @@ void LiveGridModel::setAvailableWidth(double width)
         return;
     m_availableWidth = width;
     emit geometryChanged();
-    updateGeometry();
+    resizeCells();
 }
 
 void LiveGridModel::setAvailableHeight(double height)
@@ -189,16 +192,27 @@ void LiveGridModel::setAvailableHeight(double height)
         return;
     m_availableHeight = height;
     emit geometryChanged();
-    updateGeometry();
+    resizeCells();
 }
 
-void LiveGridModel::updateGeometry()
+void LiveGridModel::resizeCells()
+{
+    if (!updateGeometry())
+        return;
+    for (LiveGridRow &row : m_layoutCells)
+        row.size = cellSize();
+    publishCells();
+}
+
+bool LiveGridModel::updateGeometry()
 {
     const LiveGridGeometry geometry = LiveGridGeometry::fitBesideStrips(m_availableWidth, m_availableHeight, m_layout);
     if (geometry == m_geometry)
-        return;
+        return false;
+    const bool resized = geometry.cellWidth != m_geometry.cellWidth || geometry.cellHeight != m_geometry.cellHeight;
     m_geometry = geometry;
     emit geometryChanged();
+    return resized;
 }
 
 void LiveGridModel::addRow()

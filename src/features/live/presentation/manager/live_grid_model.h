@@ -6,6 +6,7 @@
 #include "features/live/domain/live_grid_cells.h"
 
 #include <QHash>
+#include <QSizeF>
 #include <QSet>
 #include <QTimer>
 
@@ -21,6 +22,9 @@ struct LiveGridRow
     QString deviceName;
     /// No longer in the layout: hidden until its row goes.
     bool leaving = false;
+    /// The place's size: the layout's, or the one a leaving cell had as it left, so that the
+    /// hidden views of a hundred leaving cells are not laid out and moved anew for nothing.
+    QSizeF size;
 };
 
 /// The live grid's places as a keyed list: a player cell keeps its row (and so its delegate and
@@ -43,6 +47,8 @@ public:
         IsPlayerRole,
         DeviceNameRole,
         LeavingRole,
+        PlaceWidthRole,
+        PlaceHeightRole,
     };
 
     using RowListModel::RowListModel;
@@ -118,7 +124,11 @@ private:
     void publishCells();
     /// The next few entering cells come, the next few leaving ones go.
     void paceChanges();
-    void updateGeometry();
+    /// True when the cell size changed.
+    bool updateGeometry();
+    /// The layout's cells take the cell size for the space offered.
+    void resizeCells();
+    QSizeF cellSize() const { return {m_geometry.cellWidth, m_geometry.cellHeight}; }
 
     LiveGridCellList m_cells;
     /// The layout's cells, entered or not.
