@@ -21,9 +21,10 @@
 // wall time), the X server's meanwhile, the ratios, and the frames every cell of the application
 // presents per second (goal: no more cores than the best mpv, every cell at 24 or more).
 // A last argument --software-scene draws the window with Qt Quick's software renderer instead
-// of OpenGL.
+// of OpenGL; --stall-times names, for the layout changes, each UI-thread stall over the goal by
+// its start on the monotonic clock, to cut a profile recorded with `perf record -k mono` to them.
 // Run it on a display, where the OpenGL of the X server is the software one:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --small | --switches | --peers] [--software-scene]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --small | --switches | --peers] [--software-scene] [--stall-times]
 #include "bench_support.h"
 #include "peer_programs.h"
 
@@ -185,32 +186,48 @@ private:
 };
 
 /// The longest time the UI thread did not come back to its event loop: a timer asks every 2 ms,
-/// and a gap between two of its calls is a stall of the thread that runs it.
+/// and a gap between two of its calls is a stall of the thread that runs it. The stalls over
+/// the goal are kept with their times on the monotonic clock, which perf can record with
+/// (`perf record -k mono`), so that a profile can be cut down to what the thread did in them.
 class UiThreadStalls
 {
 public:
+    static constexpr auto kGoal = 50ms;
+
+    struct Stall
+    {
+        Clock::time_point start;
+        Clock::duration length;
+    };
+
     UiThreadStalls()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(2);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const Clock::time_point now = Clock::now();
-            m_longest = std::max(m_longest, now - m_last);
+            const Clock::duration gap = now - m_last;
+            m_longest = std::max(m_longest, gap);
+            if (gap > kGoal)
+                m_overGoal.push_back({m_last, gap});
             m_last = now;
         });
     }
     void restart()
     {
         m_longest = {};
+        m_overGoal.clear();
         m_last = Clock::now();
         m_timer.start();
     }
     Clock::duration longest() const { return m_longest; }
+    const std::vector<Stall> &overGoal() const { return m_overGoal; }
 
 private:
     QTimer m_timer;
     Clock::time_point m_last = Clock::now();
     Clock::duration m_longest{};
+    std::vector<Stall> m_overGoal;
 };
 
 class Bench
@@ -437,8 +454,9 @@ int runMasked(Bench &bench, const std::vector<Channel> &cells)
 /// Switching 2 x 2 -> 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 while playing, with 144 channels chosen:
 /// the cells on screen before and after each change keep their players, so the hub sees no new
 /// connection of theirs and their pictures go on, while the UI thread keeps coming back to its
-/// event loop. True when every change met the three goals.
-bool runSwitches(Bench &bench)
+/// event loop. True when every change met the three goals. With listStalls it names each stall
+/// over the goal by its start on the monotonic clock.
+bool runSwitches(Bench &bench, bool listStalls)
 {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
@@ -480,6 +498,13 @@ bool runSwitches(Bench &bench)
                     " UI-thread stall %lld ms; every cell shows a picture %s %lld ms\n",
             columns, rows, stays, reopened, static_cast<long long>(gapMs), static_cast<long long>(stallMs),
             filled ? "after" : "NOT after", static_cast<long long>(fillMs));
+        if (listStalls) {
+            for (const UiThreadStalls::Stall &stall : stalls.overGoal()) {
+                std::printf("     stall from %.6f s for %lld ms\n",
+                    std::chrono::duration<double>(stall.start.time_since_epoch()).count(),
+                    static_cast<long long>(duration_cast<milliseconds>(stall.length).count()));
+            }
+        }
         sequenceOk = sequenceOk && reopened == 0 && gapMs <= 100 && stallMs <= 50;
         previousCapacity = capacity;
     }
@@ -608,14 +633,16 @@ int main(int argc, char **argv)
 {
     // The players draw in software; the scene graph uses OpenGL, as the application's does, or
     // with --software-scene Qt Quick's own software renderer.
-    const bool softwareScene = std::any_of(argv, argv + argc, [](const char *argument) {
-        return std::strcmp(argument, "--software-scene") == 0;
-    });
+    const auto given = [&](const char *flag) {
+        return std::any_of(argv, argv + argc, [flag](const char *argument) { return std::strcmp(argument, flag) == 0; });
+    };
+    const bool softwareScene = given("--software-scene");
+    const bool stallTimes = given("--stall-times");
     QQuickWindow::setGraphicsApi(softwareScene ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --small | --switches | --peers] [--software-scene]\n");
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --small | --switches | --peers] [--software-scene] [--stall-times]\n");
         return 2;
     }
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
@@ -655,7 +682,7 @@ int main(int argc, char **argv)
     if (mode == "--switches") {
         bench.setLayout(2, 2);
         bench.add(first(144));
-        const bool ok = runSwitches(bench);
+        const bool ok = runSwitches(bench, stallTimes);
         std::printf("layout changes: %s\n", ok ? "no re-opening, no gap over 100 ms, no UI stall over 50 ms" : "goal missed");
         hub.kill();
         hub.waitForFinished();
@@ -676,7 +703,7 @@ int main(int argc, char **argv)
     bench.add(first(144));
     const GridFigures large = measureGrid(bench, 144);
 
-    const bool sequenceOk = runSwitches(bench);
+    const bool sequenceOk = runSwitches(bench, stallTimes);
 
     bench.remove(first(144));
     waitForClosedStreams();

@@ -24,15 +24,24 @@ constexpr std::pair<const char *, const char *> kScaling[] = {
     {"sws-scaler", "bilinear"},
 };
 
+// Qt's own pixel layout, a 32-bit 0xffRRGGBB word, in mpv's names of the bytes in address
+// order: both scene graphs take such a picture as it is (the software one paints it, OpenGL
+// uploads it as BGRA), where a picture of any other layout is converted first, at each frame of
+// each view (in the UI thread's turn to draw, with the software scene graph).
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr char kFrameFormat[] = "bgr0";
+#else
+constexpr char kFrameFormat[] = "0rgb";
+#endif
+
 QImage alignedImage(QSize size)
 {
     const std::size_t stride = (std::size_t(size.width()) * 4 + kAlignment - 1) / kAlignment * kAlignment;
     void *pixels = std::aligned_alloc(kAlignment, stride * std::size_t(size.height()));
     if (!pixels)
         return {};
-    // "rgb0": red, green, blue, then an unused byte, in address order.
     return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), qsizetype(stride),
-        QImage::Format_RGBX8888, [](void *data) { std::free(data); }, pixels);
+        QImage::Format_RGB32, [](void *data) { std::free(data); }, pixels);
 }
 
 } // namespace
@@ -122,11 +131,11 @@ void FrameRenderer::run()
             QImage image = targetImage(size);
             if (!image.isNull()) {
                 int surface[2] = {size.width(), size.height()};
-                char format[] = "rgb0";
                 std::size_t stride = std::size_t(image.bytesPerLine());
                 mpv_render_param params[] = {
                     {MPV_RENDER_PARAM_SW_SIZE, surface},
-                    {MPV_RENDER_PARAM_SW_FORMAT, format},
+                    // Only read by mpv.
+                    {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>(kFrameFormat)},
                     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                     {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
                     {MPV_RENDER_PARAM_INVALID, nullptr},

@@ -95,6 +95,14 @@ MpvCore::MpvCore(mpv_handle *handle, std::shared_ptr<ReleaseQueue> releaseQueue,
 
 MpvCore::~MpvCore()
 {
+    // A teardown waits its turn behind the others on the release queue (a layout that drops a
+    // hundred cells queues a hundred): paused now, the core decodes nothing meanwhile for a
+    // picture nobody will see, and leaves the processor to the players that stay.
+    if (started()) {
+        char yes[] = "yes";
+        char *value = yes;
+        mpv().setPropertyAsync(m_handle, 0, "pause", MPV_FORMAT_STRING, &value);
+    }
     // The job holds the only reference to the renderer: libmpv aborts the process when a core is
     // destroyed while a render context made for it still exists, so no other owner may outlive
     // the reset below (the worker may run the job before this destructor returns).

@@ -1,5 +1,7 @@
 #include "core/media/video_source.h"
 
+#include <algorithm>
+
 namespace tolvex::media {
 
 VideoSource::VideoSource(QObject *parent)
@@ -24,16 +26,19 @@ VideoSource::~VideoSource()
     m_frames->setListener({});
 }
 
-void VideoSource::setViewSize(const QObject *view, QSize pixels)
+void VideoSource::setViewSize(const QObject *view, QSize pixels, bool shown)
 {
     if (pixels.isEmpty())
         m_viewSizes.remove(view);
     else
-        m_viewSizes.insert(view, pixels);
-    // Each side's largest: the video fitted into that covers its fit into every view.
+        m_viewSizes.insert(view, {pixels, shown});
+    const bool anyShown = std::any_of(m_viewSizes.cbegin(), m_viewSizes.cend(), [](const ViewSize &size) { return size.shown; });
+    // Each side's largest: the video fitted into that covers its fit into every view counted.
     QSize bound;
-    for (const QSize size : std::as_const(m_viewSizes))
-        bound = bound.expandedTo(size);
+    for (const ViewSize &size : std::as_const(m_viewSizes)) {
+        if (size.shown || !anyShown)
+            bound = bound.expandedTo(size.pixels);
+    }
     m_frames->setSizeBound(bound);
 }
 

@@ -145,8 +145,7 @@ void VideoView::reportSize()
     if (!m_source)
         return;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = isVisible() ? QSizeF(width() * ratio, height() * ratio).toSize() : QSize();
-    m_source->setViewSize(this, pixels);
+    m_source->setViewSize(this, QSizeF(width() * ratio, height() * ratio).toSize(), isVisible());
 }
 
 void VideoView::onFrameArrived()

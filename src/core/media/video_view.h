@@ -62,7 +62,7 @@ protected:
 
 private:
     void onFrameArrived();
-    /// Tells the source the pixels this view shows its frames in (none while hidden).
+    /// Tells the source the pixels this view shows its frames in, and whether it is shown.
     void reportSize();
 
     QPointer<VideoSource> m_source;

@@ -1,7 +1,7 @@
 // Video views on the software scene graph: frames published from another thread reach every
 // view of the source, fitted and centred, and a view keeps the last frame of a source that goes.
-// Frames are drawn no larger than the largest view of the source needs, and one drawn for the
-// view's own size is shown pixel for pixel.
+// Frames are drawn no larger than the largest shown view of the source needs (the hidden ones'
+// while none is shown), and one drawn for the view's own size is shown pixel for pixel.
 #include "core/media/frame_renderer.h"
 #include "core/media/video_source.h"
 #include "core/media/video_view.h"
@@ -93,6 +93,36 @@ TEST_F(VideoViewTest, sizeBound_followsTheLargestShownViewOfTheSource)
     m_views[1]->setVisible(true);
     m_views[0]->setSource(nullptr);
     EXPECT_EQ(bound(), QSize(200, 100));
+    m_views.clear();
+    EXPECT_TRUE(bound().isEmpty());
+}
+
+TEST_F(VideoViewTest, sizeBound_whileEveryViewIsHidden_followsTheHiddenOnes)
+{
+    // Not the video's full size: the player of a hidden cell still draws, for nothing on screen.
+    VideoSource source;
+    const auto bound = [&] { return source.frames()->sizeBound(); };
+    m_views[0]->setSize(QSizeF(300, 50));
+    for (auto &view : m_views)
+        view->setSource(&source);
+    struct Case
+    {
+        const char *what;
+        bool firstShown;
+        bool secondShown;
+        QSize bound;
+    };
+    const Case cases[] = {
+        {"both shown", true, true, {300, 100}},
+        {"only the second shown", false, true, {200, 100}},
+        {"both hidden", false, false, {300, 100}},
+        {"only the first shown", true, false, {300, 50}},
+    };
+    for (const Case &c : cases) {
+        m_views[0]->setVisible(c.firstShown);
+        m_views[1]->setVisible(c.secondShown);
+        EXPECT_EQ(bound(), c.bound) << c.what;
+    }
     m_views.clear();
     EXPECT_TRUE(bound().isEmpty());
 }

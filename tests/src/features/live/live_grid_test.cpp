@@ -11,9 +11,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace tolvex::live {
 namespace {
@@ -204,12 +208,12 @@ TEST_F(LiveGridModelTest, shrink_manyCells_fewGoAtOnceTheRestHiddenUntilLaterFra
     container.notifier(gridLayoutControllerProvider).setLayout(8, 5);
     for (qint64 channel = 1; channel <= 40; ++channel)
         container.notifier(deviceChannelSelectedControllerProvider).add(QStringLiteral("A"), {channel, QString()});
-    ASSERT_EQ(grid.cells()->rowCount(), 40);
     const auto leaving = [&](int row) { return grid.cells()->index(row).data(LiveGridCellList::LeavingRole).toBool(); };
     const auto keyOf = [&](int row) { return grid.cells()->index(row).data(LiveGridCellList::KeyRole).toString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 40 && !leaving(39); }, 2000));
 
     container.notifier(gridLayoutControllerProvider).setLayout(2, 2);
-    ASSERT_EQ(grid.cells()->rowCount(), 40 - LiveGridModel::kLeavingAtOnce);
+    ASSERT_EQ(grid.cells()->rowCount(), 40 - LiveGridModel::kCellsAtOnce);
     for (int row = 0; row < grid.cells()->rowCount(); ++row)
         EXPECT_EQ(leaving(row), row >= 4) << qPrintable(keyOf(row));
     const QPersistentModelIndex comingBack = grid.cells()->index(grid.cells()->rowCount() - 1);
@@ -225,6 +229,128 @@ TEST_F(LiveGridModelTest, shrink_manyCells_fewGoAtOnceTheRestHiddenUntilLaterFra
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 4; }, 2000));
     for (int row = 0; row < grid.cells()->rowCount(); ++row)
         EXPECT_FALSE(leaving(row));
+}
+
+// A leaving cell keeps the place it had, size and all, hidden until it goes: its views are not
+// laid out anew, nor moved, for a size it never shows at. The cells of the layout follow the
+// layout and the space offered.
+TEST_F(LiveGridModelTest, leaving_keepsTheSizeItLeftWithWhileTheLayoutsCellsFollow)
+{
+    LiveGridModel grid;
+    QAbstractItemModelTester tester(grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.attach(container);
+    grid.setAvailableWidth(1600);
+    grid.setAvailableHeight(900);
+    container.notifier(gridLayoutControllerProvider).setLayout(8, 5);
+    for (qint64 channel = 1; channel <= 40; ++channel)
+        container.notifier(deviceChannelSelectedControllerProvider).add(QStringLiteral("A"), {channel, QString()});
+    const auto at = [&](int row, int role) { return grid.cells()->index(row).data(role); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 40 && !at(39, LiveGridCellList::LeavingRole).toBool(); }, 2000));
+    const QSizeF small(grid.cellWidth(), grid.cellHeight());
+    const auto sizeAt = [&](int row) {
+        return QSizeF(at(row, LiveGridCellList::PlaceWidthRole).toDouble(), at(row, LiveGridCellList::PlaceHeightRole).toDouble());
+    };
+    EXPECT_EQ(sizeAt(39), small);
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the layout shrinks", [&] { container.notifier(gridLayoutControllerProvider).setLayout(2, 2); }},
+        {"the space shrinks", [&] { grid.setAvailableWidth(600); }},
+    };
+    QSizeF before = small;
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_NE(QSizeF(grid.cellWidth(), grid.cellHeight()), before) << step.what;
+        before = QSizeF(grid.cellWidth(), grid.cellHeight());
+        ASSERT_GT(grid.cells()->rowCount(), 4) << step.what;
+        const QSizeF layoutSize(grid.cellWidth(), grid.cellHeight());
+        ASSERT_NE(layoutSize, small) << step.what;
+        for (int row = 0; row < grid.cells()->rowCount(); ++row) {
+            const bool leaving = at(row, LiveGridCellList::LeavingRole).toBool();
+            EXPECT_EQ(leaving, row >= 4) << step.what << ", row " << row;
+            EXPECT_EQ(sizeAt(row), leaving ? small : layoutSize) << step.what << ", row " << row;
+        }
+    }
+}
+
+// A layout that brings many cells shows a few at once and the rest over the next frames, in the
+// layout's order; the cells that stay keep their rows all along, and a cell that the layout
+// drops again before it came never comes.
+TEST_F(LiveGridModelTest, grow_manyCells_fewComeAtOnceTheRestInLaterFramesInLayoutOrder)
+{
+    struct Case
+    {
+        const char *what;
+        int channels;
+        GridLayout to;
+    };
+    const Case cases[] = {
+        {"players", 40, {8, 5}},
+        {"empty cards", 2, {8, 5}},
+        {"players and empty cards", 20, {6, 6}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveGridModel grid;
+        QAbstractItemModelTester tester(grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        grid.attach(container);
+        auto &layout = container.notifier(gridLayoutControllerProvider);
+        layout.setLayout(2, 2);
+        auto &selection = container.notifier(deviceChannelSelectedControllerProvider);
+        for (qint64 channel = 1; channel <= c.channels; ++channel)
+            selection.add(QStringLiteral("A"), {channel, QString()});
+        ASSERT_EQ(grid.cells()->rowCount(), 4);
+        const QPersistentModelIndex first = grid.cells()->index(0);
+        const QString firstKey = first.data(LiveGridCellList::KeyRole).toString();
+        QSet<QString> before;
+        for (int row = 0; row < 4; ++row)
+            before.insert(grid.cells()->index(row).data(LiveGridCellList::KeyRole).toString());
+        QStringList entering;
+        for (const LiveGridCell &cell : liveGridCells(container.read(deviceChannelSelectedControllerProvider), c.to, GridGrowth::Column)) {
+            if (!before.contains(cell.key))
+                entering.append(cell.key);
+        }
+        // Between two frames the cells that came are the first ones of the layout that were not there.
+        const auto cameInOrder = [&] {
+            QSet<QString> present;
+            for (int row = 0; row < grid.cells()->rowCount(); ++row)
+                present.insert(grid.cells()->index(row).data(LiveGridCellList::KeyRole).toString());
+            const auto came = std::count_if(entering.begin(), entering.end(), [&](const QString &key) { return present.contains(key); });
+            return std::all_of(entering.begin(), entering.begin() + came, [&](const QString &key) { return present.contains(key); });
+        };
+        int inserted = 0;
+        QObject::connect(grid.cells(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int from, int to) {
+            inserted += to - from + 1;
+        });
+
+        layout.setLayout(c.to.columns, c.to.rows);
+        const int capacity = c.to.columns * c.to.rows;
+        EXPECT_EQ(grid.cells()->rowCount(), 4 + LiveGridModel::kCellsAtOnce);
+        bool ordered = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            ordered = ordered && cameInOrder();
+            return grid.cells()->rowCount() == capacity;
+        }, 2000));
+        EXPECT_TRUE(ordered);
+        EXPECT_EQ(first.data(LiveGridCellList::KeyRole).toString(), firstKey);
+        for (int row = 0; row < capacity; ++row)
+            EXPECT_FALSE(grid.cells()->index(row).data(LiveGridCellList::LeavingRole).toBool()) << row;
+
+        // Back to 2 x 2 before most of them came: only those that came leave, the rest never come.
+        layout.setLayout(2, 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 4; }, 2000));
+        inserted = 0;
+        layout.setLayout(c.to.columns, c.to.rows);
+        layout.setLayout(2, 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 4; }, 2000));
+        EXPECT_EQ(inserted, LiveGridModel::kCellsAtOnce) << "a cell that left the layout before it came came after all";
+        for (qint64 channel = 1; channel <= c.channels; ++channel)
+            selection.remove(QStringLiteral("A"), {channel, QString()});
+    }
 }
 
 } // namespace

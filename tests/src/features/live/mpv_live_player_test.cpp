@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <future>
 #include <list>
 
 using namespace std::chrono_literals;
@@ -80,6 +81,12 @@ TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
     const auto frames = player.videoSource()->frames();
     const auto first = frames->latest();
     EXPECT_EQ(first.image.size(), QSize(640, 360));
+    // In the layout both scene graphs take as it is, with its bytes where Qt reads them: the test
+    // pattern's second bar from the left is red, not blue.
+    EXPECT_EQ(first.image.format(), QImage::Format_RGB32);
+    const QColor bar = first.image.pixelColor(120, 10);
+    EXPECT_GT(bar.red(), 200) << qPrintable(bar.name());
+    EXPECT_LT(bar.blue(), 60) << qPrintable(bar.name());
     // 25 frames a second: ten more within a few seconds even on a loaded machine.
     EXPECT_TRUE(QTest::qWaitFor([&] { return frames->latest().serial > first.serial + 10; }, 5000))
         << "frames stopped at " << frames->latest().serial;
@@ -257,6 +264,24 @@ TEST_F(MpvLivePlayerTest, open_moreThanOpenAtOnce_everyOneGetsItsPictureWithoutA
     EXPECT_TRUE(QTest::qWaitFor(allShown, 4 * kFirstFrameBoundMs));
     for (MpvLivePlayer *player : players)
         EXPECT_FALSE(player->value().hasError()) << player->value().errorDescription.toStdString();
+}
+
+// A layout that drops a hundred cells queues a hundred teardowns: a released player waiting its
+// turn draws no more frames meanwhile.
+TEST_F(MpvLivePlayerTest, release_whileItsTeardownWaitsItsTurn_drawsNoMoreFrames)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    const std::shared_ptr<media::VideoFrames> frames = player.videoSource()->frames();
+    std::promise<void> turn;
+    m_releaseQueue->post([next = turn.get_future().share()] { next.wait(); });
+    player.release();
+    // What was under way when it was released may still come.
+    QTest::qWait(500);
+    const quint64 settled = frames->latest().serial;
+    QTest::qWait(1000);
+    EXPECT_EQ(frames->latest().serial, settled) << "25 frames a second would have drawn 25";
+    turn.set_value();
 }
 
 TEST_F(MpvLivePlayerTest, release_manyTimesWhileOpening_isIdempotentAndFreesEverything)

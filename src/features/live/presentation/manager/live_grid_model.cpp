@@ -5,8 +5,6 @@
 #include "features/live/application/grid_layout_controller.h"
 #include "features/live/application/live_channel_selection.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace tolvex::live {
@@ -16,7 +14,7 @@ QHash<int, QByteArray> LiveGridCellList::roleNames() const
     return {{KeyRole, "key"},       {ImeiRole, "imei"},       {ChannelIdRole, "channelId"},
             {ColumnRole, "column"}, {RowRole, "row"},         {IsNewRole, "isNew"},
             {StaggerRole, "stagger"}, {IsPlayerRole, "isPlayer"}, {DeviceNameRole, "deviceName"},
-            {LeavingRole, "leaving"}};
+            {LeavingRole, "leaving"}, {PlaceWidthRole, "placeWidth"}, {PlaceHeightRole, "placeHeight"}};
 }
 
 void LiveGridCellList::setCells(QList<LiveGridRow> cells)
@@ -38,6 +36,8 @@ QVariant LiveGridCellList::roleData(const LiveGridRow &row, int role) const
     case IsPlayerRole: return cell.isPlayer();
     case DeviceNameRole: return row.deviceName;
     case LeavingRole: return row.leaving;
+    case PlaceWidthRole: return row.size.width();
+    case PlaceHeightRole: return row.size.height();
     default: return {};
     }
 }
@@ -49,8 +49,8 @@ LiveGridModel::LiveGridModel(QObject *parent)
         for (auto &[imei, watch] : m_deviceWatches)
             watch.setPaused(!active());
     });
-    m_leavingPace.setInterval(16);
-    connect(&m_leavingPace, &QTimer::timeout, this, &LiveGridModel::dropLeaving);
+    m_pace.setInterval(16);
+    connect(&m_pace, &QTimer::timeout, this, &LiveGridModel::paceChanges);
 }
 
 LiveGridModel::~LiveGridModel() = default;
@@ -71,6 +71,7 @@ void LiveGridModel::setUp()
             return;
         m_layout = layout;
         emit layoutChanged();
+        // Before the cells: those that leave keep the size they had.
         updateGeometry();
         updateCells();
     });
@@ -125,32 +126,54 @@ void LiveGridModel::updateCells()
         if (cell.isPlayer() && name.isEmpty())
             name = cell.imei;
         keys.insert(cell.key);
-        rows.append({std::move(cell), std::move(name)});
+        rows.append({std::move(cell), std::move(name), false, cellSize()});
     }
+    // Only what is on the list now may leave (a cell that never entered just does not come);
+    // a leaving cell the layout takes back is on it still, and keeps its row.
+    QSet<QString> published;
     QList<LiveGridRow> leaving;
-    for (const QList<LiveGridRow> *before : {&m_shown, &m_leaving}) {
-        for (const LiveGridRow &row : *before) {
-            if (!keys.contains(row.cell.key))
-                leaving.append({row.cell, row.deviceName, true});
-        }
+    for (int index = 0; index < m_cells.rowCount(); ++index) {
+        const LiveGridRow &row = *m_cells.rowAt(index);
+        published.insert(row.cell.key);
+        if (!keys.contains(row.cell.key))
+            leaving.append({row.cell, row.deviceName, true, row.size});
     }
-    m_shown = std::move(rows);
-    m_leaving = leaving.mid(kLeavingAtOnce);
+    QList<QString> entering;
+    for (const LiveGridRow &row : rows) {
+        if (!published.contains(row.cell.key))
+            entering.append(row.cell.key);
+    }
+    m_layoutCells = std::move(rows);
+    m_entering = QSet<QString>(entering.begin() + std::min<qsizetype>(kCellsAtOnce, entering.size()), entering.end());
+    m_leaving = leaving.mid(kCellsAtOnce);
     publishCells();
 }
 
 void LiveGridModel::publishCells()
 {
-    m_cells.setCells(m_shown + m_leaving);
-    if (m_leaving.isEmpty())
-        m_leavingPace.stop();
-    else if (!m_leavingPace.isActive())
-        m_leavingPace.start();
+    QList<LiveGridRow> rows;
+    rows.reserve(m_layoutCells.size() - m_entering.size() + m_leaving.size());
+    for (const LiveGridRow &row : std::as_const(m_layoutCells)) {
+        if (!m_entering.contains(row.cell.key))
+            rows.append(row);
+    }
+    m_cells.setCells(rows + m_leaving);
+    if (m_entering.isEmpty() && m_leaving.isEmpty())
+        m_pace.stop();
+    else if (!m_pace.isActive())
+        m_pace.start();
 }
 
-void LiveGridModel::dropLeaving()
+void LiveGridModel::paceChanges()
 {
-    m_leaving.remove(0, std::min<qsizetype>(kLeavingAtOnce, m_leaving.size()));
+    int entered = 0;
+    for (const LiveGridRow &row : std::as_const(m_layoutCells)) {
+        if (entered == kCellsAtOnce)
+            break;
+        if (m_entering.remove(row.cell.key))
+            ++entered;
+    }
+    m_leaving.remove(0, std::min<qsizetype>(kCellsAtOnce, m_leaving.size()));
     publishCells();
 }
 
@@ -160,7 +183,7 @@ void LiveGridModel::setAvailableWidth(double width)
         return;
     m_availableWidth = width;
     emit geometryChanged();
-    updateGeometry();
+    resizeCells();
 }
 
 void LiveGridModel::setAvailableHeight(double height)
@@ -169,16 +192,27 @@ void LiveGridModel::setAvailableHeight(double height)
         return;
     m_availableHeight = height;
     emit geometryChanged();
-    updateGeometry();
+    resizeCells();
 }
 
-void LiveGridModel::updateGeometry()
+void LiveGridModel::resizeCells()
+{
+    if (!updateGeometry())
+        return;
+    for (LiveGridRow &row : m_layoutCells)
+        row.size = cellSize();
+    publishCells();
+}
+
+bool LiveGridModel::updateGeometry()
 {
     const LiveGridGeometry geometry = LiveGridGeometry::fitBesideStrips(m_availableWidth, m_availableHeight, m_layout);
     if (geometry == m_geometry)
-        return;
+        return false;
+    const bool resized = geometry.cellWidth != m_geometry.cellWidth || geometry.cellHeight != m_geometry.cellHeight;
     m_geometry = geometry;
     emit geometryChanged();
+    return resized;
 }
 
 void LiveGridModel::addRow()

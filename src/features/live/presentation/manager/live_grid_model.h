@@ -6,6 +6,8 @@
 #include "features/live/domain/live_grid_cells.h"
 
 #include <QHash>
+#include <QSizeF>
+#include <QSet>
 #include <QTimer>
 
 #include <map>
@@ -20,6 +22,9 @@ struct LiveGridRow
     QString deviceName;
     /// No longer in the layout: hidden until its row goes.
     bool leaving = false;
+    /// The place's size: the layout's, or the one a leaving cell had as it left, so that the
+    /// hidden views of a hundred leaving cells are not laid out and moved anew for nothing.
+    QSizeF size;
 };
 
 /// The live grid's places as a keyed list: a player cell keeps its row (and so its delegate and
@@ -42,6 +47,8 @@ public:
         IsPlayerRole,
         DeviceNameRole,
         LeavingRole,
+        PlaceWidthRole,
+        PlaceHeightRole,
     };
 
     using RowListModel::RowListModel;
@@ -53,9 +60,10 @@ protected:
 };
 
 /// The live grid: its cells for the live selection and the layout, their size for the space
-/// offered, and the add-row and add-column actions. Cells that leave go a few per frame, hidden
-/// meanwhile: a layout that drops a hundred cells would otherwise destroy all their views in one
-/// pass of the UI thread.
+/// offered, and the add-row and add-column actions. Cells that enter come a few per frame, in
+/// the layout's order, and cells that leave go a few per frame, hidden meanwhile: a layout that
+/// brings or drops a hundred cells would otherwise build or destroy all their views in one pass
+/// of the UI thread, and ask for all their addresses and players at once.
 class LiveGridModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
@@ -97,8 +105,9 @@ public:
     Q_INVOKABLE void addRow();
     Q_INVOKABLE void addColumn();
 
-    /// The cells that leave at once; the rest of them go as many per frame.
-    static constexpr int kLeavingAtOnce = 8;
+    /// The cells that enter and the cells that leave at once; the rest of them come and go as
+    /// many per frame.
+    static constexpr int kCellsAtOnce = 8;
 
 signals:
     void cellsChanged();
@@ -111,15 +120,23 @@ protected:
 private:
     void watchDevices();
     void updateCells();
-    /// The cells of the layout, then the leaving ones.
+    /// The cells of the layout that have entered, then the leaving ones.
     void publishCells();
-    void dropLeaving();
-    void updateGeometry();
+    /// The next few entering cells come, the next few leaving ones go.
+    void paceChanges();
+    /// True when the cell size changed.
+    bool updateGeometry();
+    /// The layout's cells take the cell size for the space offered.
+    void resizeCells();
+    QSizeF cellSize() const { return {m_geometry.cellWidth, m_geometry.cellHeight}; }
 
     LiveGridCellList m_cells;
-    QList<LiveGridRow> m_shown;
+    /// The layout's cells, entered or not.
+    QList<LiveGridRow> m_layoutCells;
+    /// The keys of the layout's cells still to enter.
+    QSet<QString> m_entering;
     QList<LiveGridRow> m_leaving;
-    QTimer m_leavingPace;
+    QTimer m_pace;
     devices::ImeiMap<QList<qint64>> m_selection;
     GridLayout m_layout;
     GridGrowth m_lastGrowth = GridGrowth::Column;

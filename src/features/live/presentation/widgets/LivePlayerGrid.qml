@@ -92,13 +92,15 @@ Item {
                     required property bool isPlayer
                     required property string deviceName
                     required property bool leaving
+                    required property real placeWidth
+                    required property real placeHeight
 
                     objectName: key
                     visible: !leaving
-                    x: area.step + column * (grid.cellWidth + area.step)
-                    y: area.step + row * (grid.cellHeight + area.step)
-                    width: grid.cellWidth
-                    height: grid.cellHeight
+                    x: area.step + column * (placeWidth + area.step)
+                    y: area.step + row * (placeHeight + area.step)
+                    width: placeWidth
+                    height: placeHeight
 
                     Behavior on x { SpringAnimation { spring: 4; damping: 0.4; epsilon: 0.25 } }
                     Behavior on y { SpringAnimation { spring: 4; damping: 0.4; epsilon: 0.25 } }
