@@ -1,6 +1,8 @@
-// The editor canvas as drawn on the GPU scene graph, alone in its window so that nothing else
-// makes the scene graph rebuild: the drag rectangle and the marked cells show during and after
-// a drag, on an empty grid as on one with cells.
+// The editor canvas as drawn on the scene graph this build names (TOLVEX_SCENE_API: OpenGL, or Qt
+// Quick's software renderer, which draws the window where the only OpenGL is a software
+// rasterizer), alone in its window so that nothing else makes the scene graph rebuild: the drag
+// rectangle and the marked cells show during and after a drag, on an empty grid as on one with
+// cells.
 #include "features/mosaic/editor/mosaic_canvas.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +20,15 @@ bool isMarked(const QImage &picture, QPoint at)
     return pixel.blue() > 80 && pixel.red() < 60 && pixel.green() < 60;
 }
 
+class MosaicCanvasDrawing : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::TOLVEX_SCENE_API); }
+};
+
 } // namespace
 
-TEST(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
+TEST_F(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
 {
     for (const bool startEmpty : {true, false}) {
         SCOPED_TRACE(startEmpty ? "empty grid" : "grid with a cell");
@@ -38,6 +46,7 @@ TEST(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(200);
+        ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
         const QPoint inside(115, 62);
         EXPECT_FALSE(isMarked(window.grabWindow(), inside));
 
@@ -47,6 +56,10 @@ TEST(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
         EXPECT_TRUE(isMarked(window.grabWindow(), inside)) << "the drag rectangle is drawn during the drag";
         QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(125, 65));
         QTest::qWait(200);
-        EXPECT_TRUE(isMarked(window.grabWindow(), inside)) << "the marked cells are drawn after it";
+        const QImage after = window.grabWindow();
+        EXPECT_TRUE(isMarked(after, inside)) << "the marked cells are drawn after it";
+        // The grid's lines lie between the cells (every 10 pixels across 640), not over them.
+        EXPECT_EQ(after.pixelColor(50, 3), QColor(40, 40, 40)) << "a line between two columns";
+        EXPECT_EQ(after.pixelColor(55, 3), QColor(Qt::black)) << "inside a cell";
     }
 }
