@@ -75,8 +75,10 @@ public:
 };
 
 /// Where the scene graph draws no geometry of its own (Qt Quick's software renderer): a
-/// rectangle node per rectangle, which that renderer fills itself.
-class RectangleNodes final : public QSGNode, public RectsLayer
+/// rectangle node per rectangle, which that renderer fills itself. They hang under a transform
+/// node of no transform: that renderer places a node added later under a plain node without the
+/// item's position, at the window's origin.
+class RectangleNodes final : public QSGTransformNode, public RectsLayer
 {
 public:
     explicit RectangleNodes(QQuickWindow &window)

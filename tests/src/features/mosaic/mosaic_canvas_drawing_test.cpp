@@ -34,8 +34,11 @@ TEST_F(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
         SCOPED_TRACE(startEmpty ? "empty grid" : "grid with a cell");
         QQuickWindow window;
         window.setColor(Qt::black);
-        window.resize(640, 360);
-        MosaicCanvas canvas(window.contentItem());
+        window.resize(740, 420);
+        // Away from the window's origin, where a node drawn without the item's position lands.
+        QQuickItem holder(window.contentItem());
+        holder.setPosition(QPointF(100, 60));
+        MosaicCanvas canvas(&holder);
         canvas.setSize(QSizeF(640, 360));
         canvas.setLineColor(QColor(40, 40, 40));
         canvas.setMarkColor(QColor(0, 0, 255));
@@ -47,19 +50,20 @@ TEST_F(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(200);
         ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
-        const QPoint inside(115, 62);
+        const QPoint inside(215, 122);
         EXPECT_FALSE(isMarked(window.grabWindow(), inside));
 
-        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(105, 55));
-        QTest::mouseMove(&window, QPoint(125, 65));
+        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(205, 115));
+        QTest::mouseMove(&window, QPoint(225, 125));
         QTest::qWait(200);
         EXPECT_TRUE(isMarked(window.grabWindow(), inside)) << "the drag rectangle is drawn during the drag";
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(125, 65));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(225, 125));
         QTest::qWait(200);
         const QImage after = window.grabWindow();
         EXPECT_TRUE(isMarked(after, inside)) << "the marked cells are drawn after it";
         // The grid's lines lie between the cells (every 10 pixels across 640), not over them.
-        EXPECT_EQ(after.pixelColor(50, 3), QColor(40, 40, 40)) << "a line between two columns";
-        EXPECT_EQ(after.pixelColor(55, 3), QColor(Qt::black)) << "inside a cell";
+        EXPECT_EQ(after.pixelColor(150, 63), QColor(40, 40, 40)) << "a line between two columns";
+        EXPECT_EQ(after.pixelColor(155, 63), QColor(Qt::black)) << "inside a cell";
+        EXPECT_FALSE(isMarked(after, inside - QPoint(100, 60))) << "nothing at the window's origin";
     }
 }
