@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QQuickWindow>
 #include <QThread>
 
 #include <thread>
@@ -85,7 +86,8 @@ int main(int argc, char *argv[])
     qCDebug(lcStartup) << "application object made after" << clock.elapsed() << "ms";
     // Before the first window: the shared context tells whether its OpenGL is a graphics card's.
     SceneGraphChoice::apply();
-    qCDebug(lcStartup) << "scene graph chosen after" << clock.elapsed() << "ms";
+    qCDebug(lcStartup) << "scene graph chosen after" << clock.elapsed() << "ms:" << QQuickWindow::sceneGraphBackend()
+                       << qgetenv("QSG_RENDER_LOOP");
     const QuitOnSignal quitOnSignal;
 
     MainWindow window;

@@ -13,7 +13,7 @@ SceneGraphChoice::Choice SceneGraphChoice::choose(const QString &userBackend, co
     const QString &openGlRenderer)
 {
     if (!userBackend.isEmpty())
-        return {};
+        return {.softwareWebGl = userBackend == QLatin1String("software") && !openGlRenderer.isEmpty()};
     // Mesa's rasterisers name themselves in the renderer string ("llvmpipe (LLVM 15.0.6, 256
     // bits)", "softpipe", "Software Rasterizer" of the swrast driver).
     static constexpr std::array kRasterisers{"llvmpipe", "softpipe", "swrast", "software rasterizer"};
@@ -23,7 +23,7 @@ SceneGraphChoice::Choice SceneGraphChoice::choose(const QString &userBackend, co
            });
     if (!software)
         return {.api = Api::OpenGL};
-    return {.api = Api::Software, .threadedLoop = userRenderLoop.isEmpty()};
+    return {.api = Api::Software, .threadedLoop = userRenderLoop.isEmpty(), .softwareWebGl = !openGlRenderer.isEmpty()};
 }
 
 QString SceneGraphChoice::sharedContextRenderer()
@@ -47,8 +47,9 @@ QString SceneGraphChoice::sharedContextRenderer()
 SceneGraphChoice::Choice SceneGraphChoice::apply()
 {
     const QString userBackend = qEnvironmentVariable("QT_QUICK_BACKEND");
+    const bool userSoftware = userBackend == QLatin1String("software");
     const Choice choice = choose(userBackend, qEnvironmentVariable("QSG_RENDER_LOOP"),
-        userBackend.isEmpty() ? sharedContextRenderer() : QString());
+        userBackend.isEmpty() || userSoftware ? sharedContextRenderer() : QString());
     if (choice.api == Api::OpenGL)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     else if (choice.api == Api::Software)
@@ -56,5 +57,11 @@ SceneGraphChoice::Choice SceneGraphChoice::apply()
     // Qt Quick reads it when it makes its render loop, with the first window.
     if (choice.threadedLoop)
         qputenv("QSG_RENDER_LOOP", "threaded");
+    // WebEngine reads its flags when the first web view starts it.
+    if (choice.softwareWebGl) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        flags += " --enable-webgl-software-rendering --disable-gpu-compositing";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    }
     return choice;
 }
