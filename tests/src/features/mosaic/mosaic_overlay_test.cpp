@@ -1,6 +1,7 @@
-// The overlay over a video view in a window on the GPU scene graph: which cells it covers, where,
-// what it lets through and what the pixelated picture looks like, with and without the shader;
-// mosaic_overlay_software_test shows the picture without the shader on the software scene graph.
+// The overlay over a video view in a window on the scene graph this build names (TOLVEX_SCENE_API):
+// on OpenGL which cells it covers, where, what it lets through and what the pixelated picture
+// looks like, with and without the shader; mosaic_overlay_software_test shows the picture without
+// the shader on the software scene graph.
 #include "core/constant/localization/generated/l10n.h"
 #include "core/media/video_source.h"
 #include "core/media/video_view.h"
@@ -81,7 +82,11 @@ protected:
 class MosaicOverlayTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { S::load(LocaleId{"en", std::nullopt, "US"}); }
+    static void SetUpTestSuite()
+    {
+        S::load(LocaleId{"en", std::nullopt, "US"});
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::TOLVEX_SCENE_API);
+    }
 
     MosaicOverlayTest()
     {
@@ -118,6 +123,7 @@ protected:
         m_overlay->attach(m_container);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_EQ(m_window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
     }
     void publish(QImage image)
     {
