@@ -9,21 +9,23 @@
 #include <algorithm>
 #include <array>
 
-SceneGraphChoice::Choice SceneGraphChoice::choose(const QString &userBackend, const QString &userRenderLoop,
-    const QString &openGlRenderer)
+SceneGraphChoice::Choice SceneGraphChoice::choose(
+    const QString &userBackend, const QString &userRenderLoop, const QString &openGlRenderer)
 {
     if (!userBackend.isEmpty())
         return {.softwareWebGl = userBackend == QLatin1String("software") && !openGlRenderer.isEmpty()};
     // Mesa's rasterisers name themselves in the renderer string ("llvmpipe (LLVM 15.0.6, 256
     // bits)", "softpipe", "Software Rasterizer" of the swrast driver).
-    static constexpr std::array kRasterisers{"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+    static constexpr std::array kRasterisers {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
     const bool software = openGlRenderer.isEmpty()
         || std::any_of(kRasterisers.begin(), kRasterisers.end(), [&](const char *name) {
                return openGlRenderer.contains(QLatin1String(name), Qt::CaseInsensitive);
            });
     if (!software)
         return {.api = Api::OpenGL};
-    return {.api = Api::Software, .threadedLoop = userRenderLoop.isEmpty(), .softwareWebGl = !openGlRenderer.isEmpty()};
+    return {.api = Api::Software,
+        .threadedLoop = userRenderLoop.isEmpty(),
+        .softwareWebGl = !openGlRenderer.isEmpty()};
 }
 
 QString SceneGraphChoice::sharedContextRenderer()

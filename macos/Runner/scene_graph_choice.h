@@ -35,7 +35,8 @@ public:
     /// threaded loop unless the user set QSG_RENDER_LOOP, where the OpenGL renderer names a
     /// software rasteriser or there is no OpenGL at all (empty), and OpenGL otherwise. WebEngine
     /// gets WebGL on the rasteriser wherever the scene is the software one and OpenGL is there.
-    static Choice choose(const QString &userBackend, const QString &userRenderLoop, const QString &openGlRenderer);
+    static Choice choose(
+        const QString &userBackend, const QString &userRenderLoop, const QString &openGlRenderer);
 
     /// The renderer string (GL_RENDERER) of the application's shared OpenGL context, read on an
     /// offscreen surface; empty without that context. Needs the application object, made with

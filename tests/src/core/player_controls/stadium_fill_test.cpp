@@ -34,7 +34,8 @@ TEST_P(StadiumFillDrawing, pointOfTheItem_isFilledInsideTheShapeOnly)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
-    component.setData("import Tolvex.Core.PlayerControls\nStadiumFill { color: Qt.rgba(1, 0, 0, 0.5) }", QUrl());
+    component.setData(
+        "import Tolvex.Core.PlayerControls\nStadiumFill { color: Qt.rgba(1, 0, 0, 0.5) }", QUrl());
     std::unique_ptr<QQuickItem> fill(qobject_cast<QQuickItem *>(component.create()));
     ASSERT_NE(fill, nullptr) << qPrintable(component.errorString());
     QQuickWindow window;
@@ -57,15 +58,14 @@ TEST_P(StadiumFillDrawing, pointOfTheItem_isFilledInsideTheShapeOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StadiumFillDrawing,
-    testing::Values(
-        FillCase{"stadiumCentre", {120, 40}, {60, 20}, true},
-        FillCase{"stadiumTopEdge", {120, 40}, {60, 1}, true},
-        FillCase{"stadiumLeftEnd", {120, 40}, {2, 20}, true},
-        FillCase{"stadiumCorner", {120, 40}, {3, 3}, false},
-        FillCase{"stadiumLowerRightCorner", {120, 40}, {116, 36}, false},
-        FillCase{"circleCentre", {40, 40}, {20, 20}, true},
-        FillCase{"circleCorner", {40, 40}, {3, 3}, false},
-        FillCase{"circleTopEdge", {40, 40}, {20, 1}, true}),
+    testing::Values(FillCase {"stadiumCentre", {120, 40}, {60, 20}, true},
+        FillCase {"stadiumTopEdge", {120, 40}, {60, 1}, true},
+        FillCase {"stadiumLeftEnd", {120, 40}, {2, 20}, true},
+        FillCase {"stadiumCorner", {120, 40}, {3, 3}, false},
+        FillCase {"stadiumLowerRightCorner", {120, 40}, {116, 36}, false},
+        FillCase {"circleCentre", {40, 40}, {20, 20}, true},
+        FillCase {"circleCorner", {40, 40}, {3, 3}, false},
+        FillCase {"circleTopEdge", {40, 40}, {20, 1}, true}),
     [](const testing::TestParamInfo<FillCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -30,7 +30,8 @@ MeshGradient vividMesh()
 /// The largest difference of one channel between two colours.
 int distance(const QColor &a, const QColor &b)
 {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
 class MeshGradientDrawing : public testing::Test
@@ -69,8 +70,9 @@ protected:
             for (int column = 0; column < 5; ++column) {
                 const QPoint at(kBox.width() * (2 * column + 1) / 10, kBox.height() * (2 * row + 1) / 6);
                 EXPECT_LE(distance(picture.pixelColor(at), expected.pixelColor(at)), tolerance)
-                    << "at " << at.x() << ", " << at.y() << ": drawn " << qPrintable(picture.pixelColor(at).name())
-                    << ", computed " << qPrintable(expected.pixelColor(at).name());
+                    << "at " << at.x() << ", " << at.y() << ": drawn "
+                    << qPrintable(picture.pixelColor(at).name()) << ", computed "
+                    << qPrintable(expected.pixelColor(at).name());
             }
         }
     }
@@ -129,7 +131,8 @@ MeshGradientStill {
 
 TEST_F(MeshGradientDrawing, animatedMeshAtATick_showsTheThemesGradient)
 {
-    const QImage picture = draw("import Tolvex.Core.Widgets\nAnimatedMesh { width: 320; height: 180; ticked: true; tickTime: 7 }");
+    const QImage picture = draw(
+        "import Tolvex.Core.Widgets\nAnimatedMesh { width: 320; height: 180; ticked: true; tickTime: 7 }");
     auto *still = m_item->findChild<MeshGradientStill *>();
     ASSERT_NE(still, nullptr);
     // The still takes the shader's values, so that it shows what the shader would.
