@@ -20,13 +20,16 @@
 // `mpv --vo=x11` and 16 `mpv --vo=gpu` windows tiled 4 x 4: the CPU cores each uses (CPU time over
 // wall time), the X server's meanwhile, the ratios, and the frames every cell of the application
 // presents per second (goal: no more cores than the best mpv, every cell at 24 or more).
-// A last argument --software-scene draws the window with Qt Quick's software renderer instead
-// of OpenGL; --stall-times names, for the layout changes, each UI-thread stall over the goal by
-// its start on the monotonic clock, to cut a profile recorded with `perf record -k mono` to them.
+// The window is drawn with the scene graph the host program would choose on this display (Qt
+// Quick's software renderer where the only OpenGL is a software rasteriser); a last argument
+// --software-scene or --opengl-scene forces either, on Qt's default render loop for it.
+// --stall-times names, for the layout changes, each UI-thread stall over the goal by its start on
+// the monotonic clock, to cut a profile recorded with `perf record -k mono` to them.
 // Run it on a display, where the OpenGL of the X server is the software one:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --small | --switches | --peers] [--software-scene] [--stall-times]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/live_grid_bench build/bench/bin/testhub [--masked | --small | --switches | --peers] [--software-scene | --opengl-scene] [--stall-times]
 #include "bench_support.h"
 #include "peer_programs.h"
+#include "scene_graph_choice.h"
 
 #include "core/media/video_view.h"
 #include "core/routing/router.h"
@@ -610,10 +613,13 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
         if (&peer != &peers.front() && (!bestMpv || peer.cores.own < bestMpv->cores.own))
             bestMpv = &peer;
     }
-    const char *application = QQuickWindow::sceneGraphBackend() == QLatin1String("software")
-        ? "the application, software scene"
-        : "the application, OpenGL scene";
-    std::printf("  %-36s %.2f cores (X server %.2f), %.2f x the decodes", application, appCores,
+    const QByteArray loop = qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP") ? QByteArray("default")
+                                                                          : qgetenv("QSG_RENDER_LOOP");
+    const QByteArray application = (QQuickWindow::sceneGraphBackend() == QLatin1String("software")
+            ? QByteArray("the application, software scene")
+            : QByteArray("the application, OpenGL scene"))
+        + " (" + loop + " loop)";
+    std::printf("  %-36s %.2f cores (X server %.2f), %.2f x the decodes", application.constData(), appCores,
         grid.xServerCpu / kPeerSeconds, appCores / floor);
     if (bestMpv)
         std::printf(", %.2f x %s", appCores / bestMpv->cores.own, bestMpv->name);
@@ -631,18 +637,25 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
 
 int main(int argc, char **argv)
 {
-    // The players draw in software; the scene graph uses OpenGL, as the application's does, or
-    // with --software-scene Qt Quick's own software renderer.
-    const auto given = [&](const char *flag) {
-        return std::any_of(argv, argv + argc, [flag](const char *argument) { return std::strcmp(argument, flag) == 0; });
+    // The players draw in software; the scene graph is the one the host would choose, or with
+    // --software-scene Qt Quick's own software renderer, with --opengl-scene OpenGL, each forced
+    // as a user's QT_QUICK_BACKEND would.
+    const auto given = [&](const char *option) {
+        return std::any_of(argv, argv + argc, [&](const char *argument) { return std::strcmp(argument, option) == 0; });
     };
-    const bool softwareScene = given("--software-scene");
+    // As the host makes its application object: the shared context is what the choice reads.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const bool stallTimes = given("--stall-times");
-    QQuickWindow::setGraphicsApi(softwareScene ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    if (given("--software-scene"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    else if (given("--opengl-scene"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    else
+        SceneGraphChoice::apply();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --small | --switches | --peers] [--software-scene] [--stall-times]\n");
+        std::fprintf(stderr, "usage: live_grid_bench <testhub program> [--masked | --small | --switches | --peers] [--software-scene | --opengl-scene] [--stall-times]\n");
         return 2;
     }
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();

@@ -1,5 +1,6 @@
 #include "main_window.h"
 #include "quit_on_signal.h"
+#include "scene_graph_choice.h"
 
 #include "core/media/mpv_library.h"
 
@@ -17,7 +18,6 @@
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QThread>
 
 #include <thread>
@@ -70,13 +70,8 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif
-    // The map view and the video players draw with OpenGL, and the map view runs in WebEngine,
-    // which the App library brings and which needs its contexts shared: both settled before any
-    // window or the application object exists, so the application makes the shared context.
-    // Where the only OpenGL is a software rasterizer, Qt Quick's own software renderer
-    // (QT_QUICK_BACKEND=software) draws the live grid in half the CPU: Qt then takes that.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The map view runs in WebEngine, which the App library brings and which needs its contexts
+    // shared: settled before the application object exists, so that it makes the shared context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
@@ -89,6 +84,10 @@ int main(int argc, char *argv[])
     // Closing the one window ends the application.
     QApplication::setQuitOnLastWindowClosed(true);
     qCDebug(lcStartup) << "application object made after" << clock.elapsed() << "ms";
+    // Before the first window: the shared context tells whether its OpenGL is a graphics card's.
+    SceneGraphChoice::apply();
+    qCDebug(lcStartup) << "scene graph chosen after" << clock.elapsed() << "ms:" << QQuickWindow::sceneGraphBackend()
+                       << qgetenv("QSG_RENDER_LOOP");
     const QuitOnSignal quitOnSignal;
 
     MainWindow window;

@@ -324,7 +324,10 @@ class Road:
             # The map view runs in Qt WebEngine: a software GPU, and no renderer sandbox for root.
             "QTWEBENGINE_CHROMIUM_FLAGS": "--ignore-gpu-blocklist",
             "QTWEBENGINE_DISABLE_SANDBOX": "1",
-            "QSG_RENDER_LOOP": "basic",
+            # The scene graph is the program's own choice: on Xvfb, whose OpenGL is a software
+            # rasteriser, Qt Quick's software renderer on its threaded loop, as a person without
+            # a graphics card has it. The start-up's lines say which it took.
+            "QT_LOGGING_RULES": "tolvex.startup.debug=true",
         })
         preload = os.environ.get("TOLVEX_E2E_PRELOAD")
         if preload:
@@ -332,6 +335,9 @@ class Road:
         log = open(Path(self.options.work) / "app.log", "wb")
         self.app = subprocess.Popen([self.options.app], env=environment, stdout=log, stderr=subprocess.STDOUT)
         wait_for("the application on the accessibility bus", self.ui.application, timeout=60)
+        chosen = (Path(self.options.work) / "app.log").read_text(encoding="utf-8", errors="replace")
+        if 'scene graph chosen' not in chosen or '"software" "threaded"' not in chosen:
+            raise AssertionError("the program did not choose the software scene graph on its threaded loop")
 
     def sign_in(self):
         self.click(self.t("authUsername"))

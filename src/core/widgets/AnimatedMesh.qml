@@ -1,8 +1,11 @@
 import QtQuick
 import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
 
 /// A slowly moving mesh gradient in the theme's container surfaces, drawn by one shader on its
-/// own scene-graph node; its children lie on top. It moves only while visible.
+/// own scene-graph node; its children lie on top. It moves only while visible. Qt Quick's
+/// software renderer runs no shaders: there the same gradient is painted on the CPU, and it
+/// moves only on its owner's ticks, since each of its frames would repaint all of it.
 Item {
     id: root
 
@@ -26,13 +29,14 @@ Item {
         to: 3600
         duration: 3600 * 1000
         loops: Animation.Infinite
-        running: root.visible && !root.ticked
+        running: root.visible && !root.ticked && mesh.visible
     }
 
     ShaderEffect {
         id: mesh
 
         anchors.fill: parent
+        visible: root.GraphicsInfo.api !== GraphicsInfo.Software
         property color color0: AppTheme.surfaceContainer
         property color color1: AppTheme.surfaceContainer
         property color color2: AppTheme.surfaceContainerLow
@@ -45,6 +49,19 @@ Item {
         property size size: Qt.size(width, height)
 
         fragmentShader: "qrc:/qt/qml/Tolvex/Core/Widgets/shaders/animated_mesh.frag.qsb"
+    }
+    MeshGradientStill {
+        anchors.fill: parent
+        visible: !mesh.visible
+        color0: mesh.color0
+        color1: mesh.color1
+        color2: mesh.color2
+        color3: mesh.color3
+        time: mesh.time
+        frequency: mesh.frequency
+        amplitude: mesh.amplitude
+        speed: mesh.speed
+        softness: mesh.softness
     }
     Item {
         id: contentArea

@@ -54,7 +54,8 @@ class Program:
         environment = dict(os.environ)
         environment.update({
             "HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
-            "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QSG_RENDER_LOOP": "basic",
+            # The scene graph and its loop are the program's own choice, as a person has them.
+            "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
         })
         preload = os.environ.get("TOLVEX_APP_PRELOAD")
         if preload:

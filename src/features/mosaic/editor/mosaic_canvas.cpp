@@ -2,8 +2,10 @@
 
 #include "features/mosaic/domain/cell_runs.h"
 
-#include <QSGVertexColorMaterial>
+#include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGRectangleNode>
+#include <QSGVertexColorMaterial>
 
 #include <cmath>
 
@@ -11,8 +13,20 @@ namespace tolvex::mosaic {
 
 namespace {
 
-/// A node of rectangles, each of one colour (premultiplied per vertex).
-class RectsNode final : public QSGGeometryNode
+/// Rectangles, each of one colour, in a node of their own.
+class RectsLayer
+{
+public:
+    virtual ~RectsLayer() = default;
+    virtual void setRects(const QList<QRectF> &rects, const QList<QColor> &colours) = 0;
+    void setRects(const QList<QRectF> &rects, const QColor &colour)
+    {
+        setRects(rects, QList<QColor>(rects.size(), colour));
+    }
+};
+
+/// On OpenGL: all rectangles in one geometry (premultiplied colour per vertex), a single draw.
+class RectsNode final : public QSGGeometryNode, public RectsLayer
 {
 public:
     RectsNode()
@@ -27,7 +41,8 @@ public:
     /// keeps one triangle of no area: the scene graph's renderer leaves a node without vertices
     /// out of its batches, and only a rebuild that something else in the window causes would take
     /// it in again once it has some, so that a still window would never draw the drag or the cells.
-    void setRects(const QList<QRectF> &rects, const QList<QColor> &colours)
+    using RectsLayer::setRects;
+    void setRects(const QList<QRectF> &rects, const QList<QColor> &colours) override
     {
         if (rects.isEmpty()) {
             m_geometry.allocate(3);
@@ -55,12 +70,45 @@ public:
         }
         markDirty(DirtyGeometry);
     }
-    void setRects(const QList<QRectF> &rects, const QColor &colour)
-    {
-        setRects(rects, QList<QColor>(rects.size(), colour));
-    }
     QSGGeometry m_geometry;
     QSGVertexColorMaterial m_material;
+};
+
+/// Where the scene graph draws no geometry of its own (Qt Quick's software renderer): a
+/// rectangle node per rectangle, which that renderer fills itself. They hang under a transform
+/// node of no transform: that renderer places a node added later under a plain node without the
+/// item's position, at the window's origin.
+class RectangleNodes final : public QSGTransformNode, public RectsLayer
+{
+public:
+    explicit RectangleNodes(QQuickWindow &window)
+        : m_window(window)
+    {
+        setFlag(OwnedByParent);
+    }
+    using RectsLayer::setRects;
+    void setRects(const QList<QRectF> &rects, const QList<QColor> &colours) override
+    {
+        while (childCount() > rects.size()) {
+            QSGNode *last = lastChild();
+            removeChildNode(last);
+            delete last;
+        }
+        while (childCount() < rects.size()) {
+            QSGRectangleNode *node = m_window.createRectangleNode();
+            node->setFlag(OwnedByParent);
+            appendChildNode(node);
+        }
+        QSGNode *child = firstChild();
+        for (qsizetype i = 0; i < rects.size(); ++i, child = child->nextSibling()) {
+            auto *node = static_cast<QSGRectangleNode *>(child);
+            node->setRect(rects[i]);
+            node->setColor(colours[i]);
+        }
+    }
+
+private:
+    QQuickWindow &m_window;
 };
 
 QColor translucent(QColor colour)
@@ -213,14 +261,19 @@ QSGNode *MosaicCanvas::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     QSGNode *root = oldNode;
     if (!root) {
         root = new QSGNode;
-        root->appendChildNode(new RectsNode);
-        root->appendChildNode(new RectsNode);
-        root->appendChildNode(new RectsNode);
+        const bool geometry = window()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+        for (int layer = 0; layer < 3; ++layer) {
+            if (geometry)
+                root->appendChildNode(new RectsNode);
+            else
+                root->appendChildNode(new RectangleNodes(*window()));
+        }
         m_linesDirty = m_cellsDirty = m_dragDirty = true;
     }
-    auto *lines = static_cast<RectsNode *>(root->childAtIndex(0));
-    auto *marked = static_cast<RectsNode *>(root->childAtIndex(1));
-    auto *drag = static_cast<RectsNode *>(root->childAtIndex(2));
+    const auto layer = [root](int index) { return dynamic_cast<RectsLayer *>(root->childAtIndex(index)); };
+    RectsLayer *lines = layer(0);
+    RectsLayer *marked = layer(1);
+    RectsLayer *drag = layer(2);
     const double w = width();
     const double h = height();
     if (std::exchange(m_linesDirty, false)) {

@@ -126,8 +126,10 @@ public:
 };
 
 /// The node without the shader, which any scene graph draws (the software one too): an image
-/// node per run over a 64 x 36 copy of the frame, one texel per cell, sampled nearest.
-class CopyNode final : public QSGNode
+/// node per run over a 64 x 36 copy of the frame, one texel per cell, sampled nearest. A
+/// transform node of no transform: the software renderer places a node added later under a
+/// plain node without the item's position, at the window's origin.
+class CopyNode final : public QSGTransformNode
 {
 public:
     /// One image node per run in area, each showing its cells of the copy.

@@ -78,7 +78,13 @@ public:
 // No Blending flag: the blocks are opaque (the tint is mixed into their colour), so the renderer
 // draws them in its opaque pass, front to back, and skips the picture under the marked cells.
 // An overlay under an opacity below 1 is still blended, as the renderer does for any node.
-PixelateMaterial::PixelateMaterial() = default;
+// The full matrix: the shader lays its blocks out in the item's own coordinates, and a merged
+// batch would hand it vertices already moved into the window's, so that each block showed the
+// picture's colour at a point as far off as the overlay is from the window's corner.
+PixelateMaterial::PixelateMaterial()
+{
+    setFlag(RequiresFullMatrix);
+}
 
 QSGMaterialType *PixelateMaterial::type() const
 {

@@ -1,6 +1,7 @@
-// The overlay over a video view in a window on the GPU scene graph: which cells it covers, where,
-// what it lets through and what the pixelated picture looks like, with and without the shader;
-// mosaic_overlay_software_test shows the picture without the shader on the software scene graph.
+// The overlay over a video view in a window on the scene graph this build names (TOLVEX_SCENE_API):
+// on OpenGL which cells it covers, where, what it lets through and what the pixelated picture
+// looks like, with and without the shader; mosaic_overlay_software_test shows the picture without
+// the shader on the software scene graph.
 #include "core/constant/localization/generated/l10n.h"
 #include "core/media/video_source.h"
 #include "core/media/video_view.h"
@@ -81,7 +82,11 @@ protected:
 class MosaicOverlayTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { S::load(LocaleId{"en", std::nullopt, "US"}); }
+    static void SetUpTestSuite()
+    {
+        S::load(LocaleId{"en", std::nullopt, "US"});
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::TOLVEX_SCENE_API);
+    }
 
     MosaicOverlayTest()
     {
@@ -101,14 +106,17 @@ protected:
         m_stored = std::move(stored);
         m_container.invalidate(devices::deviceExpandInfoProvider);
     }
-    /// A window of size with a video view under an overlay, both filling it.
+    /// A window with a video view of size under an overlay of the same, kOffset from the window's
+    /// origin, where a node drawn without the items' position would land.
     void show(QSize size)
     {
-        m_window.resize(size);
+        m_window.resize(size + QSize(kOffset.x(), kOffset.y()));
         m_window.setColor(Qt::black);
-        m_counter = std::make_unique<PressCounter>(m_window.contentItem());
-        m_video = std::make_unique<media::VideoView>(m_window.contentItem());
-        m_overlay = std::make_unique<MosaicOverlay>(m_window.contentItem());
+        m_holder = std::make_unique<QQuickItem>(m_window.contentItem());
+        m_holder->setPosition(kOffset);
+        m_counter = std::make_unique<PressCounter>(m_holder.get());
+        m_video = std::make_unique<media::VideoView>(m_holder.get());
+        m_overlay = std::make_unique<MosaicOverlay>(m_holder.get());
         for (QQuickItem *item : {static_cast<QQuickItem *>(m_counter.get()), static_cast<QQuickItem *>(m_video.get()),
                                  static_cast<QQuickItem *>(m_overlay.get())})
             item->setSize(QSizeF(size));
@@ -118,6 +126,7 @@ protected:
         m_overlay->attach(m_container);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_EQ(m_window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
     }
     void publish(QImage image)
     {
@@ -131,10 +140,15 @@ protected:
         return tolvex::testing::waitUntil([&] { return !m_container.read(mosaicConfigProvider(kImei)).isLoading(); });
     }
 
+    /// What the window shows of the items, in their coordinates.
+    QImage picture() { return m_window.grabWindow().copy(QRect(kOffset.toPoint(), m_overlay->size().toSize())); }
+
+    static constexpr QPointF kOffset{40, 30};
     hub::Json m_stored;
     state::Container m_container;
     QQuickWindow m_window;
     media::VideoSource m_source;
+    std::unique_ptr<QQuickItem> m_holder;
     std::unique_ptr<PressCounter> m_counter;
     std::unique_ptr<media::VideoView> m_video;
     std::unique_ptr<MosaicOverlay> m_overlay;
@@ -228,7 +242,7 @@ TEST_P(OverlayPicture, oneCell_isFlatAndTintedWhileTheRestIsUntouched)
     ASSERT_TRUE(configured());
     QImage shot;
     const auto cellIsFlat = [&] {
-        shot = m_window.grabWindow();
+        shot = picture();
         return shot.pixelColor(0, 0) == shot.pixelColor(9, 9) && shot.pixelColor(9, 0) == shot.pixelColor(0, 9);
     };
     ASSERT_TRUE(QTest::qWaitFor(cellIsFlat, 5000));
@@ -253,12 +267,21 @@ TEST_P(OverlayPicture, oneCell_isFlatAndTintedWhileTheRestIsUntouched)
     next.fill(QColor(200, 40, 120));
     std::thread renderer([&] { m_source.frames()->publish(next); });
     renderer.join();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QColor now = m_window.grabWindow().pixelColor(0, 0);
-            return std::abs(now.red() - 200 * 224 / 255) <= 3 && std::abs(now.blue() - 120 * 224 / 255) <= 3;
-        },
-        5000));
+    const auto tinted = [](const QColor &colour) {
+        return std::abs(colour.red() - 200 * 224 / 255) <= 3 && std::abs(colour.blue() - 120 * 224 / 255) <= 3;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tinted(picture().pixelColor(0, 0)); }, 5000));
+
+    // Another grid while shown: its cell, and only it, in place.
+    MosaicGrid moved = MosaicGrid::empty(kChannel).copy();
+    moved.setCell(5, 3, true);
+    store(storedText(moved));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tinted(picture().pixelColor(5, 5)); }, 5000));
+    const QImage after = picture();
+    for (const QPoint inside : {QPoint(50, 30), QPoint(55, 35), QPoint(59, 39)})
+        EXPECT_TRUE(tinted(after.pixelColor(inside))) << "the new cell at " << inside.x() << "," << inside.y();
+    for (const QPoint outside : {QPoint(49, 35), QPoint(60, 35), QPoint(15, 5)})
+        EXPECT_FALSE(tinted(after.pixelColor(outside))) << "beside it at " << outside.x() << "," << outside.y();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShaderAndCopy, OverlayPicture, ::testing::Values(true, false),

@@ -1,0 +1,66 @@
+#include "scene_graph_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Api = SceneGraphChoice::Api;
+using Choice = SceneGraphChoice::Choice;
+
+struct ChoiceCase
+{
+    const char *userBackend;
+    const char *userRenderLoop;
+    const char *renderer;
+    Choice expected;
+};
+
+class SceneGraphChoiceTest : public testing::TestWithParam<ChoiceCase>
+{
+};
+
+TEST_P(SceneGraphChoiceTest, choose_environmentAndRenderer_givesTheSceneAndItsLoop)
+{
+    const ChoiceCase &c = GetParam();
+    const Choice choice = SceneGraphChoice::choose(QString::fromLatin1(c.userBackend),
+        QString::fromLatin1(c.userRenderLoop), QString::fromLatin1(c.renderer));
+    EXPECT_EQ(choice.api, c.expected.api)
+        << "QT_QUICK_BACKEND=" << c.userBackend << ", renderer " << c.renderer;
+    EXPECT_EQ(choice.threadedLoop, c.expected.threadedLoop)
+        << "QSG_RENDER_LOOP=" << c.userRenderLoop << ", renderer " << c.renderer;
+    EXPECT_EQ(choice.softwareWebGl, c.expected.softwareWebGl)
+        << "QT_QUICK_BACKEND=" << c.userBackend << ", renderer " << c.renderer;
+}
+
+constexpr Choice kSoftware {.api = Api::Software, .threadedLoop = true, .softwareWebGl = true};
+constexpr Choice kSoftwareOnUsersLoop {.api = Api::Software, .threadedLoop = false, .softwareWebGl = true};
+constexpr Choice kSoftwareWithoutOpenGl {.api = Api::Software, .threadedLoop = true, .softwareWebGl = false};
+constexpr Choice kOpenGl {.api = Api::OpenGL};
+constexpr Choice kUsers {};
+constexpr Choice kUsersSoftware {.softwareWebGl = true};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SceneGraphChoiceTest,
+    testing::Values(
+        // Mesa's software rasterisers, as they name themselves, in any case.
+        ChoiceCase {"", "", "llvmpipe (LLVM 15.0.6, 256 bits)", kSoftware},
+        ChoiceCase {"", "", "softpipe", kSoftware}, ChoiceCase {"", "", "Software Rasterizer", kSoftware},
+        ChoiceCase {"", "", "Mesa swrast", kSoftware}, ChoiceCase {"", "", "LLVMPIPE", kSoftware},
+        // No OpenGL at all: only the software renderer can draw, and WebEngine has no WebGL.
+        ChoiceCase {"", "", "", kSoftwareWithoutOpenGl},
+        // The user's render loop stays.
+        ChoiceCase {"", "basic", "llvmpipe (LLVM 15.0.6, 256 bits)", kSoftwareOnUsersLoop},
+        // Graphics cards, whose names share words with the rasterisers' (LLVM, Mesa) but no name.
+        ChoiceCase {"", "", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", kOpenGl},
+        ChoiceCase {"", "", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", kOpenGl},
+        ChoiceCase {"", "", "NVIDIA GeForce GTX 1650/PCIe/SSE2", kOpenGl},
+        ChoiceCase {"", "", "Apple M1", kOpenGl},
+        // OpenGL leaves the render loop to Qt, whatever the user set.
+        ChoiceCase {"", "basic", "Apple M1", kOpenGl},
+        // The user's scene graph wins over either, and its loop is the user's; on the user's
+        // software renderer WebEngine still gets WebGL.
+        ChoiceCase {"software", "", "NVIDIA GeForce GTX 1650/PCIe/SSE2", kUsersSoftware},
+        ChoiceCase {"software", "", "", kUsers},
+        ChoiceCase {"rhi", "", "llvmpipe (LLVM 15.0.6, 256 bits)", kUsers},
+        ChoiceCase {"opengl", "threaded", "", kUsers}));
+
+} // namespace
