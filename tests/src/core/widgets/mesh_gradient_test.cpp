@@ -124,7 +124,8 @@ MeshGradientStill {
     color0: "#ff0000"; color1: "#00ff00"; color2: "#0000ff"; color3: "#ffffff"
     time: 7
 })";
-    const bool software = QSGRendererInterface::TOLVEX_SCENE_API == QSGRendererInterface::Software;
+    constexpr QSGRendererInterface::GraphicsApi sceneApi = QSGRendererInterface::TOLVEX_SCENE_API;
+    const bool software = sceneApi == QSGRendererInterface::Software;
     // The still is sampled every 8 points and scaled: a little off between its samples.
     expectGradient(draw(software ? still : shader), vividMesh(), software ? 12 : 3);
 }
