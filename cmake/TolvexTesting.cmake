@@ -20,11 +20,14 @@ if(TOLVEX_SANITIZE)
     endif()
 endif()
 
-# Registers the executable <target> as a CTest test, under its own X server (XVFB) or the
-# offscreen platform, optionally inside a private D-Bus session (DBUS) and through a RUNNER
-# script that gets the test's command line.
+# Registers the executable <target> as a CTest test (named <target> unless NAME says otherwise),
+# under its own X server (XVFB) or the offscreen platform, optionally inside a private D-Bus
+# session (DBUS) and through a RUNNER script that gets the test's command line.
 function(tolvex_register_test target)
-    cmake_parse_arguments(ARG "XVFB;DBUS" "TIMEOUT;RUNNER" "ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;DBUS" "NAME;TIMEOUT;RUNNER" "ENVIRONMENT" ${ARGN})
+    if(NOT ARG_NAME)
+        set(ARG_NAME ${target})
+    endif()
     set(command $<TARGET_FILE:${target}>)
     if(ARG_RUNNER)
         list(PREPEND command ${ARG_RUNNER})
@@ -45,8 +48,8 @@ function(tolvex_register_test target)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    add_test(NAME ${target} COMMAND ${command})
-    set_tests_properties(${target} PROPERTIES
+    add_test(NAME ${ARG_NAME} COMMAND ${command})
+    set_tests_properties(${ARG_NAME} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT
             "QT_QPA_PLATFORM=${platform};QT_QUICK_CONTROLS_STYLE=Basic;${bus};ASAN_OPTIONS=detect_odr_violation=0;LSAN_OPTIONS=suppressions=${TOLVEX_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
@@ -81,6 +84,26 @@ function(tolvex_add_test name)
         list(APPEND flags DBUS)
     endif()
     tolvex_register_test(${name} ${flags} TIMEOUT ${ARG_TIMEOUT} RUNNER ${ARG_RUNNER} ENVIRONMENT ${ARG_ENVIRONMENT})
+endfunction()
+
+# tolvex_add_drawing_test(<name>_test SOURCES ... [LIBRARIES ...] [QML] [SOFTWARE_ENVIRONMENT ...])
+#   A test of what a window draws, built once and run on both scene graphs: <name>_test on
+#   OpenGL under its own X server, <name>_software_test on Qt Quick's software renderer, which
+#   draws the window where the only OpenGL is a software rasteriser. The test takes its scene
+#   graph from testSceneApi() (tests/support/scene_api.h); SOFTWARE_ENVIRONMENT is added to the
+#   software run's environment only.
+function(tolvex_add_drawing_test name)
+    cmake_parse_arguments(ARG "QML" "" "SOURCES;LIBRARIES;SOFTWARE_ENVIRONMENT" ${ARGN})
+    set(qml)
+    if(ARG_QML)
+        set(qml QML)
+    endif()
+    tolvex_add_test(${name} SOURCES ${ARG_SOURCES} LIBRARIES ${ARG_LIBRARIES} ${qml} XVFB
+        ENVIRONMENT TOLVEX_TEST_SCENE=opengl)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    string(REGEX REPLACE "_test$" "_software_test" software_name ${name})
+    tolvex_register_test(${name} NAME ${software_name}
+        ENVIRONMENT TOLVEX_TEST_SCENE=software ${ARG_SOFTWARE_ENVIRONMENT})
 endfunction()
 
 # tolvex_add_qml_test(<name> DIRECTORY <folder of tst_*.qml> [XVFB] [LIBRARIES ...])

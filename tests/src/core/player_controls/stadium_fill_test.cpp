@@ -1,6 +1,8 @@
-// The control bar's fill as the scene graph this build names draws it (TOLVEX_SCENE_API: OpenGL
+// The control bar's fill as the scene graph its run names draws it (testSceneApi(): OpenGL
 // runs its shader, Qt Quick's software renderer paints a rounded rectangle): the same stadium or
 // circle on both, translucent as its colour.
+#include "support/scene_api.h"
+
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -25,7 +27,7 @@ struct FillCase
 class StadiumFillDrawing : public testing::TestWithParam<FillCase>
 {
 protected:
-    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::TOLVEX_SCENE_API); }
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(testSceneApi()); }
 };
 
 TEST_P(StadiumFillDrawing, pointOfTheItem_isFilledInsideTheShapeOnly)
@@ -46,7 +48,7 @@ TEST_P(StadiumFillDrawing, pointOfTheItem_isFilledInsideTheShapeOnly)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(100);
-    ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
+    ASSERT_EQ(window.rendererInterface()->graphicsApi(), testSceneApi());
     const QColor pixel = window.grabWindow().pixelColor(c.at);
     if (c.inside) {
         // Half red over blue.

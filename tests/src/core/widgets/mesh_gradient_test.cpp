@@ -1,7 +1,8 @@
-// The animated mesh as the scene graph this build names draws it (TOLVEX_SCENE_API: OpenGL runs
+// The animated mesh as the scene graph its run names draws it (testSceneApi(): OpenGL runs
 // the shader, Qt Quick's software renderer paints the gradient computed on the CPU): both show
 // the gradient MeshGradient computes, which pins each colour near its corner.
 #include "core/widgets/mesh_gradient.h"
+#include "support/scene_api.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ int distance(const QColor &a, const QColor &b)
 class MeshGradientDrawing : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::TOLVEX_SCENE_API); }
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(testSceneApi()); }
 
     /// Shows the item of qml alone in a window of the box's size over magenta, and grabs it.
     QImage draw(const QByteArray &qml)
@@ -57,7 +58,7 @@ protected:
         if (!QTest::qWaitForWindowExposed(&m_window))
             return {};
         QTest::qWait(100);
-        EXPECT_EQ(m_window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
+        EXPECT_EQ(m_window.rendererInterface()->graphicsApi(), testSceneApi());
         return m_window.grabWindow();
     }
 
@@ -124,8 +125,7 @@ MeshGradientStill {
     color0: "#ff0000"; color1: "#00ff00"; color2: "#0000ff"; color3: "#ffffff"
     time: 7
 })";
-    constexpr QSGRendererInterface::GraphicsApi sceneApi = QSGRendererInterface::TOLVEX_SCENE_API;
-    const bool software = sceneApi == QSGRendererInterface::Software;
+    const bool software = testSceneApi() == QSGRendererInterface::Software;
     // The still is sampled every 8 points and scaled: a little off between its samples.
     expectGradient(draw(software ? still : shader), vividMesh(), software ? 12 : 3);
 }

@@ -1,9 +1,10 @@
-// The editor canvas as drawn on the scene graph this build names (TOLVEX_SCENE_API: OpenGL, or Qt
+// The editor canvas as drawn on the scene graph its run names (testSceneApi(): OpenGL, or Qt
 // Quick's software renderer, which draws the window where the only OpenGL is a software
 // rasterizer), alone in its window so that nothing else makes the scene graph rebuild: the drag
 // rectangle and the marked cells show during and after a drag, on an empty grid as on one with
 // cells.
 #include "features/mosaic/editor/mosaic_canvas.h"
+#include "support/scene_api.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ bool isMarked(const QImage &picture, QPoint at)
 class MosaicCanvasDrawing : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::TOLVEX_SCENE_API); }
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(testSceneApi()); }
 };
 
 } // namespace
@@ -49,7 +50,7 @@ TEST_F(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(200);
-        ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
+        ASSERT_EQ(window.rendererInterface()->graphicsApi(), testSceneApi());
         const QPoint inside(215, 122);
         EXPECT_FALSE(isMarked(window.grabWindow(), inside));
 

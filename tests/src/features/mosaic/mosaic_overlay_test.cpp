@@ -1,4 +1,4 @@
-// The overlay over a video view in a window on the scene graph this build names (TOLVEX_SCENE_API):
+// The overlay over a video view in a window on the scene graph its run names (testSceneApi()):
 // on OpenGL which cells it covers, where, what it lets through and what the pixelated picture
 // looks like, with and without the shader; mosaic_overlay_software_test shows the picture without
 // the shader on the software scene graph.
@@ -10,6 +10,7 @@
 #include "features/mosaic/application/mosaic_config.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "support/run_task.h"
+#include "support/scene_api.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ protected:
     static void SetUpTestSuite()
     {
         S::load(LocaleId{"en", std::nullopt, "US"});
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::TOLVEX_SCENE_API);
+        QQuickWindow::setGraphicsApi(testSceneApi());
     }
 
     MosaicOverlayTest()
@@ -126,7 +127,7 @@ protected:
         m_overlay->attach(m_container);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-        ASSERT_EQ(m_window.rendererInterface()->graphicsApi(), QSGRendererInterface::TOLVEX_SCENE_API);
+        ASSERT_EQ(m_window.rendererInterface()->graphicsApi(), testSceneApi());
     }
     void publish(QImage image)
     {
