@@ -4,6 +4,7 @@
 #include "core/constant/localization/language_follow.h"
 #include "core/state/errors.h"
 #include "core/widgets/map/map_page.h"
+#include "core/widgets/map/shared_gl_context.h"
 
 #include <QLoggingCategory>
 #include <QUrlQuery>
@@ -36,6 +37,8 @@ MapViewModel::MapViewModel(QObject *parent)
       m_bridge(new MapBridge(this)),
       m_controller(new MapController(*m_bridge, *m_ownClock, this))
 {
+    // The view's page, which starts WebEngine, loads after its view model is made.
+    ensureSharedGlContext();
     connectBridge();
 }
 
@@ -44,6 +47,7 @@ MapViewModel::MapViewModel(state::Clock &clock, QObject *parent)
       m_bridge(new MapBridge(this)),
       m_controller(new MapController(*m_bridge, clock, this))
 {
+    ensureSharedGlContext();
     connectBridge();
 }
 
