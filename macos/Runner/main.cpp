@@ -70,9 +70,14 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif
-    // The map view runs in WebEngine, which the App library brings and which needs its contexts
-    // shared: settled before the application object exists, so that it makes the shared context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Where the machine shows it has no graphics card, the scene graph is chosen now, and no
+    // OpenGL loads before the first window. Elsewhere the map view runs in WebEngine, which the
+    // App library brings and which needs its contexts shared: settled before the application
+    // object exists, so that it makes the shared context, from which the choice reads the
+    // renderer.
+    const bool chosenBeforeApplication = SceneGraphChoice::applyBeforeApplication().has_value();
+    if (!chosenBeforeApplication)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
     QApplication app(argc, argv);
@@ -85,7 +90,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     qCDebug(lcStartup) << "application object made after" << clock.elapsed() << "ms";
     // Before the first window: the shared context tells whether its OpenGL is a graphics card's.
-    SceneGraphChoice::apply();
+    if (!chosenBeforeApplication)
+        SceneGraphChoice::apply();
     qCDebug(lcStartup) << "scene graph chosen after" << clock.elapsed() << "ms:" << QQuickWindow::sceneGraphBackend()
                        << qgetenv("QSG_RENDER_LOOP");
     const QuitOnSignal quitOnSignal;

@@ -1,5 +1,6 @@
 #include "scene_graph_choice.h"
 
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -8,6 +9,63 @@
 
 #include <algorithm>
 #include <array>
+
+namespace {
+
+SceneGraphChoice::Choice softwareChoice(const QString &userRenderLoop, bool openGl)
+{
+    return {.api = SceneGraphChoice::Api::Software, .threadedLoop = userRenderLoop.isEmpty(), .softwareWebGl = openGl};
+}
+
+/// Tells Qt Quick and WebEngine, before the first window and the first web view.
+void tell(const SceneGraphChoice::Choice &choice)
+{
+    if (choice.api == SceneGraphChoice::Api::OpenGL)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    else if (choice.api == SceneGraphChoice::Api::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Qt Quick reads it when it makes its render loop, with the first window.
+    if (choice.threadedLoop)
+        qputenv("QSG_RENDER_LOOP", "threaded");
+    // WebEngine reads its flags when the first web view starts it.
+    if (choice.softwareWebGl) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        flags += " --enable-webgl-software-rendering --disable-gpu-compositing";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    }
+}
+
+} // namespace
+
+std::optional<SceneGraphChoice::Choice> SceneGraphChoice::chooseBeforeApplication(
+    const QString &userBackend, const QString &userRenderLoop, const Machine &machine)
+{
+    const bool noCard = machine.listsDevices && !machine.renderNode && !machine.nvidiaNode;
+    if (!userBackend.isEmpty() || !(noCard || machine.softwareGlForced))
+        return std::nullopt;
+    return softwareChoice(userRenderLoop, true);
+}
+
+SceneGraphChoice::Machine SceneGraphChoice::thisMachine()
+{
+    Machine machine {.softwareGlForced = qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0};
+#ifdef Q_OS_LINUX
+    machine.listsDevices = true;
+    machine.renderNode = !QDir(QStringLiteral("/dev/dri"), QStringLiteral("renderD*"), QDir::NoSort, QDir::System)
+                              .isEmpty();
+    machine.nvidiaNode = !QDir(QStringLiteral("/dev"), QStringLiteral("nvidia*"), QDir::NoSort, QDir::System).isEmpty();
+#endif
+    return machine;
+}
+
+std::optional<SceneGraphChoice::Choice> SceneGraphChoice::applyBeforeApplication()
+{
+    const std::optional<Choice> choice = chooseBeforeApplication(
+        qEnvironmentVariable("QT_QUICK_BACKEND"), qEnvironmentVariable("QSG_RENDER_LOOP"), thisMachine());
+    if (choice)
+        tell(*choice);
+    return choice;
+}
 
 SceneGraphChoice::Choice SceneGraphChoice::choose(
     const QString &userBackend, const QString &userRenderLoop, const QString &openGlRenderer)
@@ -23,9 +81,7 @@ SceneGraphChoice::Choice SceneGraphChoice::choose(
            });
     if (!software)
         return {.api = Api::OpenGL};
-    return {.api = Api::Software,
-        .threadedLoop = userRenderLoop.isEmpty(),
-        .softwareWebGl = !openGlRenderer.isEmpty()};
+    return softwareChoice(userRenderLoop, !openGlRenderer.isEmpty());
 }
 
 QString SceneGraphChoice::sharedContextRenderer()
@@ -52,18 +108,6 @@ SceneGraphChoice::Choice SceneGraphChoice::apply()
     const bool userSoftware = userBackend == QLatin1String("software");
     const Choice choice = choose(userBackend, qEnvironmentVariable("QSG_RENDER_LOOP"),
         userBackend.isEmpty() || userSoftware ? sharedContextRenderer() : QString());
-    if (choice.api == Api::OpenGL)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    else if (choice.api == Api::Software)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    // Qt Quick reads it when it makes its render loop, with the first window.
-    if (choice.threadedLoop)
-        qputenv("QSG_RENDER_LOOP", "threaded");
-    // WebEngine reads its flags when the first web view starts it.
-    if (choice.softwareWebGl) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        flags += " --enable-webgl-software-rendering --disable-gpu-compositing";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-    }
+    tell(choice);
     return choice;
 }

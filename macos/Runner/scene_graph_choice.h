@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// Which of Qt Quick's scene graphs draws the application's windows. The video cells are
 /// composed anew for every frame of any player: where OpenGL runs on the graphics card that is
 /// cheap, but where the only OpenGL is a software rasteriser, rasterising the window's quads
@@ -30,6 +32,35 @@ public:
         bool softwareWebGl = false;
         bool operator==(const Choice &) const = default;
     };
+
+    /// What the machine shows of its graphics without loading OpenGL.
+    struct Machine
+    {
+        /// Its graphics devices are device nodes (Linux): without them there is no graphics card
+        /// to drive, and Mesa's software rasteriser is all the OpenGL there can be.
+        bool listsDevices = false;
+        /// A DRM render node (/dev/dri/renderD*): a card with a Mesa or vendor driver.
+        bool renderNode = false;
+        /// NVIDIA's own driver's node (/dev/nvidia*), which makes no render node of its own.
+        bool nvidiaNode = false;
+        /// LIBGL_ALWAYS_SOFTWARE: the user keeps Mesa on its software rasteriser, card or not.
+        bool softwareGlForced = false;
+    };
+
+    /// The choice before the application object, where the machine shows that its only OpenGL
+    /// is a software rasteriser: the software renderer as choose() gives it for a rasteriser,
+    /// without the shared context and the renderer read from it, which load the OpenGL driver
+    /// before the first window (the map makes the context when it first needs it). Nothing where
+    /// the user set QT_QUICK_BACKEND or the machine may have a graphics card: then the
+    /// application shares its contexts and apply() reads the renderer.
+    static std::optional<Choice> chooseBeforeApplication(
+        const QString &userBackend, const QString &userRenderLoop, const Machine &machine);
+
+    /// This machine's device nodes and environment.
+    static Machine thisMachine();
+
+    /// Chooses before the application object where chooseBeforeApplication() can, and tells Qt.
+    static std::optional<Choice> applyBeforeApplication();
 
     /// The rule: a QT_QUICK_BACKEND the user set wins; else the software renderer, on its
     /// threaded loop unless the user set QSG_RENDER_LOOP, where the OpenGL renderer names a

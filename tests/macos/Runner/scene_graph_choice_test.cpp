@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Api = SceneGraphChoice::Api;
@@ -62,5 +64,58 @@ INSTANTIATE_TEST_SUITE_P(Renderers, SceneGraphChoiceTest,
         ChoiceCase {"software", "", "", kUsers},
         ChoiceCase {"rhi", "", "llvmpipe (LLVM 15.0.6, 256 bits)", kUsers},
         ChoiceCase {"opengl", "threaded", "", kUsers}));
+
+} // namespace
+
+namespace {
+
+using Machine = SceneGraphChoice::Machine;
+
+struct EarlyCase
+{
+    const char *userBackend;
+    const char *userRenderLoop;
+    Machine machine;
+    /// Nothing: the renderer is to be read from the shared context.
+    std::optional<Choice> expected;
+};
+
+class SceneGraphChoiceBeforeApplicationTest : public testing::TestWithParam<EarlyCase>
+{
+};
+
+TEST_P(SceneGraphChoiceBeforeApplicationTest, chooseBeforeApplication_machine_choosesOnlyWithoutACard)
+{
+    const EarlyCase &c = GetParam();
+    const std::optional<Choice> choice = SceneGraphChoice::chooseBeforeApplication(
+        QString::fromLatin1(c.userBackend), QString::fromLatin1(c.userRenderLoop), c.machine);
+    ASSERT_EQ(choice.has_value(), c.expected.has_value())
+        << "QT_QUICK_BACKEND=" << c.userBackend << ", render node " << c.machine.renderNode << ", NVIDIA node "
+        << c.machine.nvidiaNode << ", LIBGL_ALWAYS_SOFTWARE " << c.machine.softwareGlForced;
+    if (choice) {
+        EXPECT_EQ(choice->api, c.expected->api);
+        EXPECT_EQ(choice->threadedLoop, c.expected->threadedLoop) << "QSG_RENDER_LOOP=" << c.userRenderLoop;
+        EXPECT_EQ(choice->softwareWebGl, c.expected->softwareWebGl);
+    }
+}
+
+constexpr Machine kNoCard {.listsDevices = true};
+constexpr Machine kMesaCard {.listsDevices = true, .renderNode = true};
+constexpr Machine kNvidiaCard {.listsDevices = true, .nvidiaNode = true};
+constexpr Machine kCardForcedToSoftware {.listsDevices = true, .renderNode = true, .softwareGlForced = true};
+// A platform whose graphics devices are no device nodes (macOS, Windows) shows none of them.
+constexpr Machine kNoDeviceNodes {};
+
+INSTANTIATE_TEST_SUITE_P(Machines, SceneGraphChoiceBeforeApplicationTest,
+    testing::Values(
+        // No card: the same software scene a rasteriser's renderer string gives, with WebGL on it.
+        EarlyCase {"", "", kNoCard, kSoftware}, EarlyCase {"", "basic", kNoCard, kSoftwareOnUsersLoop},
+        EarlyCase {"", "", kCardForcedToSoftware, kSoftware},
+        // A card, or a platform that cannot tell: its renderer decides.
+        EarlyCase {"", "", kMesaCard, std::nullopt}, EarlyCase {"", "", kNvidiaCard, std::nullopt},
+        EarlyCase {"", "", kNoDeviceNodes, std::nullopt},
+        // The user's scene graph wins, and its WebGL is read from the renderer as before.
+        EarlyCase {"software", "", kNoCard, std::nullopt}, EarlyCase {"rhi", "", kNoCard, std::nullopt},
+        EarlyCase {"opengl", "", kCardForcedToSoftware, std::nullopt}));
 
 } // namespace
