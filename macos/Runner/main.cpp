@@ -92,8 +92,10 @@ int main(int argc, char *argv[])
     // Before the first window: the shared context tells whether its OpenGL is a graphics card's.
     if (!chosenBeforeApplication)
         SceneGraphChoice::apply();
-    qCDebug(lcStartup) << "scene graph chosen after" << clock.elapsed() << "ms:" << QQuickWindow::sceneGraphBackend()
-                       << qgetenv("QSG_RENDER_LOOP");
+    // The time last, as on every start-up line, so that the start-up benchmark sets the runs' lines
+    // side by side.
+    qCDebug(lcStartup) << "scene graph chosen:" << QQuickWindow::sceneGraphBackend() << qgetenv("QSG_RENDER_LOOP")
+                       << "after" << clock.elapsed() << "ms";
     const QuitOnSignal quitOnSignal;
 
     MainWindow window;
