@@ -37,6 +37,8 @@ GRID_COLUMNS, GRID_ROWS = 64, 36
 PAINTED_CELLS = (36, 18, 14, 9)
 
 SCREEN = (1920, 1080)
+# Left, top, width and height of a part of the monitor's map, clear of the side panel and compass.
+MONITOR_MAP = (450, 100, 1400, 900)
 TIMEOUT = 30.0
 
 
@@ -237,6 +239,14 @@ def detail(picture):
     return float((numpy.abs(numpy.diff(y, axis=1)).mean() + numpy.abs(numpy.diff(y, axis=0)).mean()) / 2)
 
 
+def map_drawn(picture):
+    """Whether the picture shows the test hub's map around the Sea of Marmara: its water and land
+    drawn in WebGL, where a map without it stays a flat page or shows its error."""
+    red, blue = picture[..., 0].astype(numpy.int16), picture[..., 2].astype(numpy.int16)
+    water = float(((blue - red) > 40).mean())
+    return water > 0.05 and float(luma(picture).std()) > 10
+
+
 def cell_rect(video, cells):
     """The screen rectangle of a block of grid cells over a video area (x, y, width, height)."""
     vx, vy, vw, vh = video
@@ -347,6 +357,7 @@ class Road:
         self.click(self.t("authNext"), pyatspi.ROLE_PUSH_BUTTON)
         self.ui.find(self.t("featureCustomers"), pyatspi.ROLE_PUSH_BUTTON, timeout=60)
         self.ui.gone(self.t("authNext"), pyatspi.ROLE_PUSH_BUTTON)
+        wait_for("the monitor's map drawn", lambda: map_drawn(self.screen.grab(*MONITOR_MAP)), timeout=60)
         self.screen.shot("signed-in")
 
     def choose_customer(self):
