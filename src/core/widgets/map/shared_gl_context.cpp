@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 
+#include <utility>
+
 QT_BEGIN_NAMESPACE
 // Qt Gui's setter of the context QOpenGLContext::globalShareContext() returns: the application
 // object calls it for Qt::AA_ShareOpenGLContexts, and it has no public declaration.
@@ -17,7 +19,9 @@ namespace tolvex::map {
 void ensureSharedGlContext()
 {
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!application || QOpenGLContext::globalShareContext())
+    // A platform without OpenGL stays without it: every further map would only try again.
+    static bool tried = false;
+    if (!application || QOpenGLContext::globalShareContext() || std::exchange(tried, true))
         return;
     auto *context = new QOpenGLContext(application);
     if (!context->create()) {
