@@ -14,7 +14,9 @@ namespace {
 
 SceneGraphChoice::Choice softwareChoice(const QString &userRenderLoop, bool openGl)
 {
-    return {.api = SceneGraphChoice::Api::Software, .threadedLoop = userRenderLoop.isEmpty(), .softwareWebGl = openGl};
+    return {.api = SceneGraphChoice::Api::Software,
+        .threadedLoop = userRenderLoop.isEmpty(),
+        .softwareWebGl = openGl};
 }
 
 /// Tells Qt Quick and WebEngine, before the first window and the first web view.
@@ -51,9 +53,10 @@ SceneGraphChoice::Machine SceneGraphChoice::thisMachine()
     Machine machine {.softwareGlForced = qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0};
 #ifdef Q_OS_LINUX
     machine.listsDevices = true;
-    machine.renderNode = !QDir(QStringLiteral("/dev/dri"), QStringLiteral("renderD*"), QDir::NoSort, QDir::System)
-                              .isEmpty();
-    machine.nvidiaNode = !QDir(QStringLiteral("/dev"), QStringLiteral("nvidia*"), QDir::NoSort, QDir::System).isEmpty();
+    machine.renderNode
+        = !QDir(QStringLiteral("/dev/dri"), QStringLiteral("renderD*"), QDir::NoSort, QDir::System).isEmpty();
+    machine.nvidiaNode
+        = !QDir(QStringLiteral("/dev"), QStringLiteral("nvidia*"), QDir::NoSort, QDir::System).isEmpty();
 #endif
     return machine;
 }

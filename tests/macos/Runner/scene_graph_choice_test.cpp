@@ -90,8 +90,9 @@ TEST_P(SceneGraphChoiceBeforeApplicationTest, chooseBeforeApplication_machine_ch
     const std::optional<Choice> choice = SceneGraphChoice::chooseBeforeApplication(
         QString::fromLatin1(c.userBackend), QString::fromLatin1(c.userRenderLoop), c.machine);
     ASSERT_EQ(choice.has_value(), c.expected.has_value())
-        << "QT_QUICK_BACKEND=" << c.userBackend << ", render node " << c.machine.renderNode << ", NVIDIA node "
-        << c.machine.nvidiaNode << ", LIBGL_ALWAYS_SOFTWARE " << c.machine.softwareGlForced;
+        << "QT_QUICK_BACKEND=" << c.userBackend << ", render node " << c.machine.renderNode
+        << ", NVIDIA node " << c.machine.nvidiaNode << ", LIBGL_ALWAYS_SOFTWARE "
+        << c.machine.softwareGlForced;
     if (choice) {
         EXPECT_EQ(choice->api, c.expected->api);
         EXPECT_EQ(choice->threadedLoop, c.expected->threadedLoop) << "QSG_RENDER_LOOP=" << c.userRenderLoop;
