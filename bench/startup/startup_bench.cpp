@@ -9,7 +9,8 @@
 // its window can beat it. A warm-up run of each comes first and is not counted. Prints every
 // run and the medians with the median of the runs' ratios, then for each program's start-up
 // lines (tolvex.startup) the median time from exec to its arrival, which shows where the time
-// goes.
+// goes, and the first program against each other one (by default the application against its
+// floor).
 //
 // Run it on an X display with a session bus and an unlocked keyring, as the target
 // run_startup_bench does:
@@ -215,6 +216,14 @@ int main(int argc, char *argv[])
             std::printf("  its start-up lines, median ms from exec (runs with the line):\n");
         for (const auto &[step, times] : timed.steps)
             std::printf("%12.1f  %s (%lld)\n", median(times), qPrintable(step), qlonglong(times.size()));
+    }
+    // By default app 1 is the application and app 2 its floor, timed in the same runs.
+    for (qsizetype index = 1; index < apps.size(); ++index) {
+        QList<double> perRun;
+        for (qsizetype run = 0; run < apps[0].times.size(); ++run)
+            perRun.append(apps[0].times[run] / apps[index].times[run]);
+        std::printf("app 1 against app %lld: ratio %.2f (median of the runs' ratios)\n", qlonglong(index + 1),
+                    median(perRun));
     }
     return 0;
 }
