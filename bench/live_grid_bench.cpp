@@ -468,8 +468,18 @@ bool runSwitches(Bench &bench, bool listStalls)
     bench.setLayout(2, 2);
     bench.waitForViews(4, 60000);
     waitMs(kSettleMs);
-    int previousCapacity = 4;
     UiThreadStalls stalls;
+    // The same figures without a change, as a yardstick: what the stream and the machine give.
+    bench.frames().restart();
+    stalls.restart();
+    waitMs(kSettleMs);
+    Clock::duration restingGap{};
+    for (const auto &[path, count] : bench.frames().counts())
+        restingGap = std::max(restingGap, count.longestGap);
+    std::printf("  at rest, 2 x 2 for %d ms: longest wait for a frame %lld ms; longest UI-thread stall %lld ms\n",
+        kSettleMs, static_cast<long long>(duration_cast<milliseconds>(restingGap).count()),
+        static_cast<long long>(duration_cast<milliseconds>(stalls.longest()).count()));
+    int previousCapacity = 4;
     for (const auto &[columns, rows] : {std::pair{4, 4}, std::pair{8, 6}, std::pair{16, 9}, std::pair{4, 3}}) {
         const int capacity = columns * rows;
         const std::size_t stays = std::size_t(std::min(previousCapacity, capacity));
