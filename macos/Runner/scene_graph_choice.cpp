@@ -48,9 +48,16 @@ std::optional<SceneGraphChoice::Choice> SceneGraphChoice::chooseBeforeApplicatio
     return softwareChoice(userRenderLoop, true);
 }
 
+bool SceneGraphChoice::mesaFlagSet(const QString &value)
+{
+    static const QStringList kOn {QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("y"),
+        QStringLiteral("yes")};
+    return kOn.contains(value, Qt::CaseInsensitive);
+}
+
 SceneGraphChoice::Machine SceneGraphChoice::thisMachine()
 {
-    Machine machine {.softwareGlForced = qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0};
+    Machine machine {.softwareGlForced = mesaFlagSet(qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE"))};
 #ifdef Q_OS_LINUX
     machine.listsDevices = true;
     machine.renderNode

@@ -59,6 +59,10 @@ public:
     /// This machine's device nodes and environment.
     static Machine thisMachine();
 
+    /// Whether a Mesa variable such as LIBGL_ALWAYS_SOFTWARE is on, read as Mesa reads it: "1",
+    /// "true", "y" or "yes" in any case.
+    static bool mesaFlagSet(const QString &value);
+
     /// Chooses before the application object where chooseBeforeApplication() can, and tells Qt.
     static std::optional<Choice> applyBeforeApplication();
 

@@ -119,4 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Machines, SceneGraphChoiceBeforeApplicationTest,
         EarlyCase {"software", "", kNoCard, std::nullopt}, EarlyCase {"rhi", "", kNoCard, std::nullopt},
         EarlyCase {"opengl", "", kCardForcedToSoftware, std::nullopt}));
 
+TEST(SceneGraphChoiceMesaFlagTest, mesaFlagSet_readsTheVariableAsMesaDoes)
+{
+    for (const char *on : {"1", "true", "TRUE", "y", "Yes"})
+        EXPECT_TRUE(SceneGraphChoice::mesaFlagSet(QString::fromLatin1(on))) << on;
+    for (const char *off : {"", "0", "false", "no", "2", "on"})
+        EXPECT_FALSE(SceneGraphChoice::mesaFlagSet(QString::fromLatin1(off))) << off;
+}
+
 } // namespace
