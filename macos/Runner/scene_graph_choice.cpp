@@ -50,8 +50,8 @@ std::optional<SceneGraphChoice::Choice> SceneGraphChoice::chooseBeforeApplicatio
 
 bool SceneGraphChoice::mesaFlagSet(const QString &value)
 {
-    static const QStringList kOn {QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("y"),
-        QStringLiteral("yes")};
+    static const QStringList kOn {
+        QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("y"), QStringLiteral("yes")};
     return kOn.contains(value, Qt::CaseInsensitive);
 }
 
