@@ -653,15 +653,17 @@ int main(int argc, char **argv)
     const auto given = [&](const char *option) {
         return std::any_of(argv, argv + argc, [&](const char *argument) { return std::strcmp(argument, option) == 0; });
     };
-    // As the host makes its application object: the shared context is what the choice reads.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const bool stallTimes = given("--stall-times");
+    const bool forced = given("--software-scene") || given("--opengl-scene");
+    // As the host chooses: before the application object where the machine tells, else from the
+    // renderer of the shared context the application object makes.
+    const bool chosenBeforeApplication = !forced && SceneGraphChoice::applyBeforeApplication().has_value();
     QGuiApplication app(argc, argv);
     if (given("--software-scene"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     else if (given("--opengl-scene"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    else
+    else if (!chosenBeforeApplication)
         SceneGraphChoice::apply();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {

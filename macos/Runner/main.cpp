@@ -71,13 +71,9 @@ int main(int argc, char *argv[])
     installAppDelegate();
 #endif
     // Where the machine shows it has no graphics card, the scene graph is chosen now, and no
-    // OpenGL loads before the first window. Elsewhere the map view runs in WebEngine, which the
-    // App library brings and which needs its contexts shared: settled before the application
-    // object exists, so that it makes the shared context, from which the choice reads the
-    // renderer.
+    // OpenGL loads before the first window. Elsewhere the application object makes the shared
+    // context that the map's WebEngine needs, from which the choice reads the renderer.
     const bool chosenBeforeApplication = SceneGraphChoice::applyBeforeApplication().has_value();
-    if (!chosenBeforeApplication)
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // A QApplication, not a QGuiApplication: the menu-bar icon needs Qt Widgets.
     QApplication app(argc, argv);

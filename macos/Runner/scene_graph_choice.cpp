@@ -1,5 +1,6 @@
 #include "scene_graph_choice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -74,6 +75,10 @@ std::optional<SceneGraphChoice::Choice> SceneGraphChoice::applyBeforeApplication
         qEnvironmentVariable("QT_QUICK_BACKEND"), qEnvironmentVariable("QSG_RENDER_LOOP"), thisMachine());
     if (choice)
         tell(*choice);
+    else
+        // The application object makes the shared context then: apply() reads its renderer, and
+        // WebEngine draws the map with it.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return choice;
 }
 

@@ -63,7 +63,8 @@ public:
     /// "true", "y" or "yes" in any case.
     static bool mesaFlagSet(const QString &value);
 
-    /// Chooses before the application object where chooseBeforeApplication() can, and tells Qt.
+    /// Chooses before the application object where chooseBeforeApplication() can, and tells Qt;
+    /// elsewhere has the application object make the shared context for apply() (and WebEngine).
     static std::optional<Choice> applyBeforeApplication();
 
     /// The rule: a QT_QUICK_BACKEND the user set wins; else the software renderer, on its
