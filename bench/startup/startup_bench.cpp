@@ -130,7 +130,7 @@ struct Timed
     void addSteps(const StepTimes &run)
     {
         for (const auto &[step, ms] : run) {
-            auto known = std::find_if(steps.begin(), steps.end(), [&step](const auto &entry) { return entry.first == step; });
+            auto known = std::find_if(steps.begin(), steps.end(), [&name = step](const auto &entry) { return entry.first == name; });
             if (known == steps.end())
                 steps.append({step, {ms}});
             else

@@ -46,17 +46,42 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def nodes(root, role):
-    return pyatspi.findAllDescendants(root, lambda node: node.getRole() == role and showing(node))
+class Snapshot:
+    """The nodes on screen under root, with their roles and names, read in one walk.
+
+    Every question to a node is a round trip to the application, answered between its frames:
+    the walk asks each node once for its state, role and name, and does not go below a node that
+    is not showing, since none of its descendants shows either."""
+
+    def __init__(self, root):
+        self.nodes = []
+        pending = [child for child in root]
+        while pending:
+            node = pending.pop()
+            if node is None or not showing(node):
+                continue
+            self.nodes.append((node, node.getRole(), node.name))
+            pending.extend(node)
+
+    def named(self, roles, name):
+        return next((node for node, role, node_name in self.nodes if role in roles and node_name == name), None)
+
+    def unnamed_buttons(self):
+        return [node for node, role, name in self.nodes if role in BUTTON_ROLES and not name]
 
 
-def named(root, roles, name):
-    return pyatspi.findDescendant(root, lambda node: node.getRole() in roles and node.name == name and showing(node))
+def wait_for_all(what, root, expected):
+    """A snapshot of root in which every (roles, name) of expected shows, taken again until one does."""
+    missing = []
 
-
-def unnamed_buttons(root):
-    return [node for node in nodes(root, pyatspi.ROLE_PUSH_BUTTON) + nodes(root, pyatspi.ROLE_TOGGLE_BUTTON)
-            if not node.name]
+    def complete():
+        snapshot = Snapshot(root)
+        missing[:] = [name for roles, name in expected if snapshot.named(roles, name) is None]
+        return None if missing else snapshot
+    try:
+        return wait_for(what, complete)
+    except Failure:
+        raise Failure("timed out waiting for %s: %s not shown" % (what, ", ".join('"%s"' % name for name in missing)))
 
 
 def described(buttons):
@@ -87,18 +112,21 @@ BUTTON_ROLES = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
 def main(pid, user, password, first_section):
     app = wait_for("the application on the accessibility bus", lambda: application(pid))
 
-    wait_for('the heading "Sign in"', lambda: named(app, (pyatspi.ROLE_HEADING,), "Sign in"))
-    wait_for('the page "Sign in"', lambda: named(app, (pyatspi.ROLE_PANEL,), "Sign in"))
-    user_field = wait_for('the field "Username"', lambda: named(app, TEXT_ROLES, "Username"))
-    password_field = wait_for('the field "Password"', lambda: named(app, TEXT_ROLES, "Password"))
+    sign_in = wait_for_all("the sign-in screen", app, [
+        ((pyatspi.ROLE_HEADING,), "Sign in"),
+        ((pyatspi.ROLE_PANEL,), "Sign in"),
+        (TEXT_ROLES, "Username"),
+        (TEXT_ROLES, "Password"),
+        (BUTTON_ROLES, "Next"),
+        (BUTTON_ROLES, "Show Password"),
+        (BUTTON_ROLES, "Language"),
+        ((pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL), "Use your Tolvex account"),
+    ])
+    user_field = sign_in.named(TEXT_ROLES, "Username")
+    password_field = sign_in.named(TEXT_ROLES, "Password")
     if password_field.getRole() != pyatspi.ROLE_PASSWORD_TEXT:
         raise Failure("the password field is a %s, not a password text" % password_field.getRoleName())
-    wait_for('the button "Next"', lambda: named(app, BUTTON_ROLES, "Next"))
-    wait_for('the button "Show Password"', lambda: named(app, BUTTON_ROLES, "Show Password"))
-    wait_for('the button "Language"', lambda: named(app, BUTTON_ROLES, "Language"))
-    wait_for('the subtitle "Use your Tolvex account"',
-             lambda: named(app, (pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL), "Use your Tolvex account"))
-    unnamed = unnamed_buttons(app)
+    unnamed = sign_in.unnamed_buttons()
     if unnamed:
         raise Failure("the sign-in screen has %d unnamed buttons: %s" % (len(unnamed), described(unnamed)))
 
@@ -109,10 +137,12 @@ def main(pid, user, password, first_section):
     # Enter in the password field signs in, as the form promises.
     pyatspi.Registry.generateKeyboardEvent(RETURN_KEYSYM, None, pyatspi.KEY_SYM)
 
-    wait_for('the shell named "%s"' % first_section, lambda: named(app, (pyatspi.ROLE_PANEL,), first_section))
-    wait_for('the section button "%s"' % first_section, lambda: named(app, BUTTON_ROLES, first_section))
-    wait_for('the button "User Settings"', lambda: named(app, BUTTON_ROLES, "User Settings"))
-    unnamed = unnamed_buttons(app)
+    shell = wait_for_all('the shell named "%s"' % first_section, app, [
+        ((pyatspi.ROLE_PANEL,), first_section),
+        (BUTTON_ROLES, first_section),
+        (BUTTON_ROLES, "User Settings"),
+    ])
+    unnamed = shell.unnamed_buttons()
     if unnamed:
         raise Failure("the shell has %d unnamed buttons: %s" % (len(unnamed), described(unnamed)))
 
