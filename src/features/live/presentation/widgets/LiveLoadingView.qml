@@ -41,35 +41,37 @@ Item {
         subtitle: root.message
     }
 
-    Row {
-        id: brief
-
+    // Made only where the whole view does not fit: most cells never need it.
+    Loader {
         anchors.centerIn: band
-        visible: !full.visible && band.height >= titleLine.implicitHeight
-        spacing: 6
+        active: !full.visible
+        sourceComponent: Row {
+            visible: band.height >= titleLine.implicitHeight
+            spacing: 6
 
-        LoadingIcon {
-            anchors.verticalCenter: parent.verticalCenter
-            size: Math.min(10, band.height / 2)
-        }
-        Column {
-            anchors.verticalCenter: parent.verticalCenter
-
-            PlainText {
-                id: titleLine
-                width: Math.min(implicitWidth, band.width - 32)
-                elide: Text.ElideRight
-                text: root.title === undefined ? S.commonLoading : root.title
-                font: AppTheme.labelSmall
-                color: AppTheme.onSurface
+            LoadingIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                size: Math.min(10, band.height / 2)
             }
-            PlainText {
-                width: Math.min(implicitWidth, band.width - 32)
-                visible: root.message.length > 0 && band.height >= titleLine.implicitHeight + implicitHeight
-                elide: Text.ElideRight
-                text: root.message
-                font: AppTheme.labelSmall
-                color: AppTheme.onSurfaceVariant
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+
+                PlainText {
+                    id: titleLine
+                    width: Math.min(implicitWidth, band.width - 32)
+                    elide: Text.ElideRight
+                    text: root.title === undefined ? S.commonLoading : root.title
+                    font: AppTheme.labelSmall
+                    color: AppTheme.onSurface
+                }
+                PlainText {
+                    width: Math.min(implicitWidth, band.width - 32)
+                    visible: root.message.length > 0 && band.height >= titleLine.implicitHeight + implicitHeight
+                    elide: Text.ElideRight
+                    text: root.message
+                    font: AppTheme.labelSmall
+                    color: AppTheme.onSurfaceVariant
+                }
             }
         }
     }

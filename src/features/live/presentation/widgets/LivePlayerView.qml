@@ -42,30 +42,38 @@ Item {
         channelId: root.channelId
         video: picture
     }
-    Rectangle {
+    // The covers below are made only while they show: a grid keeps dozens of cells playing, and
+    // each cover it held hidden would be built, laid out at every resize and torn down with it.
+    Loader {
         anchors.fill: parent
-        visible: picture.visible && model.buffering
-        color: Qt.rgba(0, 0, 0, 0.54)
-        LiveLoadingView {
-            topInset: root.topInset
-            bottomInset: root.bottomInset
-            anchors.fill: parent
-            title: S.liveBuffering
-            message: S.liveWaitingForNewStreamingData
+        active: picture.visible && model.buffering
+        sourceComponent: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.54)
+            LiveLoadingView {
+                topInset: root.topInset
+                bottomInset: root.bottomInset
+                anchors.fill: parent
+                title: S.liveBuffering
+                message: S.liveWaitingForNewStreamingData
+            }
         }
     }
-    LiveLoadingView {
-        topInset: root.topInset
-        bottomInset: root.bottomInset
+    Loader {
         anchors.fill: parent
-        visible: model.state === LivePlayerViewModel.Connecting
-        title: S.commonLoading
-        message: S.liveConnectingToStreamingServer
+        active: model.state === LivePlayerViewModel.Connecting
+        sourceComponent: LiveLoadingView {
+            topInset: root.topInset
+            bottomInset: root.bottomInset
+            title: S.commonLoading
+            message: S.liveConnectingToStreamingServer
+        }
     }
-    LivePlayerErrorSupportingWidget {
+    Loader {
         anchors.fill: parent
-        visible: model.state === LivePlayerViewModel.Failed
-        title: S.liveConnectionFailedAfter5Retries
-        message: model.errorDescription
+        active: model.state === LivePlayerViewModel.Failed
+        sourceComponent: LivePlayerErrorSupportingWidget {
+            title: S.liveConnectionFailedAfter5Retries
+            message: model.errorDescription
+        }
     }
 }
