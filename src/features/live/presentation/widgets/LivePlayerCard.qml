@@ -119,11 +119,14 @@ Item {
                         onClicked: cellModel.refresh()
                         Behavior on opacity { NumberAnimation { duration: 200 } }
                     }
-                    LivePlayerTimeoutOverlay {
+                    // Made when the watching time runs out: a grid of cells would hold it hidden in each.
+                    Loader {
                         anchors.fill: parent
-                        visible: cellModel.expired
-                        onRepeat: cellModel.repeat()
-                        onCancel: cellModel.unlimit()
+                        active: cellModel.expired
+                        sourceComponent: LivePlayerTimeoutOverlay {
+                            onRepeat: cellModel.repeat()
+                            onCancel: cellModel.unlimit()
+                        }
                     }
                     LiveChip {
                         id: channelChip
