@@ -141,13 +141,15 @@ public:
     {
         int frames = 0;
         Clock::duration longestGap{};
+        /// When the longest gap ended.
+        Clock::time_point longestGapEnd;
     };
     std::map<QString, Count> counts() const
     {
         std::lock_guard lock(m_mutex);
         std::map<QString, Count> result;
         for (const auto &[path, entry] : m_counts)
-            result[path] = {entry.frames, entry.longestGap};
+            result[path] = {entry.frames, entry.longestGap, entry.longestGapEnd};
         return result;
     }
 
@@ -158,6 +160,7 @@ private:
         Clock::time_point last;
         int frames = 0;
         Clock::duration longestGap{};
+        Clock::time_point longestGapEnd;
     };
     void sample()
     {
@@ -174,7 +177,10 @@ private:
                 entry.last = m_started;
             if (shown != 0 && shown != entry.serial) {
                 ++entry.frames;
-                entry.longestGap = std::max(entry.longestGap, now - entry.last);
+                if (now - entry.last > entry.longestGap) {
+                    entry.longestGap = now - entry.last;
+                    entry.longestGapEnd = now;
+                }
                 entry.last = now;
             }
             entry.serial = shown;
@@ -325,8 +331,13 @@ public:
     /// The live views on screen now, with a picture.
     std::vector<VideoView *> shownViews()
     {
+        // Looked for below the grid's cells alone: the whole window's items are thousands, and
+        // walking them all on the UI thread was a good part of the stalls measured.
+        if (!m_cells)
+            m_cells = findItem(m_window.contentItem(), QStringLiteral("live-grid-cells"));
         std::vector<VideoView *> views;
-        collect(m_window.contentItem(), views);
+        if (m_cells)
+            collect(m_cells, views);
         return views;
     }
     /// Waits until count views show a picture, then counts the views' frames from there.
@@ -374,6 +385,16 @@ private:
         for (QQuickItem *child : item->childItems())
             countFull(child, count);
     }
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
     static void collect(QQuickItem *item, std::vector<VideoView *> &views)
     {
         if (!item->isVisible())
@@ -381,6 +402,7 @@ private:
         if (auto *view = qobject_cast<VideoView *>(item)) {
             if (view->objectName().startsWith(QLatin1String("live-preview-player-")))
                 views.push_back(view);
+            return;
         }
         for (QQuickItem *child : item->childItems())
             collect(child, views);
@@ -391,6 +413,7 @@ private:
     std::shared_ptr<tolvex::state::Container> m_container = std::make_shared<tolvex::state::Container>();
     QQuickView m_window;
     PresentedFrames m_frames{m_window};
+    QPointer<QQuickItem> m_cells;
     QNetworkAccessManager m_network;
     tolvex::state::Subscription m_keepSaving;
 };
@@ -495,6 +518,7 @@ bool runSwitches(Bench &bench, bool listStalls)
         const auto frames = bench.frames().counts();
         int reopened = 0;
         Clock::duration longestGap{};
+        Clock::time_point longestGapEnd;
         for (const auto &[path, count] : frames) {
             const auto was = before.find(path);
             const auto now = after.find(path);
@@ -503,14 +527,18 @@ bool runSwitches(Bench &bench, bool listStalls)
                 continue;
             if (now->second.first != was->second.first)
                 ++reopened;
-            longestGap = std::max(longestGap, count.longestGap);
+            if (count.longestGap > longestGap) {
+                longestGap = count.longestGap;
+                longestGapEnd = count.longestGapEnd;
+            }
         }
         const auto gapMs = duration_cast<milliseconds>(longestGap).count();
         const auto stallMs = duration_cast<milliseconds>(stalls.longest()).count();
-        std::printf("  -> %d x %d: %zu cells stay, %d re-opened; longest wait for a frame in them %lld ms; longest"
-                    " UI-thread stall %lld ms; every cell shows a picture %s %lld ms\n",
-            columns, rows, stays, reopened, static_cast<long long>(gapMs), static_cast<long long>(stallMs),
-            filled ? "after" : "NOT after", static_cast<long long>(fillMs));
+        const auto gapEndMs = duration_cast<milliseconds>(longestGapEnd - switched).count();
+        std::printf("  -> %d x %d: %zu cells stay, %d re-opened; longest wait for a frame in them %lld ms (ended %lld ms"
+                    " after the change); longest UI-thread stall %lld ms; every cell shows a picture %s %lld ms\n",
+            columns, rows, stays, reopened, static_cast<long long>(gapMs), static_cast<long long>(gapEndMs),
+            static_cast<long long>(stallMs), filled ? "after" : "NOT after", static_cast<long long>(fillMs));
         if (listStalls) {
             for (const UiThreadStalls::Stall &stall : stalls.overGoal()) {
                 std::printf("     stall from %.6f s for %lld ms\n",

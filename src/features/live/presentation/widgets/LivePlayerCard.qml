@@ -37,8 +37,11 @@ Item {
     }
 
     // Only a channel that is there is fetched and played: behind "Channel not found" nothing runs.
+    // Built a slice of each frame, as the cell itself: the channels of a device's cells are found
+    // in one turn, and building all their cards in it would hold the window.
     Loader {
         anchors.fill: parent
+        asynchronous: true
         active: cellModel.channelFound
         sourceComponent: Item {
             CellChipLayout {

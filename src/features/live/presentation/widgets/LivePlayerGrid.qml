@@ -76,6 +76,8 @@ Item {
 
             readonly property real step: 8
 
+            objectName: "live-grid-cells"
+
             Repeater {
                 model: grid.cells
 
