@@ -276,11 +276,12 @@ TEST_F(MpvLivePlayerTest, release_whileItsTeardownWaitsItsTurn_drawsNoMoreFrames
     std::promise<void> turn;
     m_releaseQueue->post([next = turn.get_future().share()] { next.wait(); });
     player.release();
-    // What was under way when it was released may still come.
+    // What was under way when it was released may still come, and the pause, which the core
+    // takes in its own time, redraws the picture it stops on.
     QTest::qWait(500);
     const quint64 settled = frames->latest().serial;
     QTest::qWait(1000);
-    EXPECT_EQ(frames->latest().serial, settled) << "25 frames a second would have drawn 25";
+    EXPECT_LE(frames->latest().serial, settled + 2) << "25 frames a second would have drawn 25";
     turn.set_value();
 }
 
