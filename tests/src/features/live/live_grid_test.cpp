@@ -198,9 +198,9 @@ TEST_F(LiveGridModelTest, changes_moveRowsAndKeepEachPlayerCell)
     EXPECT_EQ(third.data(LiveGridCellList::DeviceNameRole).toString(), QStringLiteral("A"));
 }
 
-// A layout that drops many cells lets a few go at once and the rest over the next frames, hidden
-// meanwhile; a hidden cell that the layout takes back keeps its row, so its view and player stay.
-TEST_F(LiveGridModelTest, shrink_manyCells_fewGoAtOnceTheRestHiddenUntilLaterFrames)
+// A layout that drops many cells hides them all at once and lets them go a few a frame from the
+// next one on; a hidden cell that the layout takes back keeps its row, so its view and player stay.
+TEST_F(LiveGridModelTest, shrink_manyCells_hiddenAtOnceAndGoneOverTheNextFrames)
 {
     LiveGridModel grid;
     QAbstractItemModelTester tester(grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -212,10 +212,16 @@ TEST_F(LiveGridModelTest, shrink_manyCells_fewGoAtOnceTheRestHiddenUntilLaterFra
     const auto keyOf = [&](int row) { return grid.cells()->index(row).data(LiveGridCellList::KeyRole).toString(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() == 40 && !leaving(39); }, 2000));
 
+    int largestRemoval = 0;
+    QObject::connect(grid.cells(), &QAbstractItemModel::rowsRemoved, [&](const QModelIndex &, int from, int to) {
+        largestRemoval = std::max(largestRemoval, to - from + 1);
+    });
     container.notifier(gridLayoutControllerProvider).setLayout(2, 2);
-    ASSERT_EQ(grid.cells()->rowCount(), 40 - LiveGridModel::kCellsAtOnce);
+    ASSERT_EQ(grid.cells()->rowCount(), 40);
     for (int row = 0; row < grid.cells()->rowCount(); ++row)
         EXPECT_EQ(leaving(row), row >= 4) << qPrintable(keyOf(row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.cells()->rowCount() < 40; }, 2000));
+    EXPECT_LE(largestRemoval, LiveGridModel::kCellsAtOnce);
     const QPersistentModelIndex comingBack = grid.cells()->index(grid.cells()->rowCount() - 1);
     const QString comingBackKey = keyOf(comingBack.row());
 

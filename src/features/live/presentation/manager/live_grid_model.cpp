@@ -145,7 +145,10 @@ void LiveGridModel::updateCells()
     }
     m_layoutCells = std::move(rows);
     m_entering = QSet<QString>(entering.begin() + std::min<qsizetype>(kCellsAtOnce, entering.size()), entering.end());
-    m_leaving = leaving.mid(kCellsAtOnce);
+    // A few go at once. Many are only hidden in this turn, which also lays out the cells that
+    // stay, and go over the next frames: tearing the first of them down in it as well held the
+    // window for a tenth of a second when a 16 x 9 grid became 4 x 3.
+    m_leaving = leaving.size() > kCellsAtOnce ? leaving : QList<LiveGridRow>();
     publishCells();
 }
 
