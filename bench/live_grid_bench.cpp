@@ -107,7 +107,9 @@ QString streamPath(const VideoView *view)
 }
 
 /// Per stream path, the frames its view presented and the longest wait between two, read at
-/// each scene synchronisation (the UI thread waits then, so the views may be read).
+/// each scene synchronisation (the UI thread waits then, so the views may be read); and the
+/// window's longest wait between two synchronisations and longest drawing of a frame, which tell
+/// a cell's wait for its player from its wait for the window.
 class PresentedFrames
 {
 public:
@@ -115,6 +117,15 @@ public:
     {
         QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [this] { sample(); },
             Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::beforeRendering, &window, [this] {
+            std::lock_guard lock(m_mutex);
+            m_drawingFrom = Clock::now();
+        }, Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
+            std::lock_guard lock(m_mutex);
+            if (m_drawingFrom != Clock::time_point{})
+                m_longestDrawing = std::max(m_longestDrawing, Clock::now() - m_drawingFrom);
+        }, Qt::DirectConnection);
     }
 
     /// The views on screen now (UI thread).
@@ -130,6 +141,21 @@ public:
         m_counts.clear();
         m_syncs = 0;
         m_started = Clock::now();
+        m_lastSync = m_started;
+        m_longestSyncGap = {};
+        m_longestDrawing = {};
+    }
+    /// Since the restart: the longest wait between two synchronisations of the window's scene.
+    Clock::duration longestSyncGap() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_longestSyncGap;
+    }
+    /// Since the restart: the longest a frame took from its drawing's start until on screen.
+    Clock::duration longestDrawing() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_longestDrawing;
     }
     /// The window's frames since the restart (each frame synchronises the scene once).
     int windowFrames() const
@@ -167,6 +193,8 @@ private:
         std::lock_guard lock(m_mutex);
         const Clock::time_point now = Clock::now();
         ++m_syncs;
+        m_longestSyncGap = std::max(m_longestSyncGap, now - m_lastSync);
+        m_lastSync = now;
         for (const QPointer<VideoView> &view : m_views) {
             // Cells that left the grid are gone; none goes while the UI thread waits here.
             if (!view)
@@ -192,6 +220,10 @@ private:
     std::map<QString, Entry> m_counts;
     int m_syncs = 0;
     Clock::time_point m_started = Clock::now();
+    Clock::time_point m_lastSync = m_started;
+    Clock::duration m_longestSyncGap{};
+    Clock::time_point m_drawingFrom;
+    Clock::duration m_longestDrawing{};
 };
 
 /// The longest time the UI thread did not come back to its event loop: a timer asks every 2 ms,
@@ -539,6 +571,9 @@ bool runSwitches(Bench &bench, bool listStalls)
                     " after the change); longest UI-thread stall %lld ms; every cell shows a picture %s %lld ms\n",
             columns, rows, stays, reopened, static_cast<long long>(gapMs), static_cast<long long>(gapEndMs),
             static_cast<long long>(stallMs), filled ? "after" : "NOT after", static_cast<long long>(fillMs));
+        std::printf("     the window: longest wait between two synchronisations %lld ms, longest drawing of a frame %lld ms\n",
+            static_cast<long long>(duration_cast<milliseconds>(bench.frames().longestSyncGap()).count()),
+            static_cast<long long>(duration_cast<milliseconds>(bench.frames().longestDrawing()).count()));
         if (listStalls) {
             for (const UiThreadStalls::Stall &stall : stalls.overGoal()) {
                 std::printf("     stall from %.6f s for %lld ms\n",
