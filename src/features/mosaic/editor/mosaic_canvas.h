@@ -13,9 +13,9 @@ namespace tolvex::mosaic {
 /// The editor's grid over the picture: lines between the 64 x 36 cells, the marked cells, and
 /// while a drag runs its rectangle, in three scene-graph nodes that change apart (lines on a
 /// resize, cells on a grid change, the rectangle per move): on OpenGL each one geometry, on Qt
-/// Quick's software renderer, which draws no geometry of its own, rectangle nodes. A finished drag marks (or, erasing,
-/// clears) every cell it spans on a private copy of the grid and hands the new cells out when
-/// any changed; a click without movement does nothing.
+/// Quick's software renderer, which draws no geometry of its own, rectangle nodes. A finished
+/// drag marks (or, erasing, clears) every cell it spans on a private copy of the grid and hands
+/// the new cells out when any changed; a click without movement does nothing.
 class MosaicCanvas : public QQuickItem
 {
     Q_OBJECT
