@@ -9,6 +9,7 @@ manager, D-Bus session, notification recorder, test hub)."""
 import argparse
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -321,6 +322,17 @@ class Road:
         self.screen.move(SCREEN[0] - 8, SCREEN[1] - 8)
         time.sleep(0.5)
 
+    def slow_transcoder(self):
+        """A folder whose ffmpeg waits 2 s before it becomes the real one: on a fast machine the
+        burn-in of the short clip ends before the download list can be read again, and the
+        Transcoding status would come and go unseen."""
+        folder = Path(self.options.work) / "slow-ffmpeg"
+        folder.mkdir(exist_ok=True)
+        program = folder / "ffmpeg"
+        program.write_text('#!/bin/sh\nsleep 2\nexec "%s" "$@"\n' % shutil.which("ffmpeg"), encoding="utf-8")
+        program.chmod(0o755)
+        return folder
+
     def notified(self, summary_or_body):
         lines = self.notifications.read_text(encoding="utf-8").splitlines()
         return [n for n in map(json.loads, lines) if summary_or_body in (n["summary"], n["body"])]
@@ -339,6 +351,7 @@ class Road:
             # a graphics card has it. The start-up's lines say which it took.
             "QT_LOGGING_RULES": "tolvex.startup.debug=true",
         })
+        environment["PATH"] = "%s:%s" % (self.slow_transcoder(), environment["PATH"])
         preload = os.environ.get("TOLVEX_E2E_PRELOAD")
         if preload:
             environment["LD_PRELOAD"] = preload
