@@ -180,7 +180,6 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     if (!node) {
         node = window()->createImageNode();
-        node->setFiltering(QSGTexture::Linear);
         m_shownSerial = 0;
     }
     if (frame.serial != m_shownSerial) {
@@ -191,7 +190,14 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         m_provider->replace(texture);
         m_shownSerial = frame.serial;
     }
-    node->setRect(pictureRect(frame.image.size(), size(), window()->effectiveDevicePixelRatio()));
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QRectF picture = pictureRect(frame.image.size(), size(), ratio);
+    // A frame drawn pixel for pixel is copied: filtering it would gain nothing, and the software
+    // renderer draws a filtered image through the slow path of its painter, which hands each
+    // view of more than 96 lines to a pool of threads and waits for them.
+    const bool pixelForPixel = picture.size() == QSizeF(frame.image.size()) / ratio;
+    node->setFiltering(pixelForPixel ? QSGTexture::Nearest : QSGTexture::Linear);
+    node->setRect(picture);
     return node;
 }
 

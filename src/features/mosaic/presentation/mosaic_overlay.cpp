@@ -51,7 +51,7 @@ namespace {
 const QString kFragmentShader = QStringLiteral(":/qt/qml/Tolvex/Features/Mosaic/shaders/pixelate.frag.qsb");
 const QUrl kErrorLabel(QStringLiteral("qrc:/qt/qml/Tolvex/Features/Mosaic/presentation/MosaicErrorLabel.qml"));
 /// The black layer over the pixelated cells: alpha 0x1F.
-constexpr double kTint = 31.0 / 255.0;
+constexpr int kTintLevel = 0x1F;
 
 /// Where run's cells lie in the item, the grid spread over area.
 QRectF runRect(const CellRun &run, const QRectF &area)
@@ -88,22 +88,24 @@ QRectF textureRectOf(const QRectF &area, const QQuickItem &overlay, const media:
             inVideo.width() / frameRect.width(), inVideo.height() / frameRect.height()};
 }
 
-/// One texel per cell: the frame's colour at the cell's centre, already under the tint.
+/// One texel per cell: the frame's colour at the cell's centre, already under the tint. Made for
+/// every frame of every masked view on the scene graph's thread, so it works on the pixels'
+/// words rather than through colours.
 QImage cellCopy(const QImage &frame, const QRectF &textureRect)
 {
-    QImage copy(MosaicGrid::kColumns, MosaicGrid::kRows, QImage::Format_RGBA8888_Premultiplied);
+    QImage copy(MosaicGrid::kColumns, MosaicGrid::kRows, QImage::Format_ARGB32_Premultiplied);
     copy.fill(Qt::transparent);
+    const auto tinted = [](int channel) { return (channel * (255 - kTintLevel) + 127) / 255; };
     for (int y = 0; y < MosaicGrid::kRows; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(copy.scanLine(y));
         for (int x = 0; x < MosaicGrid::kColumns; ++x) {
             const double u = textureRect.x() + (x + 0.5) / MosaicGrid::kColumns * textureRect.width();
             const double v = textureRect.y() + (y + 0.5) / MosaicGrid::kRows * textureRect.height();
             const QPoint pixel(int(u * frame.width()), int(v * frame.height()));
             if (!frame.rect().contains(pixel))
                 continue;
-            const QColor colour = frame.pixelColor(pixel);
-            copy.setPixelColor(x, y, QColor::fromRgbF(float(colour.redF() * (1 - kTint)),
-                                                      float(colour.greenF() * (1 - kTint)),
-                                                      float(colour.blueF() * (1 - kTint)), 1.0f));
+            const QRgb colour = frame.pixel(pixel);
+            line[x] = qRgb(tinted(qRed(colour)), tinted(qGreen(colour)), tinted(qBlue(colour)));
         }
     }
     return copy;
