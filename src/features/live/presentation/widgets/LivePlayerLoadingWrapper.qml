@@ -25,16 +25,28 @@ Item {
         channelId: root.channelId
     }
 
+    // The picture is built a slice of each frame, the waiting view staying until it is there:
+    // the players of a large layout come in a burst, and building their views in the turn that
+    // delivers them would hold the window.
     Loader {
         anchors.fill: parent
+        active: pictureView.status !== Loader.Ready
         sourceComponent: {
             switch (holder.stage) {
-            case LivePlayerHolderModel.Ready: return picture;
             case LivePlayerHolderModel.Failed: return failure;
             case LivePlayerHolderModel.Absent: return absent;
             default: return loading;
             }
         }
+    }
+    Loader {
+        id: pictureView
+        anchors.fill: parent
+        asynchronous: true
+        // Its item is in the scene while it is being built.
+        visible: status === Loader.Ready
+        active: holder.stage === LivePlayerHolderModel.Ready
+        sourceComponent: picture
     }
     Component {
         id: loading

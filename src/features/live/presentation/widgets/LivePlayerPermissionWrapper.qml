@@ -22,9 +22,22 @@ Item {
         channelId: root.channelId
     }
 
+    // The child is built a slice of each frame, the fetching view staying until it is there: the
+    // addresses of a large layout come in a burst, and building their views in the turn that
+    // delivers them would hold the window.
     Loader {
         anchors.fill: parent
-        sourceComponent: url.failed ? failure : url.loading ? fetching : root.child
+        active: url.failed || childView.status !== Loader.Ready
+        sourceComponent: url.failed ? failure : fetching
+    }
+    Loader {
+        id: childView
+        anchors.fill: parent
+        asynchronous: true
+        // Its item is in the scene while it is being built.
+        visible: status === Loader.Ready
+        active: !url.failed && !url.loading
+        sourceComponent: root.child
     }
     Component {
         id: fetching
