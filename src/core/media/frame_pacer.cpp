@@ -75,4 +75,14 @@ void FramePacer::redraw()
     }
 }
 
+FrameSlack::Duration FrameSlack::next(std::optional<Duration> interval)
+{
+    if (!interval || *interval > kLongestInterval) {
+        m_usual = Duration::zero();
+        return Duration::zero();
+    }
+    m_usual = m_usual == Duration::zero() ? *interval : (m_usual * 7 + *interval) / 8;
+    return std::clamp(m_usual * 2 - *interval, Duration::zero(), m_usual * 3 / 4);
+}
+
 } // namespace tolvex::media

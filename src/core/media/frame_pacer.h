@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 class QQuickItem;
@@ -53,6 +54,27 @@ private:
     QElapsedTimer m_clock;
     qint64 m_dueMs = 0;
     qint64 m_redrawnMs = -1;
+};
+
+/// How long the new frames of one source may wait to be drawn: three quarters of the source's
+/// usual interval, and less for a frame more than a quarter of it late, by what it came later
+/// than that. A late frame that waited its full share on top of its lateness would leave the
+/// picture still for nearly two intervals; so two frames shown lie at most two usual intervals
+/// apart while the frames keep coming, and the frames of a small jitter are still drawn together.
+class FrameSlack
+{
+public:
+    using Duration = FramePacer::Duration;
+
+    /// Frames further apart than this do not come at a rate: each shows at once.
+    static constexpr Duration kLongestInterval = FramePacer::kLongestSlack * 4 / 3;
+
+    /// A frame came interval after the one before, or is the first (nullopt): how long it may wait.
+    Duration next(std::optional<Duration> interval);
+
+private:
+    /// Follows the source's rate slowly, so that one late frame hardly moves it; zero after a pause.
+    Duration m_usual{0};
 };
 
 } // namespace tolvex::media

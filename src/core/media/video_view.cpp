@@ -1,7 +1,5 @@
 #include "core/media/video_view.h"
 
-#include "core/media/frame_pacer.h"
-
 #include <QQuickWindow>
 #include <QRunnable>
 #include <QSGImageNode>
@@ -32,10 +30,6 @@ private:
 };
 
 namespace {
-
-// Frames further apart than this do not come at a rate: each shows at once. A frame waits at
-// most three quarters of its interval.
-constexpr std::chrono::milliseconds kLongestInterval = FramePacer::kLongestSlack * 4 / 3;
 
 /// Deletes a provider on the scene-graph thread, where its texture lives.
 class ProviderCleanup final : public QRunnable
@@ -93,6 +87,7 @@ void VideoView::setSource(VideoSource *source)
         m_frames = source->frames();
         m_shownSerial = 0;
         m_sinceFrame.invalidate();
+        m_slack = {};
         m_connection = connect(source, &VideoSource::frameArrived, this, &VideoView::onFrameArrived);
         if (m_frames->latest().serial != 0)
             onFrameArrived();
@@ -156,12 +151,12 @@ void VideoView::onFrameArrived()
     }
     // Drawn with the frames of other views before the next one of this source comes: a quarter
     // of the interval is left for the jitter of the players and the time the drawing takes.
-    // After a pause (or the first frame) it shows at once.
-    using std::chrono::milliseconds;
-    const milliseconds interval(m_sinceFrame.isValid() ? m_sinceFrame.restart() : kLongestInterval.count() + 1);
-    if (!m_sinceFrame.isValid())
+    std::optional<FrameSlack::Duration> interval;
+    if (m_sinceFrame.isValid())
+        interval = FrameSlack::Duration(m_sinceFrame.restart());
+    else
         m_sinceFrame.start();
-    const milliseconds slack = interval > kLongestInterval ? milliseconds::zero() : interval * 3 / 4;
+    const FrameSlack::Duration slack = m_slack.next(interval);
     if (QQuickWindow *shownIn = window())
         FramePacer::of(*shownIn).request(this, slack);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/media/frame_pacer.h"
 #include "core/media/video_frames.h"
 #include "core/media/video_source.h"
 
@@ -73,6 +74,7 @@ private:
     bool m_hasFrame = false;
     // Since the last new frame, which tells how long the next may wait to be drawn.
     QElapsedTimer m_sinceFrame;
+    FrameSlack m_slack;
     // Made on the scene-graph thread on first use; owns the frame texture, so that filtering
     // items never hold a texture the view's node has dropped.
     mutable FrameTextureProvider *m_provider = nullptr;

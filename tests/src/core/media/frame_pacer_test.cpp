@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace tolvex::media {
 namespace {
 
@@ -27,6 +30,35 @@ TEST(FramePacerTest, delay_waitsForTheFirstDueFrameAndKeepsToTheTick)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FramePacer::delay(c.untilDue, c.sinceRedraw, 16ms), c.delay) << c.name;
+}
+
+// Each case feeds one source's intervals in turn and looks at the slack of the last frame.
+TEST(FrameSlackTest, next_leavesAFrameLateBeyondTheJitterLessWaitAndAFrameAfterAPauseNone)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::optional<FramePacer::Duration>> intervals;
+        FramePacer::Duration slack;
+    };
+    const Case cases[] = {
+        {"the first frame shows at once", {std::nullopt}, 0ms},
+        {"a steady 25 fps frame waits three quarters of its interval", {std::nullopt, 40ms, 40ms, 40ms}, 30ms},
+        {"a frame 10 ms late keeps its share, to be drawn with the others", {std::nullopt, 40ms, 40ms, 50ms}, 30ms},
+        {"a frame 20 ms late waits less", {std::nullopt, 40ms, 40ms, 60ms}, 24ms},
+        {"a frame an interval late waits little", {std::nullopt, 40ms, 40ms, 80ms}, 10ms},
+        {"a frame two intervals late shows at once", {std::nullopt, 40ms, 40ms, 100ms}, 0ms},
+        {"a frame early after a late one waits no longer than its share", {std::nullopt, 40ms, 40ms, 70ms, 10ms}, 28ms},
+        {"a frame after a pause shows at once", {std::nullopt, 40ms, 40ms, 500ms}, 0ms},
+        {"after the pause the rate is learnt afresh", {std::nullopt, 40ms, 500ms, 100ms}, 75ms},
+    };
+    for (const Case &c : cases) {
+        FrameSlack slack;
+        FramePacer::Duration last{};
+        for (const auto &interval : c.intervals)
+            last = slack.next(interval);
+        EXPECT_EQ(last, c.slack) << c.name;
+    }
 }
 
 } // namespace
