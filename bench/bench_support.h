@@ -88,6 +88,47 @@ inline double residentMiB(qint64 pid)
     return match.hasMatch() ? match.captured(1).toDouble() / 1024 : 0;
 }
 
+/// The share of the machine's processor time that its hypervisor gave to other guests since
+/// this was made (the steal column of /proc/stat): on a shared virtual machine it can reach half
+/// of it, and a figure measured meanwhile tells the neighbours' load more than the program's.
+class StolenTime
+{
+public:
+    StolenTime()
+        : m_start(read())
+    {
+    }
+    double shareSinceStart() const
+    {
+        const Ticks now = read();
+        const double total = double(now.total - m_start.total);
+        return total > 0 ? double(now.stolen - m_start.stolen) / total : 0;
+    }
+
+private:
+    struct Ticks
+    {
+        unsigned long long total = 0;
+        unsigned long long stolen = 0;
+    };
+    static Ticks read()
+    {
+        QFile stat(QStringLiteral("/proc/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return {};
+        // cpu user nice system idle iowait irq softirq steal ...
+        const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+        Ticks ticks;
+        for (qsizetype i = 1; i < fields.size() && i <= 8; ++i)
+            ticks.total += fields[i].toULongLong();
+        if (fields.size() > 8)
+            ticks.stolen = fields[8].toULongLong();
+        return ticks;
+    }
+
+    Ticks m_start;
+};
+
 struct DecodeUsage
 {
     double cpuSeconds = 0; ///< over a window of the given seconds

@@ -23,6 +23,9 @@
 // The window is drawn with the scene graph the host program would choose on this display (Qt
 // Quick's software renderer where the only OpenGL is a software rasteriser); a last argument
 // --software-scene or --opengl-scene forces either, on Qt's default render loop for it.
+// Each measurement also prints the share of the machine's time that its hypervisor stole
+// meanwhile: on a shared virtual machine it comes and goes, and a run with much of it says
+// little.
 // --stall-times names, for the layout changes, each UI-thread stall over the goal by its start on
 // the monotonic clock, to cut a profile recorded with `perf record -k mono` to them.
 // Run it on a display, where the OpenGL of the X server is the software one:
@@ -458,6 +461,7 @@ struct GridFigures
     double windowRate = 0;
     double cpu = 0; ///< seconds, over the window scaled to exactly its length
     double xServerCpu = 0; ///< the X server's meanwhile
+    double stolen = 0; ///< the share of the machine's time its hypervisor took meanwhile
     QStringList paths;
 };
 
@@ -471,6 +475,7 @@ GridFigures measureGrid(Bench &bench, std::size_t count, int seconds = kLoadSeco
     waitMs(3000);
     bench.frames().restart();
     const tolvex::bench::XServerClock xServer;
+    const tolvex::bench::StolenTime stolen;
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -478,6 +483,7 @@ GridFigures measureGrid(Bench &bench, std::size_t count, int seconds = kLoadSeco
     const double wall = double(elapsed.elapsed()) / 1000;
     figures.cpu = (cpuSeconds(RUSAGE_SELF) - cpuBefore) * seconds / wall;
     figures.xServerCpu = xServer.secondsSinceStart() * seconds / wall;
+    figures.stolen = stolen.shareSinceStart();
     figures.windowRate = bench.frames().windowFrames() / wall;
     for (const auto &[path, count] : bench.frames().counts()) {
         figures.rates.push_back(count.frames / wall);
@@ -542,6 +548,7 @@ bool runSwitches(Bench &bench, bool listStalls)
         bench.frames().restart();
         stalls.restart();
         const Clock::time_point switched = Clock::now();
+        const tolvex::bench::StolenTime stolen;
         bench.setLayout(columns, rows);
         const bool filled = bench.waitForViews(std::size_t(capacity), 120000);
         const auto fillMs = duration_cast<milliseconds>(Clock::now() - switched).count();
@@ -571,9 +578,11 @@ bool runSwitches(Bench &bench, bool listStalls)
                     " after the change); longest UI-thread stall %lld ms; every cell shows a picture %s %lld ms\n",
             columns, rows, stays, reopened, static_cast<long long>(gapMs), static_cast<long long>(gapEndMs),
             static_cast<long long>(stallMs), filled ? "after" : "NOT after", static_cast<long long>(fillMs));
-        std::printf("     the window: longest wait between two synchronisations %lld ms, longest drawing of a frame %lld ms\n",
+        std::printf("     the window: longest wait between two synchronisations %lld ms, longest drawing of a frame %lld ms;"
+                    " the machine's time stolen by its hypervisor meanwhile %.0f %%\n",
             static_cast<long long>(duration_cast<milliseconds>(bench.frames().longestSyncGap()).count()),
-            static_cast<long long>(duration_cast<milliseconds>(bench.frames().longestDrawing()).count()));
+            static_cast<long long>(duration_cast<milliseconds>(bench.frames().longestDrawing()).count()),
+            stolen.shareSinceStart() * 100);
         if (listStalls) {
             for (const UiThreadStalls::Stall &stall : stalls.overGoal()) {
                 std::printf("     stall from %.6f s for %lld ms\n",
@@ -602,9 +611,10 @@ void report(const char *name, const GridFigures &grid, double decodeCpu)
     const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
     const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
     std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
-                "%.1f window frames a second; CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x\n",
+                "%.1f window frames a second; CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x"
+                " (%.0f %% of the machine's time stolen by its hypervisor meanwhile)\n",
         name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu, kLoadSeconds,
-        decodeCpu, grid.cpu / decodeCpu);
+        decodeCpu, grid.cpu / decodeCpu, grid.stolen * 100);
 }
 
 /// The window of the cell-th of 16 players in a 4 x 4 tiling of the 1920 x 1080 screen.
@@ -696,6 +706,7 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
         grid.xServerCpu / kPeerSeconds, appCores / floor);
     if (bestMpv)
         std::printf(", %.2f x %s", appCores / bestMpv->cores.own, bestMpv->name);
+    std::printf(" (%.0f %% of the machine's time stolen by its hypervisor meanwhile)", grid.stolen * 100);
     std::printf("\n  pictures per second of the application's cells:");
     for (const double rate : grid.rates)
         std::printf(" %.1f", rate);
