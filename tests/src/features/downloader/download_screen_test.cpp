@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
@@ -78,15 +79,34 @@ protected:
         const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, middle.toPoint());
     }
-    /// The menu item showing text, while a menu shows it.
-    QQuickItem *menuItem(const QString &text) { return harness::findText(view.contentItem(), text); }
+    /// The menu item showing text in a menu that is open: a menu that closes stays visible, its
+    /// items with it, until it has gone.
+    QQuickItem *menuItem(const QString &text)
+    {
+        return harness::findItem(view.contentItem(), [&](QQuickItem *item) {
+            const QObject *menu = item->property("menu").value<QObject *>();
+            return item->property("text").toString() == text && menu && menu->property("opened").toBool();
+        });
+    }
     bool openMenuOn(const QString &taskId)
     {
         QPointer<QQuickItem> cell = cellOf(taskId, 1);
         if (!cell)
             return false;
         rightClick(cell);
-        return waitUntil([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000);
+        // On a loaded machine the menu is placed again a frame after it opens, once its items
+        // have their sizes: it is clicked only after it kept its place for a moment.
+        QPointF place(-1, -1);
+        QElapsedTimer kept;
+        return waitUntil([&] {
+            const QQuickItem *item = menuItem(QStringLiteral("Copy Link"));
+            const QPointF now = item ? item->mapToScene(QPointF()) : QPointF(-1, -1);
+            if (!item || now != std::exchange(place, now)) {
+                kept.restart();
+                return false;
+            }
+            return kept.elapsed() >= 100;
+        }, 3000);
     }
     /// The tasks of the rows shown, top to bottom (the table hands cells on, so their order
     /// among the children says nothing).
@@ -140,7 +160,8 @@ TEST_F(DownloadScreen, menuOpenWhileASortMovesItsRow_neverActsOnTheTaskThatTookT
     EXPECT_TRUE(source->deleted.isEmpty() || source->deleted == QStringList{QStringLiteral("T2")}) << source->deleted.join(',').toStdString();
     EXPECT_FALSE(menuItem(QStringLiteral("Copy Link"))) << "the menu of a row that moved is closed";
 
-    // A menu on a row that stays acts on its own task.
+    // A menu on a row that stays acts on its own task, once the sort has placed every row.
+    ASSERT_TRUE(waitUntil([&] { return shownTasks() == QStringList({"T2", "T3", "T1"}); }, 3000)) << shownTasks().join(',').toStdString();
     ASSERT_TRUE(openMenuOn(QStringLiteral("T3")));
     QPointer<QQuickItem> remove = menuItem(QStringLiteral("Remove"));
     ASSERT_TRUE(remove);
