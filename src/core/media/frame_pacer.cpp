@@ -75,14 +75,18 @@ void FramePacer::redraw()
     }
 }
 
-FrameSlack::Duration FrameSlack::next(std::optional<Duration> interval)
+FrameSlack::Duration FrameSlack::next(std::optional<Duration> interval, std::optional<Duration> sinceShown)
 {
     if (!interval || *interval > kLongestInterval) {
         m_usual = Duration::zero();
         return Duration::zero();
     }
     m_usual = m_usual == Duration::zero() ? *interval : (m_usual * 7 + *interval) / 8;
-    return std::clamp(m_usual * 2 - *interval, Duration::zero(), m_usual * 3 / 4);
+    // The frame before was never drawn: this one takes its place, late already.
+    if (!sinceShown)
+        return Duration::zero();
+    const Duration slack = std::min(m_usual * 2 - *interval, m_usual * 3 / 2 - *sinceShown);
+    return std::clamp(slack, Duration::zero(), m_usual * 3 / 4);
 }
 
 } // namespace tolvex::media

@@ -56,11 +56,12 @@ private:
     qint64 m_redrawnMs = -1;
 };
 
-/// How long the new frames of one source may wait to be drawn: three quarters of the source's
-/// usual interval, and less for a frame more than a quarter of it late, by what it came later
-/// than that. A late frame that waited its full share on top of its lateness would leave the
-/// picture still for nearly two intervals; so two frames shown lie at most two usual intervals
-/// apart while the frames keep coming, and the frames of a small jitter are still drawn together.
+/// How long the new frames of one source may wait to be drawn, so that they are drawn together
+/// with the frames of other sources and yet the picture never stands still for long. A frame
+/// waits up to three quarters of the source's usual interval; a frame that comes late waits
+/// less, so that it is on screen at most one and a half usual intervals after the frame before
+/// it was and two after that frame came; one that takes the place of a frame never drawn shows
+/// at once. The frames of a small jitter are still drawn together.
 class FrameSlack
 {
 public:
@@ -69,8 +70,9 @@ public:
     /// Frames further apart than this do not come at a rate: each shows at once.
     static constexpr Duration kLongestInterval = FramePacer::kLongestSlack * 4 / 3;
 
-    /// A frame came interval after the one before, or is the first (nullopt): how long it may wait.
-    Duration next(std::optional<Duration> interval);
+    /// A frame came interval after the one before, or is the first (nullopt), and sinceShown
+    /// after the frame before was put on screen (nullopt: never drawn): how long it may wait.
+    Duration next(std::optional<Duration> interval, std::optional<Duration> sinceShown);
 
 private:
     /// Follows the source's rate slowly, so that one late frame hardly moves it; zero after a pause.

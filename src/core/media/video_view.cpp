@@ -86,7 +86,7 @@ void VideoView::setSource(VideoSource *source)
     if (source) {
         m_frames = source->frames();
         m_shownSerial = 0;
-        m_sinceFrame.invalidate();
+        m_frameCame.reset();
         m_slack = {};
         m_connection = connect(source, &VideoSource::frameArrived, this, &VideoView::onFrameArrived);
         if (m_frames->latest().serial != 0)
@@ -151,12 +151,23 @@ void VideoView::onFrameArrived()
     }
     // Drawn with the frames of other views before the next one of this source comes: a quarter
     // of the interval is left for the jitter of the players and the time the drawing takes.
+    using std::chrono::duration_cast;
+    const auto now = std::chrono::steady_clock::now();
+    const quint64 serial = m_frames->latest().serial;
     std::optional<FrameSlack::Duration> interval;
-    if (m_sinceFrame.isValid())
-        interval = FrameSlack::Duration(m_sinceFrame.restart());
-    else
-        m_sinceFrame.start();
-    const FrameSlack::Duration slack = m_slack.next(interval);
+    std::optional<FrameSlack::Duration> sinceShown;
+    if (m_frameCame) {
+        interval = duration_cast<FrameSlack::Duration>(now - *m_frameCame);
+        // A drawing the window made for other views may have shown that frame, or a later one,
+        // before the UI thread heard of it.
+        if (m_shownSerial >= m_cameSerial)
+            sinceShown = duration_cast<FrameSlack::Duration>(now - m_frameShown);
+    }
+    m_frameCame = now;
+    m_cameSerial = serial;
+    const FrameSlack::Duration slack = m_slack.next(interval, sinceShown);
+    if (m_shownSerial >= serial)
+        return;
     if (QQuickWindow *shownIn = window())
         FramePacer::of(*shownIn).request(this, slack);
 }
@@ -184,6 +195,7 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         textureProvider();
         m_provider->replace(texture);
         m_shownSerial = frame.serial;
+        m_frameShown = std::chrono::steady_clock::now();
     }
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QRectF picture = pictureRect(frame.image.size(), size(), ratio);

@@ -4,11 +4,12 @@
 #include "core/media/video_frames.h"
 #include "core/media/video_source.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace tolvex::media {
 
@@ -72,8 +73,11 @@ private:
     QMetaObject::Connection m_connection;
     quint64 m_shownSerial = 0;
     bool m_hasFrame = false;
-    // Since the last new frame, which tells how long the next may wait to be drawn.
-    QElapsedTimer m_sinceFrame;
+    // When the last new frame came and its serial, and when a new frame was last put on screen
+    // (written during the synchronisation), which tell how long the next may wait to be drawn.
+    std::optional<std::chrono::steady_clock::time_point> m_frameCame;
+    quint64 m_cameSerial = 0;
+    std::chrono::steady_clock::time_point m_frameShown;
     FrameSlack m_slack;
     // Made on the scene-graph thread on first use; owns the frame texture, so that filtering
     // items never hold a texture the view's node has dropped.
