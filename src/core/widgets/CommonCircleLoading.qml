@@ -28,7 +28,10 @@ Item {
         }
 
         // Turning is a transform on the scene graph: the star's texture is not repainted for it.
-        RotationAnimator on rotation {
+        // It turns on the UI thread, with the breathing: an animator would keep the software
+        // render loop's thread drawing on its own, and every change the UI thread hands it,
+        // the next screen's first frame among them, would wait for those drawings.
+        RotationAnimation on rotation {
             from: 0
             to: 360
             duration: 3000
