@@ -27,12 +27,15 @@ state::AsyncValue<bool> RouterListenable::build(state::Ref &ref)
     m_startPageHeld = ref.watch(startPageHoldProvider);
     // The router reads the new state, so it is told once the state is in place: on the next turn.
     if (!signedIn.isLoading()) {
-        ref.schedule(state::Duration::zero(), [this] {
-            if (m_listener)
-                m_listener();
-        });
+        ref.schedule(state::Duration::zero(), [this] { tellRouter(); });
     }
     return signedIn;
+}
+
+void RouterListenable::tellRouter() const
+{
+    if (m_listener)
+        m_listener();
 }
 
 std::optional<QString> RouterListenable::redirect(const Location &location) const

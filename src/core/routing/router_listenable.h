@@ -25,6 +25,9 @@ public:
     void removeListener() override { m_listener = {}; }
     /// The location to open instead of location, or none.
     std::optional<QString> redirect(const Location &location) const;
+    /// Tells the router now, rather than on the next turn, to evaluate its redirect again: for a
+    /// change already in place, read from its holder.
+    void tellRouter() const;
 
 private:
     std::function<void()> m_listener;

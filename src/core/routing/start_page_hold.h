@@ -27,8 +27,9 @@ public:
 extern const state::NotifierProvider<StartPageHold> startPageHoldProvider;
 
 /// Holds the start page of the router on container until window has swapped to the screen the
-/// first frame synchronised after this call. Call it just before the root view is set, so that
-/// the router starts held and that frame is the root view's first.
+/// first frame synchronised after this call, and ends the hold before the window prepares its next
+/// frame, which then shows what replaces the start page. Call it just before the root view is
+/// set, so that the router starts held and that frame is the root view's first.
 void holdStartPageUntilShown(QQuickWindow &window, const std::shared_ptr<state::Container> &container);
 
 } // namespace tolvex::routing

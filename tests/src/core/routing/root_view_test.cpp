@@ -52,27 +52,34 @@ TEST(RootViewTest, start_noSession_showsSplashThenSignIn)
 }
 
 // A session known at once, as when the credential store answers the token straight away: the
-// start-up's hold keeps the splash screen until it was drawn, and the sign-in screen follows it.
-TEST(RootViewTest, start_sessionKnownAtOnce_drawsSplashBeforeSignIn)
+// start-up's hold keeps the splash screen until it was drawn, and the very next frame the window
+// prepares shows the sign-in screen.
+TEST(RootViewTest, start_sessionKnownAtOnce_drawsSplashThenSignInInTheNextFrame)
 {
     harness::RootViewContainer root;
     root.container->overrideWithValue(routing::signedInStateProvider, AsyncValue<bool>::data(false));
     QQuickView window;
-    // Each synchronised frame's screen, read while the UI thread waits for the render thread.
+    // Each synchronised frame's screen, read while the UI thread waits for the render thread, and
+    // "shown" for each frame swapped to the screen; a step that repeats the one before is left out.
     QMutex framesMutex;
     QStringList frames;
+    const auto note = [&](const QString &step) {
+        const QMutexLocker lock(&framesMutex);
+        if (frames.isEmpty() || frames.last() != step)
+            frames.append(step);
+    };
     QObject::connect(
         &window, &QQuickWindow::afterSynchronizing, &window,
         [&] {
             QQuickItem *scene = window.rootObject();
-            const QString screen = !scene                                  ? QStringLiteral("none")
-                : showsText(scene, QStringLiteral("Welcome to TolvexIoT")) ? QStringLiteral("splash")
-                : showsText(scene, QStringLiteral("Sign in"))              ? QStringLiteral("sign-in")
-                                                                           : QStringLiteral("other");
-            const QMutexLocker lock(&framesMutex);
-            if (frames.isEmpty() || frames.last() != screen)
-                frames.append(screen);
+            note(!scene                                                    ? QStringLiteral("none")
+                    : showsText(scene, QStringLiteral("Welcome to TolvexIoT")) ? QStringLiteral("splash")
+                    : showsText(scene, QStringLiteral("Sign in"))              ? QStringLiteral("sign-in")
+                                                                               : QStringLiteral("other"));
         },
+        Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [&] { note(QStringLiteral("shown")); },
         Qt::DirectConnection);
 
     routing::holdStartPageUntilShown(window, root.container);
@@ -83,7 +90,8 @@ TEST(RootViewTest, start_sessionKnownAtOnce_drawsSplashBeforeSignIn)
     }));
 
     const QMutexLocker lock(&framesMutex);
-    EXPECT_EQ(frames.join(QStringLiteral(" > ")), QStringLiteral("splash > sign-in"));
+    const QStringList untilSignIn = frames.mid(0, frames.indexOf(QStringLiteral("sign-in")) + 1);
+    EXPECT_EQ(untilSignIn.join(QStringLiteral(" > ")).toStdString(), "splash > shown > sign-in");
 }
 
 // The error page of a location that has no route: it follows its location while it stays, and
