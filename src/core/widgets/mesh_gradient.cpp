@@ -1,9 +1,13 @@
 #include "core/widgets/mesh_gradient.h"
 
-#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numbers>
 
 namespace tolvex {
@@ -64,21 +68,119 @@ QImage MeshGradient::picture(QSize samples, QSizeF boxSize, double time) const
     return image;
 }
 
-MeshGradientStill::MeshGradientStill(QQuickItem *parent) : QQuickPaintedItem(parent)
+/// The drawings of one item: started on the UI thread, drawn by worker threads, taken by the
+/// render thread.
+class MeshGradientStill::Drawings : public std::enable_shared_from_this<Drawings>
 {
-    // Painted once per change, copied for every frame.
-    setRenderTarget(QQuickPaintedItem::Image);
+public:
+    /// Starts drawing subject on the thread pool.
+    void start(const Subject &subject)
+    {
+        const quint64 serial = [this] {
+            const std::lock_guard lock(m_mutex);
+            return ++m_started;
+        }();
+        QThreadPool::globalInstance()->start([drawings = shared_from_this(), subject, serial] {
+            drawings->finish(serial, drawing(subject.mesh, subject.box, subject.pixels, subject.time));
+        });
+    }
+
+    /// The drawing started last and its serial, once it is finished; none and 0 before the first
+    /// start.
+    std::pair<QImage, quint64> newest()
+    {
+        std::unique_lock lock(m_mutex);
+        m_finishedOne.wait(lock, [this] { return m_finishedSerial == m_started; });
+        return {m_finished, m_finishedSerial};
+    }
+
+private:
+    void finish(quint64 serial, QImage image)
+    {
+        const std::lock_guard lock(m_mutex);
+        // Drawings started one after the other may end the other way round.
+        if (serial <= m_finishedSerial)
+            return;
+        m_finishedSerial = serial;
+        m_finished = std::move(image);
+        m_finishedOne.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_finishedOne;
+    quint64 m_started = 0;
+    quint64 m_finishedSerial = 0;
+    QImage m_finished;
+};
+
+MeshGradientStill::MeshGradientStill(QQuickItem *parent)
+    : QQuickItem(parent)
+    , m_drawings(std::make_shared<Drawings>())
+{
+    setFlag(ItemHasContents);
 }
 
-void MeshGradientStill::paint(QPainter *painter)
+MeshGradientStill::~MeshGradientStill() = default;
+
+QImage MeshGradientStill::drawing(const MeshGradient &mesh, QSizeF boxSize, QSize pixels, double time)
 {
-    const QSizeF box = size();
-    if (box.isEmpty())
+    const QSize samples(std::clamp(int(std::ceil(boxSize.width() / kSampleSpacing)), 2, 512),
+        std::clamp(int(std::ceil(boxSize.height() / kSampleSpacing)), 2, 512));
+    return mesh.picture(samples, boxSize, time).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void MeshGradientStill::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        startDrawing();
+}
+
+void MeshGradientStill::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // Another window, or another screen of the window, may have other pixels to the point.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        startDrawing();
+}
+
+void MeshGradientStill::startDrawing()
+{
+    const QQuickWindow *shownIn = window();
+    if (!shownIn || width() <= 0 || height() <= 0)
         return;
-    const QSize samples(std::clamp(int(std::ceil(box.width() / kSampleSpacing)), 2, 512),
-        std::clamp(int(std::ceil(box.height() / kSampleSpacing)), 2, 512));
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(QPointF(0, 0), box), m_mesh.picture(samples, box, m_time));
+    const Subject subject {m_mesh, m_time, size(), (size() * shownIn->effectiveDevicePixelRatio()).toSize()};
+    if (subject == m_started)
+        return;
+    m_started = subject;
+    m_drawings->start(subject);
+    update();
+}
+
+QSGNode *MeshGradientStill::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    const auto [image, serial] = m_drawings->newest();
+    if (image.isNull() || width() <= 0 || height() <= 0) {
+        delete node;
+        m_shownSerial = 0;
+        return nullptr;
+    }
+    // A new node for a new drawing: a node that owns its texture deletes it with itself, in every
+    // scene graph.
+    if (!node || serial != m_shownSerial) {
+        delete node;
+        node = window()->createImageNode();
+        node->setTexture(window()->createTextureFromImage(image));
+        node->setOwnsTexture(true);
+        m_shownSerial = serial;
+    }
+    // Copied where it is drawn pixel for pixel: the software renderer draws a filtered image
+    // through the slow path of its painter.
+    const bool pixelForPixel = QSizeF(image.size()) == size() * window()->effectiveDevicePixelRatio();
+    node->setFiltering(pixelForPixel ? QSGTexture::Nearest : QSGTexture::Linear);
+    node->setRect(boundingRect());
+    return node;
 }
 
 void MeshGradientStill::setColor(std::size_t index, const QColor &color)
@@ -86,7 +188,7 @@ void MeshGradientStill::setColor(std::size_t index, const QColor &color)
     if (m_mesh.colors[index] == color)
         return;
     m_mesh.colors[index] = color;
-    update();
+    startDrawing();
     emit meshChanged();
 }
 
@@ -95,7 +197,7 @@ void MeshGradientStill::setValue(double &member, double value)
     if (member == value)
         return;
     member = value;
-    update();
+    startDrawing();
     emit meshChanged();
 }
 

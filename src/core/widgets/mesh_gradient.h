@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace tolvex {
 
@@ -28,13 +30,18 @@ struct MeshGradient
     /// The gradient over a box of boxSize points at time (seconds), one premultiplied pixel per
     /// sample of a grid of samples, each at the centre of its part of the box.
     QImage picture(QSize samples, QSizeF boxSize, double time) const;
+
+    bool operator==(const MeshGradient &) const = default;
 };
 
 /// The animated mesh where no shader runs (Qt Quick's software renderer): the gradient at the
-/// time it is given, computed at a sample per kSampleSpacing points and painted smoothly scaled
-/// into the item's texture, which the renderer then copies for each frame. Redrawn only when a
-/// value or the size changes.
-class MeshGradientStill : public QQuickPaintedItem
+/// time it is given, computed at a sample per kSampleSpacing points and smoothly scaled to the
+/// item's pixels, then copied for each frame. Drawn again only when a value or the size changes,
+/// on a worker thread from the moment of the change, while the UI thread goes on with the rest of
+/// the frame; the frame waits for the drawing when it is synchronised, so that it shows the mesh
+/// of its own values. Drawn while the scene is synchronised, it would hold both the UI thread
+/// and the render thread on the first frame of every screen that shows the mesh.
+class MeshGradientStill : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,6 +62,11 @@ public:
     static constexpr double kSampleSpacing = 8;
 
     explicit MeshGradientStill(QQuickItem *parent = nullptr);
+    ~MeshGradientStill() override;
+
+    /// The gradient of mesh over a box of boxSize points at time, drawn in pixels (device pixels
+    /// of the box): sampled every kSampleSpacing points and smoothly scaled.
+    static QImage drawing(const MeshGradient &mesh, QSizeF boxSize, QSize pixels, double time);
 
     QColor color0() const { return m_mesh.colors[0]; }
     void setColor0(const QColor &color) { setColor(0, color); }
@@ -75,17 +87,40 @@ public:
     double time() const { return m_time; }
     void setTime(double time) { setValue(m_time, time); }
 
-    void paint(QPainter *painter) override;
-
 signals:
     void meshChanged();
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+
 private:
+    /// What a drawing is of: the values, the box and its pixels.
+    struct Subject
+    {
+        MeshGradient mesh;
+        double time = 0;
+        QSizeF box;
+        QSize pixels;
+
+        bool operator==(const Subject &) const = default;
+    };
+    class Drawings;
+
+    /// Starts drawing the values at the size and pixels they have now, unless that drawing was
+    /// the last one started.
+    void startDrawing();
     void setColor(std::size_t index, const QColor &color);
     void setValue(double &member, double value);
 
     MeshGradient m_mesh;
     double m_time = 0;
+    std::optional<Subject> m_started;
+    /// Shared with the worker threads, which may outlive the item.
+    std::shared_ptr<Drawings> m_drawings;
+    /// The drawing the node shows; read and written on the render thread.
+    quint64 m_shownSerial = 0;
 };
 
 } // namespace tolvex

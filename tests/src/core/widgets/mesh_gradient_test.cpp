@@ -142,3 +142,19 @@ TEST_F(MeshGradientDrawing, animatedMeshAtATick_showsTheThemesGradient)
     EXPECT_EQ(still->time(), kTime);
     expectGradient(picture, theme, 3);
 }
+
+TEST_F(MeshGradientDrawing, stillGivenANewTime_showsItsGradientInTheNextFrame)
+{
+    draw(R"(import Tolvex.Core.Widgets
+MeshGradientStill {
+    width: 320; height: 180
+    color0: "#ff0000"; color1: "#00ff00"; color2: "#0000ff"; color3: "#ffffff"
+})");
+    auto *still = qobject_cast<MeshGradientStill *>(m_item.get());
+    ASSERT_NE(still, nullptr);
+
+    // The gradient is drawn away from the UI thread; the frame made straight after the change
+    // waits for it.
+    still->setTime(kTime);
+    expectGradient(m_window.grabWindow(), vividMesh(), 12);
+}
