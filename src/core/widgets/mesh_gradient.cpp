@@ -126,7 +126,8 @@ QImage MeshGradientStill::drawing(const MeshGradient &mesh, QSizeF boxSize, QSiz
 {
     const QSize samples(std::clamp(int(std::ceil(boxSize.width() / kSampleSpacing)), 2, 512),
         std::clamp(int(std::ceil(boxSize.height() / kSampleSpacing)), 2, 512));
-    return mesh.picture(samples, boxSize, time).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return mesh.picture(samples, boxSize, time)
+        .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void MeshGradientStill::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -139,15 +140,18 @@ void MeshGradientStill::geometryChange(const QRectF &newGeometry, const QRectF &
 void MeshGradientStill::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    // Another window, or another screen of the window, may have other pixels to the point.
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+    // Another window, or another screen of the window, may have other pixels to the point. A
+    // hidden still follows its values without drawing them: beside the shader, which draws the
+    // mesh where shaders run, its time changes with every frame.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged
+        || change == ItemVisibleHasChanged)
         startDrawing();
 }
 
 void MeshGradientStill::startDrawing()
 {
     const QQuickWindow *shownIn = window();
-    if (!shownIn || width() <= 0 || height() <= 0)
+    if (!shownIn || !isVisible() || width() <= 0 || height() <= 0)
         return;
     const Subject subject {m_mesh, m_time, size(), (size() * shownIn->effectiveDevicePixelRatio()).toSize()};
     if (subject == m_started)

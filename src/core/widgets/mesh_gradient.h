@@ -64,10 +64,6 @@ public:
     explicit MeshGradientStill(QQuickItem *parent = nullptr);
     ~MeshGradientStill() override;
 
-    /// The gradient of mesh over a box of boxSize points at time, drawn in pixels (device pixels
-    /// of the box): sampled every kSampleSpacing points and smoothly scaled.
-    static QImage drawing(const MeshGradient &mesh, QSizeF boxSize, QSize pixels, double time);
-
     QColor color0() const { return m_mesh.colors[0]; }
     void setColor0(const QColor &color) { setColor(0, color); }
     QColor color1() const { return m_mesh.colors[1]; }
@@ -108,8 +104,11 @@ private:
     };
     class Drawings;
 
-    /// Starts drawing the values at the size and pixels they have now, unless that drawing was
-    /// the last one started.
+    /// The gradient of mesh over a box of boxSize points at time, drawn in pixels (device pixels
+    /// of the box): sampled every kSampleSpacing points and smoothly scaled.
+    static QImage drawing(const MeshGradient &mesh, QSizeF boxSize, QSize pixels, double time);
+    /// Starts drawing the values at the size and pixels they have now, unless the item is not
+    /// shown or that drawing was the last one started.
     void startDrawing();
     void setColor(std::size_t index, const QColor &color);
     void setValue(double &member, double value);
