@@ -152,7 +152,7 @@ bool DownloadWorker::cancel(const QStringList &taskIds)
         }
         auto record = m_database.find(taskId);
         // A stalled task is final but keeps its partial file, which Cancel takes away.
-        if (!record || (isFinal(record->status) && !record->resumable()))
+        if (!record || !record->cancelable())
             continue;
         QFile::remove(partPath(record->task));
         record->status = DownloadStatus::Canceled;
