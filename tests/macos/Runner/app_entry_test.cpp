@@ -81,15 +81,15 @@ TEST(AppEntry, entry_firstThenSecondLaunch_showsWindowThenHandsOver)
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.window.size() == QSize(800, 500); }));
 }
 
-// A lock the single-instance guard cannot create, as on a full disk: the host shows why, and the
+// A single-instance lock that cannot be taken, as on a full disk: the host shows why, and the
 // launch ends with the socket error's status.
-TEST(AppEntry, entry_lockThatCannotBeCreated_isReportedByTheHost)
+TEST(AppEntry, entry_lockThatCannotBeTaken_isReportedByTheHost)
 {
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
     const QString documents = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(QCoreApplication::applicationName());
-    // A folder where the lock file would be made.
+    // A folder where the lock file would be made: no launch ever takes that lock.
     ASSERT_TRUE(QDir().mkpath(QDir(documents).filePath(QStringLiteral("socket.lock"))));
 
     QLibrary library(QStringLiteral(TOLVEX_APP_LIBRARY));

@@ -90,8 +90,10 @@ struct ServiceHarness
 
     ServiceHarness(downloader::DownloadManagerOptions options,
         std::shared_ptr<downloader::TranscodingKit> transcoding, const QString &documents,
-        downloader::VideoMosaicProcessor::ChannelMosaicLoader loader)
-        : manager(std::make_shared<downloader::DownloadManager>(std::move(options))),
+        downloader::VideoMosaicProcessor::ChannelMosaicLoader loader,
+        std::shared_ptr<state::Clock> clock = std::make_shared<state::SystemClock>())
+        : container(std::move(clock)),
+          manager(std::make_shared<downloader::DownloadManager>(std::move(options))),
           kit(std::move(transcoding))
     {
         S::load(LocaleId {"en", std::nullopt, "US"});
@@ -368,6 +370,36 @@ TEST(VideoDownloadService, mosaicThatCannotBeFetched_staysPending_andBurnsAtTheN
     ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
     EXPECT_EQ(kit->encodes.size(), 1);
     EXPECT_EQ(h.contents(h.dir.filePath(QStringLiteral("Downloads/DEV_CH1_77_T1.mp4"))), QByteArray("encoded"));
+}
+
+TEST(VideoDownloadService, mosaicThatCannotBeFetched_isFetchedAgainWhileSignedIn_untilTheServiceGivesIt)
+{
+    ManagerHarness h;
+    auto kit = std::make_shared<tolvex::testing::FakeKit>();
+    int fetches = 0;
+    const auto loader = [&fetches](QString) -> state::Task<std::optional<QString>> {
+        if (++fetches < 3)
+            throw std::runtime_error("HTTP 503");
+        co_return mosaicText();
+    };
+    auto clock = std::make_shared<state::VirtualClock>();
+    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), loader, clock);
+    ASSERT_TRUE(runTask(service.service->startDownload(
+        fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
+    ASSERT_TRUE(waitUntil([&] { return fetches == 1 && service.service->mosaicIdle(); }));
+    clock->advance(std::chrono::seconds(29));
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(fetches, 1) << "not before its time";
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return fetches == 2 && service.service->mosaicIdle(); }));
+    EXPECT_EQ(service.record()->mosaic, MosaicState::Pending);
+    clock->advance(std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
+    EXPECT_EQ(fetches, 3);
+    EXPECT_EQ(kit->encodes.size(), 1);
+    clock->advance(std::chrono::minutes(5));
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(fetches, 3) << "no fetch once it is burnt in";
 }
 
 TEST(VideoDownloadService, pendingBurnInsOfAnEarlierRun_waitForASignedInSession)
