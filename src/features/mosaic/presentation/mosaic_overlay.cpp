@@ -7,11 +7,14 @@
 #include "features/mosaic/presentation/pixelate_material.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
+
+Q_LOGGING_CATEGORY(lcMosaic, "tolvex.mosaic")
 
 namespace tolvex::mosaic {
 
@@ -290,15 +293,29 @@ void MosaicOverlay::setErrorText(const QString &text)
     if (m_errorText == text)
         return;
     m_errorText = text;
-    if (!text.isEmpty() && !m_errorLabel) {
-        if (QQmlEngine *engine = qmlEngine(this)) {
-            QQmlComponent component(engine, kErrorLabel);
-            m_errorLabel = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"overlay", QVariant::fromValue(this)}}));
-            if (m_errorLabel)
-                m_errorLabel->setParentItem(this);
-        }
-    }
+    if (!text.isEmpty() && !m_errorLabel)
+        makeErrorLabel();
     emit errorTextChanged();
+}
+
+void MosaicOverlay::makeErrorLabel()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return;
+    QQmlComponent component(engine, kErrorLabel);
+    // This Qt dereferences a null pointer when a component that is not ready is asked to create
+    // with initial properties.
+    if (!component.isReady()) {
+        qCWarning(lcMosaic).noquote() << "the mosaic error label cannot be made:" << component.errorString();
+        return;
+    }
+    m_errorLabel = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"overlay", QVariant::fromValue(this)}}));
+    if (m_errorLabel) {
+        // Made from C++, it is this overlay's to delete.
+        m_errorLabel->setParent(this);
+        m_errorLabel->setParentItem(this);
+    }
 }
 
 bool MosaicOverlay::useShader() const

@@ -5,6 +5,7 @@
 #include "live_root_view_fixture.h"
 
 #include "core/media/release_queue.h"
+#include "features/devices/application/device_records.h"
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
@@ -15,6 +16,7 @@
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
 #include "support/debug_lines.h"
+#include "support/failure_rules.h"
 #include "support/replay_hub.h"
 #include "support/run_task.h"
 
@@ -528,6 +530,75 @@ TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andThe
     EXPECT_TRUE(QTest::qWaitFor([&] { return overlayOf("/replay") != nullptr; }, 10'000));
     QTest::qWait(2500);
     screenshot("mosaic-replay-en-US");
+}
+
+// The device's information failing for good while the editor is open over a masked live cell:
+// the editor ends on its error once the retries give up, the application goes on, and once the
+// service answers again the editor opens normally.
+TEST_F(LiveScreensFlowTest, mosaicEditorOverAMaskedCell_infoFailingForGood_showsItsErrorAndGoesOn)
+{
+    // The application's retries of the device's information, only sooner.
+    ASSERT_FALSE(container().contains(devices::deviceExpandInfoProvider(kImei)));
+    using ExpandInfo = std::optional<hub::ApiDeviceExpandConfigVo>;
+    container().overrideWith(devices::deviceExpandInfoProvider,
+        state::Family<state::AsyncProvider<ExpandInfo>, QString>(
+            [](state::Ref &ref, QString imei) { return devices::deviceExpandInfoProvider(imei).create()(ref); },
+            {.retry = [](int retry, std::exception_ptr) -> std::optional<std::chrono::milliseconds> {
+                if (retry > 3)
+                    return std::nullopt;
+                return std::chrono::milliseconds(100);
+            }}));
+    mosaic::MosaicGrid grid = mosaic::MosaicGrid::empty(1).copy();
+    for (int x = 20; x < 44; ++x)
+        grid.setCell(x, 12, true);
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    const auto keepSaving = container().listen(mosaic::mosaicSettingsScreenControllerProvider, [](const auto &) {});
+    container().notifier(mosaic::mosaicSettingsScreenControllerProvider).save(mosaic::DeviceMosaicConfig(kImei, {grid}));
+    const auto saved = [&] { return container().read(mosaic::mosaicSettingsScreenControllerProvider); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saved().isLoading(); }, 10'000));
+    ASSERT_TRUE(saved().isData()) << saved().errorText().toStdString();
+    add(1);
+    const auto overlay = [&] { return qobject_cast<mosaic::MosaicOverlay *>(byName("live-mosaic-" + kImei + "-1")); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay() && !overlay()->runs().isEmpty(); }, 15'000));
+
+    hub.addFailure(tolvex::testing::failure(QStringLiteral("/gps/v2/openapi/device/expand/info"),
+                                            testhub::FailureMode::Status, [](auto &rule) { rule.persistent = true; }));
+    QQuickItem *card = byName(cellName(1));
+    ASSERT_NE(card, nullptr);
+    QTest::mouseMove(&window, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byAccessibleName("Mosaic") != nullptr; }, 5000));
+    QTest::qWait(300);
+    ASSERT_TRUE(click(byAccessibleName("Mosaic")));
+    const auto editor = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"MediaMosaicSettingsScreen");
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }, 5000));
+    const auto showsFailure = [&] {
+        return findItem(editor(), [](QQuickItem *item) {
+            return item->property("text").toString().contains(QLatin1String("Failed to fetch device channel info"));
+        }) != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(showsFailure, 20'000));
+    // What the failure set going has run its course.
+    QTest::qWait(2000);
+    screenshot("mosaic-editor-failed-en-US");
+    ASSERT_TRUE(click(findItem(editor(), [](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(u"DialogCloseButton");
+    })));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() == nullptr; }, 5000));
+    QTest::qWait(1000);
+
+    // The service answers again: the editor opens normally, and the cell plays under its mask.
+    hub.reset();
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+    router()->push(QStringLiteral("/mosaic-settings"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && showsText(editor(), "Duplicate to same models"); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay() && !overlay()->runs().isEmpty(); }, 15'000));
+    EXPECT_FALSE(showsFailure());
+    EXPECT_TRUE(overlay() && overlay()->errorText().isEmpty());
 }
 
 TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
