@@ -32,15 +32,15 @@ protected:
     void setUp() override
     {
         watch(mosaicConfigProvider(m_imei), [this](const state::AsyncValue<DeviceMosaicConfig> &config) {
-            if (config.isError()) {
-                m_overlay.showGrid(std::nullopt);
-                const S *texts = S::current();
-                m_overlay.setErrorText(texts ? texts->commonErrorLabel(config.errorText()) : config.errorText());
+            // While computed again, and when that fails, the earlier mosaic stays: a passing fault
+            // of a refetch never uncovers what the operator masked. Its error shows over it.
+            m_overlay.showGrid(config.hasValue() ? config.value().grid(m_overlay.channelId()) : std::nullopt);
+            if (!config.isError()) {
+                m_overlay.setErrorText({});
                 return;
             }
-            m_overlay.setErrorText({});
-            // While computed again, the earlier mosaic stays.
-            m_overlay.showGrid(config.hasValue() ? config.value().grid(m_overlay.channelId()) : std::nullopt);
+            const S *texts = S::current();
+            m_overlay.setErrorText(texts ? texts->commonErrorLabel(config.errorText()) : config.errorText());
         });
     }
 
