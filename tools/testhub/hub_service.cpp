@@ -445,6 +445,8 @@ OperationAnswer HubService::liveVideo(const Json &body, const User &user)
     const auto camCount = device ? integerOf(device->info, "camCount") : std::nullopt;
     if (!device || !channelId || !camCount || *channelId < 1 || *channelId > *camCount)
         return refused("Device channel not found");
+    if (!m_liveAddress.isEmpty())
+        return success(m_liveAddress.toStdString());
     const QString node = textOf(body, "nodeValue").value_or(QStringLiteral("default"));
     const QString address = mediaAddress(QStringLiteral("ws"),
         QStringLiteral("/live/%1/%2_%3_%4.flv")

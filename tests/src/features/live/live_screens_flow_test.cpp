@@ -5,6 +5,7 @@
 #include "live_root_view_fixture.h"
 
 #include "core/media/release_queue.h"
+#include "core/media/video_view.h"
 #include "features/devices/application/device_records.h"
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
@@ -21,6 +22,7 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -401,6 +403,26 @@ TEST_F(LiveScreensFlowTest, frozenPicture_coveredAsBuffering_untilThePicturesCom
     EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Buffering..."); }, 10'000));
     EXPECT_EQ(streamsOpened(), 1);
     EXPECT_EQ(liveRequests().size(), 1);
+}
+
+// A channel whose live address is an RTMP server's plays in its cell within five seconds.
+TEST_F(LiveScreensFlowTest, rtmpAddress_playsInTheCell)
+{
+    testhub::RtmpSource source;
+    ASSERT_EQ(source.start(live::testing::liveMediaPath()), QString());
+    hub.service().setLiveAddress(source.address().toString());
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    QElapsedTimer sinceAdded;
+    sinceAdded.start();
+    add(1);
+    const QString pictureName = QStringLiteral("live-preview-player-") + source.address().toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *picture = qobject_cast<media::VideoView *>(byName(pictureName));
+        return picture && picture->hasFrame();
+    }, 5000)) << "after " << sinceAdded.elapsed() << " ms";
+    EXPECT_FALSE(showsText(view(), "Connection failed after 5 retries"));
+    screenshot("live-rtmp-en-US");
 }
 
 // A mosaic save computes the device's channels again: the cells keep their channel, and with it

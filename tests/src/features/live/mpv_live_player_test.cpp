@@ -125,6 +125,17 @@ TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
     EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
 }
 
+// An RTMP server's stream plays like the hub's HTTP-FLV streams.
+TEST_F(MpvLivePlayerTest, open_rtmpStream_firstFrameInTime)
+{
+    testhub::RtmpSource source;
+    ASSERT_EQ(source.start(testing::liveMediaPath()), QString());
+    MpvLivePlayer &player = open(source.address());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized || player.value().hasError(); }, kFirstFrameBoundMs));
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_EQ(player.videoSource()->frames()->latest().image.size(), QSize(640, 360));
+}
+
 TEST_F(MpvLivePlayerTest, open_deadAddress_reportsAnError)
 {
     QTcpServer closed;
