@@ -425,6 +425,31 @@ TEST_F(LiveScreensFlowTest, rtmpAddress_playsInTheCell)
     screenshot("live-rtmp-en-US");
 }
 
+// A stream whose first picture is late is waited for under the buffering cover, not given up.
+TEST_F(LiveScreensFlowTest, latePicture_coveredAsBuffering_untilItComes)
+{
+    container().overrideWithValue(live::livePlayerFactoryProvider,
+        std::shared_ptr<live::LivePlayerFactory>(std::make_shared<live::MpvLivePlayerFactory>(
+            std::make_shared<media::ReleaseQueue>(), live::LiveWatchdog{.firstFrame = std::chrono::seconds(1)})));
+    hub.liveStreams().setSettings({.answerDelayMs = 6000});
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    ASSERT_TRUE(waitForText("Buffering..."));
+    EXPECT_TRUE(showsText(view(), "Waiting for new streaming data."));
+    EXPECT_FALSE(showsText(view(), "Connecting to streaming server."));
+    screenshot("live-late-picture-en-US");
+    const auto picture = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return item->objectName().startsWith(QLatin1String("live-preview-player-")) && item->isVisible();
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture() != nullptr; }, 15'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Buffering..."); }, 5000));
+    EXPECT_FALSE(showsText(view(), "Connection failed after 5 retries"));
+    EXPECT_EQ(streamsOpened(), 1);
+}
+
 // A mosaic save computes the device's channels again: the cells keep their channel, and with it
 // their picture and chips, the whole time.
 TEST_F(LiveScreensFlowTest, mosaicSave_cellsKeepTheirChannelThroughout)
