@@ -344,6 +344,12 @@ void HubService::setDeviceOnline(const QString &imei, bool online)
     }
 }
 
+void HubService::setStoredMosaicText(const QString &imei, const QString &text)
+{
+    if (const auto index = m_deviceIndex.constFind(imei); index != m_deviceIndex.cend())
+        m_devices.at(*index).expand["channelMosaic"] = text.toStdString();
+}
+
 OperationAnswer HubService::deviceShadows(const Json &body, const User &user)
 {
     if (m_shadowStepOnFetch)

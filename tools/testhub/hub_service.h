@@ -65,6 +65,9 @@ public:
     /// The stream address that the live operation hands out for every channel, such as an RTMP
     /// server's, in place of the hub's own HTTP-FLV addresses. Empty restores them.
     void setLiveAddress(const QString &address) { m_liveAddress = address; }
+    /// Stores text as the mosaic text of the device of imei, as it is (such as text that is not
+    /// Base64, which a client cannot decode).
+    void setStoredMosaicText(const QString &imei, const QString &text);
 
 private:
     using Json = nlohmann::ordered_json;
