@@ -106,6 +106,18 @@ protected:
             std::shared_ptr<live::LivePlayerFactory>(std::make_shared<live::MpvLivePlayerFactory>(
                 std::make_shared<media::ReleaseQueue>(), live::LiveWatchdog{.firstFrame = 10min, .stall = 10min})));
     }
+    /// Goes to Replay and opens the card of the selected channel's first recording today.
+    bool openFirstRecording()
+    {
+        router()->go(QStringLiteral("/replay"));
+        const auto firstRow = [&] {
+            return findItem(view(), [](QQuickItem *item) {
+                return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem")
+                    && item->property("index").toInt() == 0;
+            });
+        };
+        return QTest::qWaitFor([&] { return firstRow() != nullptr; }, 15'000) && click(firstRow());
+    }
     /// Saves grid as the device's mosaic; false when the save fails.
     bool saveMosaic(const mosaic::MosaicGrid &grid)
     {
@@ -656,15 +668,7 @@ TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andThe
     router()->pop();
 
     // The card of the channel's first recording today, with the same cells over its picture.
-    router()->go(QStringLiteral("/replay"));
-    const auto firstRow = [&] {
-        return findItem(view(), [](QQuickItem *item) {
-            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem")
-                && item->property("index").toInt() == 0;
-        });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRow() != nullptr; }, 15'000));
-    ASSERT_TRUE(click(firstRow()));
+    ASSERT_TRUE(openFirstRecording());
     const auto playing = [&] {
         QQuickItem *card = byName(QStringLiteral("replay_player_%1_1").arg(kImei));
         QObject *player = card ? card->property("player").value<QObject *>() : nullptr;
@@ -748,15 +752,7 @@ TEST_F(LiveScreensFlowTest, maskedReplayCard_refetchFails_staysPixelatedUnderThe
     hub.setReplayMedia(*media);
     ASSERT_TRUE(saveMosaic(mosaic::MosaicGrid::full(1)));
     container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
-    router()->go(QStringLiteral("/replay"));
-    const auto firstRow = [&] {
-        return findItem(view(), [](QQuickItem *item) {
-            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem")
-                && item->property("index").toInt() == 0;
-        });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRow() != nullptr; }, 15'000));
-    ASSERT_TRUE(click(firstRow()));
+    ASSERT_TRUE(openFirstRecording());
     const auto card = [&] { return byName(QStringLiteral("replay_player_%1_1").arg(kImei)); };
     const auto overlay = [&] {
         return card() ? card()->findChild<mosaic::MosaicOverlay *>() : nullptr;
