@@ -16,7 +16,16 @@ AbstractButton {
     implicitHeight: 32
     hoverEnabled: true
     Accessible.name: root.chipLabel
-    onClicked: menu.visible ? menu.close() : menu.open()
+    onClicked: {
+        if (menu.visible) {
+            menu.close();
+            return;
+        }
+        menu.open();
+        // Opened from the keyboard, the menu's first choice is highlighted for the arrows.
+        if (root.visualFocus)
+            menu.highlightFirst();
+    }
 
     DeviceStatusFilterModel {
         id: filter
@@ -62,7 +71,7 @@ AbstractButton {
             }
         }
     }
-    Menu {
+    ThemedMenu {
         id: menu
 
         y: root.height + 4

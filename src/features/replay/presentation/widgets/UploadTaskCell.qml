@@ -30,13 +30,17 @@ Item {
     required property bool canStop
     required property bool canRemove
     required property string cellText
+    /// The table's keyboard row, whose Enter and Menu key this cell's row takes.
+    property ListCursor cursor: null
+    /// The keyboard is on this cell's row.
+    property bool current: false
 
     implicitWidth: region.implicitWidth
     implicitHeight: region.implicitHeight
 
     Rectangle {
         anchors.fill: parent
-        color: cell.row % 2 ? AppTheme.surfaceContainer : "transparent"
+        color: cell.current ? AppTheme.secondaryContainer : cell.row % 2 ? AppTheme.surfaceContainer : "transparent"
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
@@ -50,19 +54,27 @@ Item {
         anchors.fill: parent
         menu: cell.canDownload || cell.canStop || cell.canRemove ? rowMenu : null
     }
+    // The row's first cell answers the keys for its row: its only action is its menu.
+    Connections {
+        target: cell.cursor
+        enabled: cell.column === 0
+
+        function onActivated(index: int): void {
+            cell.openMenuOf(index);
+        }
+        function onMenuRequested(index: int): void {
+            cell.openMenuOf(index);
+        }
+    }
+    function openMenuOf(index: int): void {
+        if (index === cell.row)
+            region.openAt(cell.mapToGlobal(0, cell.height), true);
+    }
     Component {
         id: rowMenu
 
-        Menu {
+        ThemedMenu {
             id: menu
-
-            palette.window: AppTheme.surfaceContainerHigh
-            palette.windowText: AppTheme.onSurface
-            palette.light: AppTheme.surfaceContainerHighest
-            palette.midlight: AppTheme.surfaceContainerHighest
-            palette.highlight: AppTheme.secondaryContainer
-            palette.highlightedText: AppTheme.onSecondaryContainer
-            palette.dark: AppTheme.outlineVariant
 
             MenuItem {
                 text: S.replayDownload

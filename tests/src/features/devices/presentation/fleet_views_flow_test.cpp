@@ -2,6 +2,7 @@
 #include "features/customers/domain/customer_type.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
+#include "features/live/application/live_channel_selection.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
 #include "core/widgets/pull_refresh.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -67,6 +69,11 @@ protected:
     void type(QQuickItem *field, const QString &text)
     {
         ASSERT_TRUE(click(field));
+        typeKeys(text);
+    }
+    /// Types text into whatever has the keyboard.
+    void typeKeys(const QString &text)
+    {
         for (const QChar character : text)
             QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(character), Qt::NoModifier);
     }
@@ -189,6 +196,75 @@ protected:
         ASSERT_TRUE(stats && voltage) << "the card stays while it scrolls";
         EXPECT_LE(hiddenBelow(), 0.5) << "the wheel reaches the last stat";
         EXPECT_GT(stats->property("contentY").toReal(), 0);
+    }
+
+    /// What assistive technology calls item.
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
+    QQuickItem *focused() const { return window.activeFocusItem(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&window, key, modifiers);
+        QTest::qWait(60);
+    }
+    /// Presses Tab (Shift+Tab backwards) until the focused item is one that arrived says, at
+    /// most max times; every control passed on the way must have a name.
+    ::testing::AssertionResult tabUntil(const std::function<bool(QQuickItem *)> &arrived, int max = 60,
+        bool backwards = false)
+    {
+        for (int press = 0; press < max; ++press) {
+            QTest::keyClick(&window, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::qWait(40);
+            QQuickItem *item = focused();
+            if (!item)
+                return ::testing::AssertionFailure() << "Tab left the focus nowhere";
+            if (accessibleName(item).isEmpty())
+                return ::testing::AssertionFailure() << "a Tab stop without a name: " << item->metaObject()->className();
+            if (arrived(item))
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "not reached in " << max << " Tabs";
+    }
+    /// Signs in by the keyboard alone: the form opens with its first field focused.
+    void signInByKeyboard()
+    {
+        ASSERT_TRUE(waitFor([&] { return accessibleName(focused()) == QStringLiteral("Username"); }));
+        typeKeys(QStringLiteral("demo"));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(accessibleName(focused()), QStringLiteral("Password"));
+        typeKeys(QStringLiteral("demo1234"));
+        press(Qt::Key_Return);
+    }
+    /// The tree row (a device's or a channel's) that its keyboard is on.
+    QQuickItem *currentTreeRow(const char *className)
+    {
+        QQuickItem *tree = firstOf("DeviceTree");
+        return tree ? findItem(tree, [className](QQuickItem *item) {
+            return isA(item, className) && item->property("current").toBool();
+        })
+                    : nullptr;
+    }
+    /// The device rows of the tree, top first.
+    QList<QQuickItem *> treeRows()
+    {
+        QList<QQuickItem *> rows;
+        QQuickItem *tree = firstOf("DeviceTree");
+        findItem(tree, [&](QQuickItem *item) {
+            if (isA(item, "DeviceItem"))
+                rows.append(item);
+            return false;
+        });
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return rows;
+    }
+    static bool isTreeList(QQuickItem *item)
+    {
+        return item->inherits("QQuickListView") && within(item, "DeviceTree");
     }
 
     QElapsedTimer clock;
@@ -586,6 +662,115 @@ TEST_P(FleetViewsFlowTest, customerBrowser_switchToTurkishWhileOpen_everyTextTur
     screenshot(QStringLiteral("customers_turkish"));
 }
 
+/// The shell used by the keyboard, with assistive technology running: the controls publish
+/// their names only then.
+class FleetKeyboardFlowTest : public FleetViewsFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        QAccessible::setActive(true);
+        FleetViewsFlowTest::SetUp();
+        window.requestActivate();
+    }
+    void TearDown() override { QAccessible::setActive(false); }
+};
+
+// The road by the keyboard alone, the pointer never in the window: sign in, Tab to the device
+// tree (every stop named), walk it with the arrows, open a device's channels, Tab to a channel's
+// Add to Live and press it with Return; then find a device by the search, Down and Enter.
+TEST_P(FleetKeyboardFlowTest, keyboardOnly_treeArrowsPutAChannelLive_andSearchPicksByDownAndEnter)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; })) << "the side panel lists the devices";
+    QTest::qWait(300);
+    const QList<QQuickItem *> rows = treeRows();
+    const QString first = rows.at(0)->property("imei").toString();
+    const QString second = rows.at(1)->property("imei").toString();
+
+    ASSERT_TRUE(tabUntil(isTreeList)) << "the tree is a Tab stop";
+    EXPECT_EQ(accessibleName(focused()), QStringLiteral("Devices"));
+    ASSERT_TRUE(currentTreeRow("DeviceItem"));
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), first) << "the tree starts on its first row";
+    screenshot(QStringLiteral("tree_keyboard_current"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), second) << "Down moves to the next row";
+    press(Qt::Key_Up);
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), first) << "Up moves back";
+    EXPECT_EQ(firstOf("ChannelItem"), nullptr);
+
+    press(Qt::Key_Right);
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; })) << "Right opens the device's channels";
+    EXPECT_TRUE(currentTreeRow("DeviceItem")) << "and stays on the device";
+    press(Qt::Key_Right);
+    QPointer<QQuickItem> channel = currentTreeRow("ChannelItem");
+    ASSERT_TRUE(channel) << "Right again goes into the channels";
+    EXPECT_EQ(currentTreeRow("DeviceItem"), nullptr);
+    press(Qt::Key_Down);
+    ASSERT_TRUE(currentTreeRow("ChannelItem"));
+    EXPECT_NE(currentTreeRow("ChannelItem"), channel.data()) << "Down walks the channels";
+    press(Qt::Key_Up);
+    ASSERT_EQ(currentTreeRow("ChannelItem"), channel.data());
+    const int channelId = channel->property("channelId").toInt();
+    screenshot(QStringLiteral("tree_keyboard_channel_actions"));
+
+    // The current channel shows its actions, which Tab reaches; Return presses Add to Live.
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Add to Live"); }, 4));
+    EXPECT_TRUE(channel && channel->isAncestorOf(focused())) << "the actions are the current row's";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] {
+        return root.container->read(live::deviceChannelSelectedProvider(first)).contains(channelId);
+    })) << "the channel is live";
+    EXPECT_TRUE(waitFor([&] { return firstOf("LiveScreen") != nullptr; })) << "and the live section shows";
+
+    // Back up the chain from the live section to the search bar; Return opens the dialog.
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return within(item, "DeviceSearchBar"); }, 60, true));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") != nullptr; }));
+    QTest::qWait(300);
+    typeKeys(QStringLiteral("8"));
+    const auto results = [&] {
+        QList<QQuickItem *> found;
+        findItem(firstOf("DeviceSearchScreen"), [&](QQuickItem *item) {
+            if (isA(item, "DeviceItem"))
+                found.append(item);
+            return false;
+        });
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return results().size() >= 2; }));
+    QTest::qWait(200);
+    const QString picked = results().at(1)->property("imei").toString();
+    press(Qt::Key_Down);
+    EXPECT_TRUE(focused() && focused()->inherits("QQuickListView")) << "Down from the field enters the results";
+    press(Qt::Key_Down);
+    screenshot(QStringLiteral("search_keyboard_current"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; })) << "Enter picks and closes";
+    EXPECT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, picked);
+}
+
+// A card pinned by its avatar closes on Escape, as on a tap outside.
+TEST_P(FleetViewsFlowTest, pinnedCard_escape_closesIt)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the keys do not depend on the language";
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
+    QPointer<QQuickItem> avatar = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
+    ASSERT_TRUE(click(avatar));
+    ASSERT_TRUE(waitFor([&] { return hoverCard() != nullptr; })) << "pressing the avatar pins the card";
+    QTest::mouseMove(&window, QPoint(1200, 80));
+    QTest::qWait(300);
+    ASSERT_TRUE(hoverCard()) << "pinned, it stays when the pointer leaves";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return hoverCard() == nullptr; })) << "Escape closes it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FleetViewsFlowTest, ::testing::Values("en_US", "tr", "zh_CN"));
+INSTANTIATE_TEST_SUITE_P(English, FleetKeyboardFlowTest, ::testing::Values("en_US"));
 
 } // namespace
