@@ -369,4 +369,100 @@ TEST_F(UploadScreensTest, confirmDialog_textsAndItsResults)
     EXPECT_EQ(requests(QStringLiteral("/gps/v2/openapi/video/history/upload")), 0) << "the dialog itself sends nothing";
 }
 
+// By the keyboard alone, the pointer never in the window: the segment list is one Tab stop whose
+// current row Down moves; Tab goes on to that row's Upload, Return presses it, and Return on the
+// confirmation's OK, which has the focus, creates the task at the service.
+TEST_F(UploadScreensTest, segmentList_keyboardUploadAndReturnOnOk_createsTheTask)
+{
+    const QString upload = QStringLiteral("/gps/v2/openapi/video/history/upload");
+    window.requestActivate();
+    router->go(QStringLiteral("/replay"));
+    const auto rows = [&] {
+        QList<QQuickItem *> found;
+        findItem(root(), [&](QQuickItem *item) {
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem"))
+                found.append(item);
+            return false;
+        });
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        return found;
+    };
+    ASSERT_TRUE(settle([&] { return rows().size() >= 2; })) << "the day's segments are listed";
+    QTest::qWait(300);
+    const auto focusedName = [&] { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); };
+    for (int press = 0; press < 40 && focusedName() != u"segmentList"; ++press) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTest::qWait(30);
+    }
+    ASSERT_EQ(focusedName(), u"segmentList") << "the list is a Tab stop";
+    const auto current = [&]() -> QQuickItem * {
+        for (QQuickItem *row : rows()) {
+            if (row->property("current").toBool())
+                return row;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->property("index").toInt(), 0);
+    QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->property("index").toInt(), 1) << "Down moves the current row";
+    shoot("segment_list_keyboard_en-US");
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QQuickItem *button = window.activeFocusItem();
+    ASSERT_TRUE(button && current() && current()->isAncestorOf(button)) << "Tab reaches the current row's Upload";
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return router->location().startsWith("/upload/task-create-confirm"); }));
+    ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
+    QTest::qWait(450);
+    ASSERT_TRUE(window.activeFocusItem());
+    EXPECT_EQ(window.activeFocusItem()->property("text").toString(), S::current()->commonOk()) << "OK has the focus";
+    EXPECT_EQ(requests(upload), 0);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(settle([&] { return requests(upload) == 1; })) << "Return on OK creates the task";
+    EXPECT_TRUE(settle([&] { return router->location() == "/replay"; }));
+}
+
+// Return and Enter on the confirmation press OK while no other button has the focus; on a
+// focused Cancel they press Cancel; Escape cancels.
+TEST_F(UploadScreensTest, confirmDialog_returnEnterAndEscape)
+{
+    QList<QVariant> results;
+    const auto plain = [](QVariant value) {
+        return value.typeId() == qMetaTypeId<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    };
+    window.requestActivate();
+    const struct
+    {
+        const char *name;
+        bool focusCancel;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *result;
+    } cases[] = {
+        {"Return on OK", false, Qt::Key_Return, Qt::NoModifier, "true"},
+        {"keypad Enter on OK", false, Qt::Key_Enter, Qt::KeypadModifier, "true"},
+        {"Return on Cancel", true, Qt::Key_Return, Qt::NoModifier, "false"},
+        {"Escape", false, Qt::Key_Escape, Qt::NoModifier, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        router->push(routing::Location::parse(QStringLiteral("/upload/task-create-confirm?imei=") + imei,
+                                              routing::jsonFromVariant(segment())),
+                     [&results, plain](const QVariant &value) { results.append(plain(value)); });
+        ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
+        QTest::qWait(450);
+        if (c.focusCancel)
+            QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(window.activeFocusItem());
+        EXPECT_EQ(window.activeFocusItem()->property("text").toString(),
+                  c.focusCancel ? S::current()->commonCancel() : S::current()->commonOk());
+        QTest::keyClick(&window, c.key, c.modifiers);
+        ASSERT_TRUE(settle([&] { return results.size() == 1; }));
+        EXPECT_EQ(results[0].isValid() ? results[0].toString() : QString(), QString::fromLatin1(c.result));
+    }
+}
+
 } // namespace
