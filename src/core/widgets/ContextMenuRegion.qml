@@ -46,6 +46,7 @@ Item {
         if (!shown)
             return;
         priv.menu = shown;
+        priv.focusBefore = root.Window.activeFocusItem;
         shown.closed.connect(priv.closed);
         ContextMenus.shown(shown);
         root.menuShown(shown);
@@ -62,6 +63,9 @@ Item {
         id: priv
 
         property ThemedMenu menu: null
+        /// What had the keyboard when the menu opened (the table, for the Menu key): it has it
+        /// again once the menu closes, which would leave it to the window.
+        property Item focusBefore: null
 
         /// The open menu closed (a tap outside it, an item, another menu shown) or must go.
         function closed() {
@@ -73,6 +77,10 @@ Item {
             menu.close();
             ContextMenus.hidden(menu);
             menu.destroy();
+            const before = priv.focusBefore;
+            priv.focusBefore = null;
+            if (before && before.visible)
+                before.forceActiveFocus();
         }
     }
 

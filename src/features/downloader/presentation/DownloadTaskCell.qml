@@ -52,14 +52,14 @@ ContextMenuRegion {
         ThemedMenu {
             id: menu
             readonly property DownloadRowMenu held: cell.table.menu
-            MenuItem { text: S.downloadOpen; visible: menu.held.canOpen; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Open) }
-            MenuItem { text: S.downloadShowInFileManager; visible: menu.held.canShowInFolder; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.ShowInFolder) }
-            MenuItem { text: S.downloadPause; visible: menu.held.canPause; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Pause) }
-            MenuItem { text: S.downloadResume; visible: menu.held.canResume; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Resume) }
-            MenuItem { text: S.downloadRetryMosaic; visible: menu.held.canRetryMosaic; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.RetryMosaic) }
-            MenuItem { text: S.downloadCancel; visible: menu.held.canCancel; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Cancel) }
+            OptionalMenuItem { text: S.downloadOpen; offered: menu.held.canOpen; onTriggered: menu.held.choose(DownloadRowMenu.Open) }
+            OptionalMenuItem { text: S.downloadShowInFileManager; offered: menu.held.canShowInFolder; onTriggered: menu.held.choose(DownloadRowMenu.ShowInFolder) }
+            OptionalMenuItem { text: S.downloadPause; offered: menu.held.canPause; onTriggered: menu.held.choose(DownloadRowMenu.Pause) }
+            OptionalMenuItem { text: S.downloadResume; offered: menu.held.canResume; onTriggered: menu.held.choose(DownloadRowMenu.Resume) }
+            OptionalMenuItem { text: S.downloadRetryMosaic; offered: menu.held.canRetryMosaic; onTriggered: menu.held.choose(DownloadRowMenu.RetryMosaic) }
+            OptionalMenuItem { text: S.downloadCancel; offered: menu.held.canCancel; onTriggered: menu.held.choose(DownloadRowMenu.Cancel) }
             MenuItem { text: S.downloadCopyLink; onTriggered: menu.held.choose(DownloadRowMenu.CopyLink) }
-            MenuItem { text: S.downloadRemove; visible: menu.held.canRemove; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Remove) }
+            OptionalMenuItem { text: S.downloadRemove; offered: menu.held.canRemove; onTriggered: menu.held.choose(DownloadRowMenu.Remove) }
         }
     }
 

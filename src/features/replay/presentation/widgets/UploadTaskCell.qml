@@ -76,10 +76,9 @@ Item {
         ThemedMenu {
             id: menu
 
-            MenuItem {
+            OptionalMenuItem {
                 text: S.replayDownload
-                visible: cell.canDownload
-                height: visible ? implicitHeight : 0
+                offered: cell.canDownload
                 onTriggered: {
                     const id = cell.taskId;
                     const list = cell.taskList;
@@ -89,22 +88,19 @@ Item {
                     });
                 }
             }
-            MenuItem {
+            OptionalMenuItem {
                 text: S.replayCopyLink
-                visible: cell.canDownload
-                height: visible ? implicitHeight : 0
+                offered: cell.canDownload
                 onTriggered: cell.taskList.copyLink(cell.taskId)
             }
-            MenuItem {
+            OptionalMenuItem {
                 text: S.commonCancel
-                visible: cell.canStop
-                height: visible ? implicitHeight : 0
+                offered: cell.canStop
                 onTriggered: cell.taskList.stopTask(cell.taskId)
             }
-            MenuItem {
+            OptionalMenuItem {
                 text: S.replayRemove
-                visible: cell.canRemove
-                height: visible ? implicitHeight : 0
+                offered: cell.canRemove
                 onTriggered: cell.taskList.removeTask(cell.taskId)
             }
         }
