@@ -64,7 +64,10 @@ Item {
 
             function confirm(event: KeyEvent): bool {
                 const item = content.item;
+                // qmllint disable
+                // The page's view is any item; only a dialog with a confirming action declares it.
                 const button = page.dialog && page.topmost && item && "confirmButton" in item ? item.confirmButton : null;
+                // qmllint enable
                 if (!button || !button.enabled || !button.visible || (event.modifiers & ~Qt.KeypadModifier) !== 0)
                     return false;
                 button.clicked();

@@ -45,7 +45,7 @@ private:
 /// Makes Return and Enter press the focused button of its window as Space does: the press on
 /// the key's press, the click on its release. Buttons that take Return themselves (a text
 /// field's) are not buttons; other keys and keys with modifiers go on as they came.
-class ReturnPressesButtons : public WindowKeys
+class ReturnPressesButtons : public tolvex::WindowKeys
 {
     Q_OBJECT
     QML_ELEMENT
@@ -59,7 +59,7 @@ protected:
 
 /// While active, Escape anywhere in its window asks to close (a pinned popover) and goes no
 /// further.
-class EscapeCloses : public WindowKeys
+class EscapeCloses : public tolvex::WindowKeys
 {
     Q_OBJECT
     QML_ELEMENT

@@ -31,7 +31,8 @@ Item {
     /// Scrolls the tree so that item, a row of the tile, is in view (after the tree has brought
     /// the tile itself into view).
     function reveal(item: Item): void {
-        Qt.callLater(priv.reveal, item);
+        revealLater.row = item;
+        revealLater.restart();
     }
 
     implicitHeight: panels.implicitHeight
@@ -56,6 +57,14 @@ Item {
         sourceComponent: DeviceExpansionModel {
             imei: root.scope.imei
         }
+    }
+    Timer {
+        id: revealLater
+
+        property Item row: null
+
+        interval: 0
+        onTriggered: priv.reveal(row)
     }
     QtObject {
         id: priv
