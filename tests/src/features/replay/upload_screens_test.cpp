@@ -177,7 +177,7 @@ TEST_F(UploadScreensTest, taskList_secondaryClickOnAnyCell_opensTheRowsMenu_oneA
     QQuickItem *more = cell("T00039", 5);
     ASSERT_NE(more, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(more->property("region").value<QObject *>(), "openAt",
-                                          Q_ARG(QPointF, more->mapToGlobal(QPointF(0, 0)))));
+                                          Q_ARG(QPointF, more->mapToGlobal(QPointF(0, 0))), Q_ARG(bool, false)));
     ASSERT_TRUE(settle([&] { return openMenu() != nullptr && openMenu() != first; }));
     ASSERT_TRUE(shows(S::current()->commonCancel()));
     EXPECT_FALSE(showsText(root(), "Copy Link")) << "one menu at a time, of its own row";

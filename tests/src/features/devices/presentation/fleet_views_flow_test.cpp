@@ -228,6 +228,23 @@ protected:
         }
         return ::testing::AssertionFailure() << "not reached in " << max << " Tabs";
     }
+    /// The names of the stops of one Tab round, until a stop comes again (at most max).
+    QStringList tabRound(int max = 120)
+    {
+        QStringList names;
+        QList<QQuickItem *> seen;
+        for (int press = 0; press < max; ++press) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QTest::qWait(30);
+            QQuickItem *item = focused();
+            if (!item || seen.contains(item))
+                break;
+            seen.append(item);
+            const QString name = accessibleName(item);
+            names.append(name.isEmpty() ? QStringLiteral("<unnamed %1>").arg(QString::fromLatin1(item->metaObject()->className())) : name);
+        }
+        return names;
+    }
     /// Signs in by the keyboard alone: the form opens with its first field focused.
     void signInByKeyboard()
     {
@@ -751,6 +768,63 @@ TEST_P(FleetKeyboardFlowTest, keyboardOnly_treeArrowsPutAChannelLive_andSearchPi
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; })) << "Enter picks and closes";
     EXPECT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, picked);
+}
+
+// Every section's Tab round, reached from the rail by Tab and Return: every stop has a name, the
+// rail and the side panel come in screen order, and each list or table is one stop.
+TEST_P(FleetKeyboardFlowTest, tabRound_everySection_namedStopsInScreenOrder)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    const QStringList sections {"Customers", "Monitor", "Live", "Replay", "Downloads"};
+    for (const QString &section : sections) {
+        SCOPED_TRACE(section.toStdString());
+        ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == section && within(item, "NavRailItemButton"); }));
+        press(Qt::Key_Return);
+        QTest::qWait(600);
+        const QStringList round = tabRound();
+        qInfo().noquote() << section << ":" << round.join(" | ");
+        for (const QString &name : round)
+            EXPECT_FALSE(name.startsWith(QStringLiteral("<unnamed"))) << name.toStdString();
+        EXPECT_EQ(round.count(QStringLiteral("Devices")), 1) << "the device tree is one stop";
+        const auto before = [&](const QString &a, const QString &b) {
+            return round.indexOf(a) >= 0 && round.indexOf(a) < round.indexOf(b);
+        };
+        EXPECT_TRUE(before(QStringLiteral("Customers"), QStringLiteral("Downloads")));
+        EXPECT_TRUE(before(QStringLiteral("Downloads"), QStringLiteral("Search Device")));
+        EXPECT_TRUE(before(QStringLiteral("Search Device"), QStringLiteral("Device Status")));
+        EXPECT_TRUE(before(QStringLiteral("Device Status"), QStringLiteral("Devices")));
+        if (section == QStringLiteral("Downloads"))
+            EXPECT_TRUE(before(QStringLiteral("All Items"), QStringLiteral("Incomplete"))) << "the filter tiles are stops";
+    }
+}
+
+// A device chosen without a channel, then Replay from the rail: the section asks for a channel
+// and Tab goes on from the rail as everywhere (the focus is never left on a pane Tab cannot
+// leave).
+TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    ASSERT_TRUE(tabUntil(isTreeList));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return root.container->read(devices::globalDeviceSelectedControllerProvider).imei.has_value(); }));
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Replay") && within(item, "NavRailItemButton"); }, 60, true));
+    press(Qt::Key_Return);
+    QTest::qWait(800);
+    QQuickItem *landed = focused();
+    ASSERT_TRUE(landed);
+    qInfo() << "after Replay:" << landed->metaObject()->className() << accessibleName(landed);
+    press(Qt::Key_Tab);
+    QQuickItem *next = focused();
+    ASSERT_TRUE(next);
+    qInfo() << "after Tab:" << next->metaObject()->className() << accessibleName(next);
+    EXPECT_NE(next, landed) << "Tab moves on";
+    EXPECT_FALSE(accessibleName(next).isEmpty());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_NE(focused(), next) << "Shift+Tab moves back";
 }
 
 // A card pinned by its avatar closes on Escape, as on a tap outside.
