@@ -262,8 +262,11 @@ TEST_F(DownloadsFlowTest, keyboard_filterTilesTableRowsAndTheRowMenu)
         }
         return false;
     };
-    ASSERT_TRUE(tabTo([](QQuickItem *item) { return item->property("chosen").isValid(); })) << "a filter tile";
-    ASSERT_TRUE(tabTo([](QQuickItem *item) { return item->property("index").toInt() == 1 && item->property("chosen").isValid(); }));
+    ASSERT_TRUE(tabTo([](QQuickItem *item) { return item->property("chosen").isValid(); }))
+        << "a filter tile";
+    ASSERT_TRUE(tabTo([](QQuickItem *item) {
+        return item->property("index").toInt() == 1 && item->property("chosen").isValid();
+    }));
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return chosenFilter() == 1; })) << "Return chooses Running";
     ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 2; }));
@@ -271,7 +274,8 @@ TEST_F(DownloadsFlowTest, keyboard_filterTilesTableRowsAndTheRowMenu)
     QTest::keyClick(&window, Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return chosenFilter() == 0 && shownTasks().size() == 3; }));
 
-    ASSERT_TRUE(tabTo([](QQuickItem *item) { return item->inherits("QQuickTableView"); })) << "the table is a Tab stop";
+    ASSERT_TRUE(tabTo([](QQuickItem *item) { return item->inherits("QQuickTableView"); }))
+        << "the table is a Tab stop";
     const auto currentTask = [&] {
         for (QQuickItem *cell : cellsOf(0)) {
             if (showsItsRow(cell) && cell->property("current").toBool())
@@ -291,13 +295,17 @@ TEST_F(DownloadsFlowTest, keyboard_filterTilesTableRowsAndTheRowMenu)
         });
     };
     QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier);
-    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000)) << "Shift+F10 opens the menu";
+    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000))
+        << "Shift+F10 opens the menu";
     QTest::keyClick(&window, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) == nullptr; }, 3000)) << "Escape closes it";
-    EXPECT_TRUE(focused() && focused()->inherits("QQuickTableView")) << "and the table has the keyboard again";
+    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) == nullptr; }, 3000))
+        << "Escape closes it";
+    EXPECT_TRUE(focused() && focused()->inherits("QQuickTableView"))
+        << "and the table has the keyboard again";
 
     QTest::keyClick(&window, Qt::Key_Menu);
-    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000)) << "the Menu key opens it";
+    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000))
+        << "the Menu key opens it";
     QTest::qWait(300);
     ASSERT_TRUE(highlighted());
     EXPECT_EQ(highlighted()->property("text").toString(), QStringLiteral("Pause")) << "the first entry shown";
@@ -305,7 +313,8 @@ TEST_F(DownloadsFlowTest, keyboard_filterTilesTableRowsAndTheRowMenu)
         window.grabWindow().save(QDir(folder).filePath(QStringLiteral("download_row_menu_keyboard.png")));
     QTest::keyClick(&window, Qt::Key_Down);
     ASSERT_TRUE(highlighted());
-    EXPECT_EQ(highlighted()->property("text").toString(), QStringLiteral("Cancel")) << "Down skips the entries not shown";
+    EXPECT_EQ(highlighted()->property("text").toString(), QStringLiteral("Cancel"))
+        << "Down skips the entries not shown";
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return source->canceled == QStringList {task}; }, 3000))
         << source->canceled.join(',').toStdString();

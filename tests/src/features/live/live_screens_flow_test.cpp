@@ -550,7 +550,8 @@ TEST_F(LiveScreensFlowTest, layoutField_arrowsChangeTheCountsWithinBounds_andRet
         QTest::keyClick(&window, Qt::Key_Tab);
     ASSERT_EQ(window.activeFocusItem(), field()) << "the field is a Tab stop";
     const auto counts = [&] {
-        return QPoint(byName("columns")->property("value").toInt(), byName("rows")->property("value").toInt());
+        return QPoint(
+            byName("columns")->property("value").toInt(), byName("rows")->property("value").toInt());
     };
     const struct
     {

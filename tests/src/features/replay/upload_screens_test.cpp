@@ -177,7 +177,7 @@ TEST_F(UploadScreensTest, taskList_secondaryClickOnAnyCell_opensTheRowsMenu_oneA
     QQuickItem *more = cell("T00039", 5);
     ASSERT_NE(more, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(more->property("region").value<QObject *>(), "openAt",
-                                          Q_ARG(QPointF, more->mapToGlobal(QPointF(0, 0))), Q_ARG(bool, false)));
+        Q_ARG(QPointF, more->mapToGlobal(QPointF(0, 0))), Q_ARG(bool, false)));
     ASSERT_TRUE(settle([&] { return openMenu() != nullptr && openMenu() != first; }));
     ASSERT_TRUE(shows(S::current()->commonCancel()));
     EXPECT_FALSE(showsText(root(), "Copy Link")) << "one menu at a time, of its own row";
@@ -389,7 +389,8 @@ TEST_F(UploadScreensTest, segmentList_keyboardUploadAndReturnOnOk_createsTheTask
     };
     ASSERT_TRUE(settle([&] { return rows().size() >= 2; })) << "the day's segments are listed";
     QTest::qWait(300);
-    const auto focusedName = [&] { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); };
+    const auto focusedName
+        = [&] { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); };
     for (int press = 0; press < 40 && focusedName() != u"segmentList"; ++press) {
         QTest::keyClick(&window, Qt::Key_Tab);
         QTest::qWait(30);
@@ -411,13 +412,15 @@ TEST_F(UploadScreensTest, segmentList_keyboardUploadAndReturnOnOk_createsTheTask
 
     QTest::keyClick(&window, Qt::Key_Tab);
     QQuickItem *button = window.activeFocusItem();
-    ASSERT_TRUE(button && current() && current()->isAncestorOf(button)) << "Tab reaches the current row's Upload";
+    ASSERT_TRUE(button && current() && current()->isAncestorOf(button))
+        << "Tab reaches the current row's Upload";
     QTest::keyClick(&window, Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return router->location().startsWith("/upload/task-create-confirm"); }));
     ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
     QTest::qWait(450);
     ASSERT_TRUE(window.activeFocusItem());
-    EXPECT_EQ(window.activeFocusItem()->property("text").toString(), S::current()->commonOk()) << "OK has the focus";
+    EXPECT_EQ(window.activeFocusItem()->property("text").toString(), S::current()->commonOk())
+        << "OK has the focus";
     EXPECT_EQ(requests(upload), 0);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(settle([&] { return requests(upload) == 1; })) << "Return on OK creates the task";
@@ -450,15 +453,15 @@ TEST_F(UploadScreensTest, confirmDialog_returnEnterAndEscape)
         SCOPED_TRACE(c.name);
         results.clear();
         router->push(routing::Location::parse(QStringLiteral("/upload/task-create-confirm?imei=") + imei,
-                                              routing::jsonFromVariant(segment())),
-                     [&results, plain](const QVariant &value) { results.append(plain(value)); });
+                         routing::jsonFromVariant(segment())),
+            [&results, plain](const QVariant &value) { results.append(plain(value)); });
         ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
         QTest::qWait(450);
         if (c.focusCancel)
             QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
         ASSERT_TRUE(window.activeFocusItem());
         EXPECT_EQ(window.activeFocusItem()->property("text").toString(),
-                  c.focusCancel ? S::current()->commonCancel() : S::current()->commonOk());
+            c.focusCancel ? S::current()->commonCancel() : S::current()->commonOk());
         QTest::keyClick(&window, c.key, c.modifiers);
         ASSERT_TRUE(settle([&] { return results.size() == 1; }));
         EXPECT_EQ(results[0].isValid() ? results[0].toString() : QString(), QString::fromLatin1(c.result));

@@ -1,3 +1,4 @@
+#include "core/widgets/pull_refresh.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/customers/domain/customer_type.h"
 #include "features/devices/application/device_records.h"
@@ -5,7 +6,6 @@
 #include "features/live/application/live_channel_selection.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
-#include "core/widgets/pull_refresh.h"
 #include "root_view_harness.h"
 #include "src/features/authentication/session_fixture.h"
 #include "support/run_task.h"
@@ -212,8 +212,8 @@ protected:
     }
     /// Presses Tab (Shift+Tab backwards) until the focused item is one that arrived says, at
     /// most max times; every control passed on the way must have a name.
-    ::testing::AssertionResult tabUntil(const std::function<bool(QQuickItem *)> &arrived, int max = 60,
-        bool backwards = false)
+    ::testing::AssertionResult tabUntil(
+        const std::function<bool(QQuickItem *)> &arrived, int max = 60, bool backwards = false)
     {
         for (int press = 0; press < max; ++press) {
             QTest::keyClick(&window, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
@@ -222,7 +222,8 @@ protected:
             if (!item)
                 return ::testing::AssertionFailure() << "Tab left the focus nowhere";
             if (accessibleName(item).isEmpty())
-                return ::testing::AssertionFailure() << "a Tab stop without a name: " << item->metaObject()->className();
+                return ::testing::AssertionFailure()
+                    << "a Tab stop without a name: " << item->metaObject()->className();
             if (arrived(item))
                 return ::testing::AssertionSuccess();
         }
@@ -241,7 +242,9 @@ protected:
                 break;
             seen.append(item);
             const QString name = accessibleName(item);
-            names.append(name.isEmpty() ? QStringLiteral("<unnamed %1>").arg(QString::fromLatin1(item->metaObject()->className())) : name);
+            names.append(name.isEmpty()
+                    ? QStringLiteral("<unnamed %1>").arg(QString::fromLatin1(item->metaObject()->className()))
+                    : name);
         }
         return names;
     }
@@ -259,9 +262,10 @@ protected:
     QQuickItem *currentTreeRow(const char *className)
     {
         QQuickItem *tree = firstOf("DeviceTree");
-        return tree ? findItem(tree, [className](QQuickItem *item) {
-            return isA(item, className) && item->property("current").toBool();
-        })
+        return tree ? findItem(tree,
+                   [className](QQuickItem *item) {
+                       return isA(item, className) && item->property("current").toBool();
+                   })
                     : nullptr;
     }
     /// The device rows of the tree, top first.
@@ -708,16 +712,19 @@ TEST_P(FleetKeyboardFlowTest, keyboardOnly_treeArrowsPutAChannelLive_andSearchPi
     ASSERT_TRUE(tabUntil(isTreeList)) << "the tree is a Tab stop";
     EXPECT_EQ(accessibleName(focused()), QStringLiteral("Devices"));
     ASSERT_TRUE(currentTreeRow("DeviceItem"));
-    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), first) << "the tree starts on its first row";
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), first)
+        << "the tree starts on its first row";
     screenshot(QStringLiteral("tree_keyboard_current"));
     press(Qt::Key_Down);
-    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), second) << "Down moves to the next row";
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), second)
+        << "Down moves to the next row";
     press(Qt::Key_Up);
     EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), first) << "Up moves back";
     EXPECT_EQ(firstOf("ChannelItem"), nullptr);
 
     press(Qt::Key_Right);
-    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; })) << "Right opens the device's channels";
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; }))
+        << "Right opens the device's channels";
     EXPECT_TRUE(currentTreeRow("DeviceItem")) << "and stays on the device";
     press(Qt::Key_Right);
     QPointer<QQuickItem> channel = currentTreeRow("ChannelItem");
@@ -732,7 +739,8 @@ TEST_P(FleetKeyboardFlowTest, keyboardOnly_treeArrowsPutAChannelLive_andSearchPi
     screenshot(QStringLiteral("tree_keyboard_channel_actions"));
 
     // The current channel shows its actions, which Tab reaches; Return presses Add to Live.
-    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Add to Live"); }, 4));
+    ASSERT_TRUE(
+        tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Add to Live"); }, 4));
     EXPECT_TRUE(channel && channel->isAncestorOf(focused())) << "the actions are the current row's";
     press(Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] {
@@ -762,11 +770,13 @@ TEST_P(FleetKeyboardFlowTest, keyboardOnly_treeArrowsPutAChannelLive_andSearchPi
     QTest::qWait(200);
     const QString picked = results().at(1)->property("imei").toString();
     press(Qt::Key_Down);
-    EXPECT_TRUE(focused() && focused()->inherits("QQuickListView")) << "Down from the field enters the results";
+    EXPECT_TRUE(focused() && focused()->inherits("QQuickListView"))
+        << "Down from the field enters the results";
     press(Qt::Key_Down);
     screenshot(QStringLiteral("search_keyboard_current"));
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; })) << "Enter picks and closes";
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }))
+        << "Enter picks and closes";
     EXPECT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, picked);
 }
 
@@ -780,7 +790,9 @@ TEST_P(FleetKeyboardFlowTest, tabRound_everySection_namedStopsInScreenOrder)
     const QStringList sections {"Customers", "Monitor", "Live", "Replay", "Downloads"};
     for (const QString &section : sections) {
         SCOPED_TRACE(section.toStdString());
-        ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == section && within(item, "NavRailItemButton"); }));
+        ASSERT_TRUE(tabUntil([&](QQuickItem *item) {
+            return accessibleName(item) == section && within(item, "NavRailItemButton");
+        }));
         press(Qt::Key_Return);
         QTest::qWait(600);
         const QStringList round = tabRound();
@@ -796,7 +808,8 @@ TEST_P(FleetKeyboardFlowTest, tabRound_everySection_namedStopsInScreenOrder)
         EXPECT_TRUE(before(QStringLiteral("Search Device"), QStringLiteral("Device Status")));
         EXPECT_TRUE(before(QStringLiteral("Device Status"), QStringLiteral("Devices")));
         if (section == QStringLiteral("Downloads"))
-            EXPECT_TRUE(before(QStringLiteral("All Items"), QStringLiteral("Incomplete"))) << "the filter tiles are stops";
+            EXPECT_TRUE(before(QStringLiteral("All Items"), QStringLiteral("Incomplete")))
+                << "the filter tiles are stops";
     }
 }
 
@@ -810,8 +823,14 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
     QTest::qWait(300);
     ASSERT_TRUE(tabUntil(isTreeList));
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return root.container->read(devices::globalDeviceSelectedControllerProvider).imei.has_value(); }));
-    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Replay") && within(item, "NavRailItemButton"); }, 60, true));
+    ASSERT_TRUE(waitFor([&] {
+        return root.container->read(devices::globalDeviceSelectedControllerProvider).imei.has_value();
+    }));
+    ASSERT_TRUE(tabUntil(
+        [&](QQuickItem *item) {
+            return accessibleName(item) == QStringLiteral("Replay") && within(item, "NavRailItemButton");
+        },
+        60, true));
     press(Qt::Key_Return);
     QTest::qWait(800);
     QQuickItem *landed = focused();
@@ -834,7 +853,8 @@ TEST_P(FleetViewsFlowTest, pinnedCard_escape_closesIt)
         GTEST_SKIP() << "the keys do not depend on the language";
     signIn();
     ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
-    QPointer<QQuickItem> avatar = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
+    QPointer<QQuickItem> avatar
+        = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
     ASSERT_TRUE(click(avatar));
     ASSERT_TRUE(waitFor([&] { return hoverCard() != nullptr; })) << "pressing the avatar pins the card";
     QTest::mouseMove(&window, QPoint(1200, 80));
