@@ -62,8 +62,7 @@ Item {
         id: priv
 
         property ThemedMenu menu: null
-        /// What had the keyboard when the menu opened (the table, for the Menu key): it has it
-        /// again once the menu closes, which would leave it to the window.
+        /// What had the keyboard when the menu opened (the table, for the Menu key).
         property Item focusBefore: null
 
         /// The open menu closed (a tap outside it, an item, another menu shown) or must go.
@@ -76,13 +75,27 @@ Item {
             menu.close();
             ContextMenus.hidden(menu);
             menu.destroy();
-            const before = priv.focusBefore;
+            refocus.target = priv.focusBefore;
             priv.focusBefore = null;
-            if (before && before.visible)
-                before.forceActiveFocus();
+            refocus.restart();
         }
     }
 
+    // A closed menu leaves the keyboard to the window: what had it before the menu has it again,
+    // once the menu is gone, unless an entry gave it to something else (a dialog it opened).
+    Timer {
+        id: refocus
+
+        property Item target: null
+
+        interval: 0
+        onTriggered: {
+            const now = root.Window.activeFocusItem;
+            if (target && target.visible && (!now || now === root.Window.contentItem))
+                target.forceActiveFocus();
+            target = null;
+        }
+    }
     DataItemWrapper {
         id: wrapper
         anchors.fill: parent

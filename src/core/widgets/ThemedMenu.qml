@@ -11,7 +11,7 @@ Menu {
     function highlightFirst(): void {
         for (let index = 0; index < root.count; ++index) {
             const item = root.itemAt(index);
-            if (item && item.visible && item.enabled) {
+            if (item instanceof MenuItem && item.visible && item.enabled) {
                 root.currentIndex = index;
                 item.forceActiveFocus(Qt.TabFocusReason);
                 return;

@@ -427,6 +427,48 @@ TEST_F(UploadScreensTest, segmentList_keyboardUploadAndReturnOnOk_createsTheTask
     EXPECT_TRUE(settle([&] { return router->location() == "/replay"; }));
 }
 
+// The task table by the keyboard: one Tab stop whose current row the arrows move; the Menu key
+// opens that row's menu with its first entry highlighted, Return runs it, and Return in the
+// download confirmation (no button focused) confirms it.
+TEST_F(UploadScreensTest, taskList_keyboardMenuDownload_confirmedByReturn)
+{
+    window.requestActivate();
+    openList();
+    ASSERT_TRUE(settle([&] { return cell("T00038", 0) != nullptr; }));
+    QTest::qWait(300);
+    const auto focusedIsTable = [&] {
+        return window.activeFocusItem() && window.activeFocusItem()->inherits("QQuickTableView");
+    };
+    for (int press = 0; press < 40 && !focusedIsTable(); ++press)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(focusedIsTable()) << "the table is a Tab stop";
+    const auto currentTask = [&] {
+        QQuickItem *current = findItem(root(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"UploadTaskCell")
+                && item->property("column").toInt() == 0 && item->property("current").toBool();
+        });
+        return current ? current->property("taskId").toString() : QString();
+    };
+    for (int press = 0; press < 40 && currentTask() != u"T00038"; ++press)
+        QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_EQ(currentTask(), u"T00038") << "Down walks the rows";
+    QTest::keyClick(&window, Qt::Key_Menu);
+    ASSERT_TRUE(shows("Copy Link"));
+    QTest::qWait(200);
+    QQuickItem *highlighted = findItem(root(), [](QQuickItem *item) {
+        return item->inherits("QQuickMenuItem") && item->property("highlighted").toBool();
+    });
+    ASSERT_NE(highlighted, nullptr);
+    EXPECT_EQ(highlighted->property("text").toString(), u"Download");
+    shoot("task_list_menu_keyboard_en-US");
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return router->location().startsWith("/download/task-create-confirm"); }));
+    QTest::qWait(450);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return source->started.size() == 1; })) << "Return confirms the download";
+    EXPECT_EQ(std::get<0>(source->started[0]), "T00038");
+}
+
 // Return and Enter on the confirmation press OK while no other button has the focus; on a
 // focused Cancel they press Cancel; Escape cancels.
 TEST_F(UploadScreensTest, confirmDialog_returnEnterAndEscape)

@@ -21,9 +21,10 @@ AbstractButton {
             menu.close();
             return;
         }
-        menu.open();
         // Opened from the keyboard, the menu's first choice is highlighted for the arrows.
-        if (root.visualFocus)
+        const fromKeyboard = root.visualFocus;
+        menu.open();
+        if (fromKeyboard)
             menu.highlightFirst();
     }
 

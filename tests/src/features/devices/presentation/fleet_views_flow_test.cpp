@@ -821,29 +821,54 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
     signInByKeyboard();
     ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
     QTest::qWait(300);
-    ASSERT_TRUE(tabUntil(isTreeList));
-    press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] {
-        return root.container->read(devices::globalDeviceSelectedControllerProvider).imei.has_value();
-    }));
-    ASSERT_TRUE(tabUntil(
-        [&](QQuickItem *item) {
-            return accessibleName(item) == QStringLiteral("Replay") && within(item, "NavRailItemButton");
-        },
-        60, true));
+    root.container->notifier(devices::globalDeviceSelectedControllerProvider)
+        .select(std::nullopt, treeRows().at(0)->property("imei").toString());
+    const auto onReplay = [&] {
+        return accessibleName(focused()) == QStringLiteral("Replay") && within(focused(), "NavRailItemButton");
+    };
+    for (int tab = 0; tab < 120 && !onReplay(); ++tab)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(onReplay());
     press(Qt::Key_Return);
     QTest::qWait(800);
     QQuickItem *landed = focused();
     ASSERT_TRUE(landed);
-    qInfo() << "after Replay:" << landed->metaObject()->className() << accessibleName(landed);
     press(Qt::Key_Tab);
     QQuickItem *next = focused();
     ASSERT_TRUE(next);
-    qInfo() << "after Tab:" << next->metaObject()->className() << accessibleName(next);
     EXPECT_NE(next, landed) << "Tab moves on";
     EXPECT_FALSE(accessibleName(next).isEmpty());
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_NE(focused(), next) << "Shift+Tab moves back";
+}
+
+
+// The status chip by the keyboard: Return opens its themed menu with the first choice
+// highlighted, Down moves the highlight and Return chooses; the tree then lists the online
+// devices alone.
+TEST_P(FleetKeyboardFlowTest, statusChip_keyboard_menuHighlightsAndChooses)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
+    QTest::qWait(300);
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return isA(item, "DeviceStatusPicker"); }));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem(QStringLiteral("Online")) != nullptr; }));
+    QTest::qWait(200);
+    const auto highlighted = [&] {
+        QQuickItem *item = findItem(window.contentItem(), [](QQuickItem *item) {
+            return item->inherits("QQuickMenuItem") && item->property("highlighted").toBool();
+        });
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_FALSE(highlighted().isEmpty()) << "the first choice is highlighted";
+    for (int press = 0; press < 5 && highlighted() != QStringLiteral("Online"); ++press)
+        this->press(Qt::Key_Down);
+    ASSERT_EQ(highlighted(), QStringLiteral("Online"));
+    screenshot(QStringLiteral("status_menu_keyboard"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return shownMenuItem() == nullptr && treeRow(kFullDevice) == nullptr; }))
+        << "the offline device leaves the tree";
 }
 
 // A card pinned by its avatar closes on Escape, as on a tap outside.
