@@ -168,6 +168,7 @@ Item {
                     // A marker only: the channel plays in the live grid.
                     LiveIconButton {
                         visible: !priv.actionsShown && channel.live
+                        focusPolicy: Qt.NoFocus
                         size: 32
                         codePoint: 0xE639
                         tooltip: S.featureLive
