@@ -15,6 +15,7 @@ class WindowKeys : public QQuickItem
 {
     Q_OBJECT
     QML_ANONYMOUS
+    /// The item sees the window's keys; an inactive one leaves them to the window.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 
 public:
