@@ -7,9 +7,14 @@ namespace tolvex {
 
 namespace {
 
+/// A push button: check boxes, radio buttons and switches are choices, on which Return goes on to
+/// their dialog's confirming action as on any desktop.
 bool isButton(const QQuickItem *item)
 {
-    return item && item->inherits("QQuickAbstractButton") && item->isEnabled();
+    if (!item || !item->isEnabled() || !item->inherits("QQuickAbstractButton"))
+        return false;
+    return !item->inherits("QQuickCheckBox") && !item->inherits("QQuickRadioButton")
+        && !item->inherits("QQuickSwitch");
 }
 
 bool isReturn(const QKeyEvent *event)

@@ -43,9 +43,9 @@ private:
     QPointer<QQuickWindow> m_window;
 };
 
-/// Makes Return and Enter press the focused button of its window as Space does: the press on
-/// the key's press, the click on its release. Buttons that take Return themselves (a text
-/// field's) are not buttons; other keys and keys with modifiers go on as they came.
+/// Makes Return and Enter press the focused push button of its window as Space does: the press
+/// on the key's press, the click on its release. On other items (a text field, a radio button)
+/// and with modifiers the keys go on as they came, to the view or dialog around them.
 class ReturnPressesButtons : public tolvex::WindowKeys
 {
     Q_OBJECT

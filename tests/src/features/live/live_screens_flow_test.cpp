@@ -316,6 +316,33 @@ TEST_F(LiveScreensFlowTest, preferences_ok_lastsForTheNextCellAndTheNextOpening)
     ASSERT_TRUE(click(findText(view(), "Cancel")));
 }
 
+// In the preferences dialog, Space checks the focused choice and Return, which a choice leaves
+// to its dialog, confirms it: the choice lasts for the next opening.
+TEST_F(LiveScreensFlowTest, preferences_spaceChoosesAndReturnConfirms)
+{
+    QTest::mouseMove(&window, QPoint(-20, -20));
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    router()->push(QStringLiteral("/live-settings"));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    QTest::qWait(300);
+    ASSERT_TRUE(radioChecked("Substream"));
+    const auto onMainstream = [&] {
+        QQuickItem *item = window.activeFocusItem();
+        return item && item->inherits("QQuickRadioButton") && item->property("text").toString() == u"Mainstream";
+    };
+    for (int press = 0; press < 30 && !onMainstream(); ++press)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(onMainstream());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(radioChecked("Mainstream"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Mainstream"); }, 5000)) << "Return confirms";
+    router()->push(QStringLiteral("/live-settings"));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    EXPECT_TRUE(radioChecked("Mainstream")) << "the choice was applied";
+}
+
 // Leaving the section and opening full screen hide the grid without taking it down: the same
 // cells come back with the same layout, streams and counting timers, a duration set for a
 // channel stays, and no stream is asked for or opened again.

@@ -452,6 +452,7 @@ TEST_F(UploadScreensTest, taskList_keyboardMenuDownload_confirmedByReturn)
     for (int press = 0; press < 40 && currentTask() != u"T00038"; ++press)
         QTest::keyClick(&window, Qt::Key_Down);
     ASSERT_EQ(currentTask(), u"T00038") << "Down walks the rows";
+    shoot("task_list_current_row_keyboard_en-US");
     QTest::keyClick(&window, Qt::Key_Menu);
     ASSERT_TRUE(shows("Copy Link"));
     QTest::qWait(200);
