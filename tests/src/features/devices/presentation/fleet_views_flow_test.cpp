@@ -871,6 +871,44 @@ TEST_P(FleetKeyboardFlowTest, statusChip_keyboard_menuHighlightsAndChooses)
         << "the offline device leaves the tree";
 }
 
+// A customer with more devices than the panel shows: End, Home and Down bring the current row
+// into view, the list scrolling under it.
+TEST_P(FleetKeyboardFlowTest, treeKeys_manyDevices_theCurrentRowScrollsIntoView)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    hub::ApiCustomerVo big;
+    big.id = QStringLiteral("C0003");
+    root.container->notifier(customers::selectedCustomerProvider).select(big, {QStringLiteral("C0001"), *big.id});
+    QPointer<QQuickItem> list;
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *tree = firstOf("DeviceTree");
+        list = tree ? findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); }) : nullptr;
+        return list && list->property("contentHeight").toReal() > list->height() + 400;
+    }));
+    QTest::qWait(500);
+    ASSERT_TRUE(tabUntil(isTreeList));
+    const auto inView = [&](QQuickItem *row) {
+        const QRectF box = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+        return box.top() >= -0.5 && box.bottom() <= list->height() + 0.5;
+    };
+    press(Qt::Key_End);
+    QTest::qWait(200);
+    QQuickItem *last = currentTreeRow("DeviceItem");
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(inView(last)) << "End shows the last device";
+    EXPECT_GT(list->property("contentY").toReal(), list->property("originY").toReal() + 400);
+    press(Qt::Key_Home);
+    QTest::qWait(200);
+    ASSERT_TRUE(currentTreeRow("DeviceItem"));
+    EXPECT_TRUE(inView(currentTreeRow("DeviceItem"))) << "Home shows the first";
+    for (int row = 0; row < 20; ++row)
+        press(Qt::Key_Down);
+    QTest::qWait(200);
+    ASSERT_TRUE(currentTreeRow("DeviceItem"));
+    EXPECT_TRUE(inView(currentTreeRow("DeviceItem"))) << "Down keeps the current row in view";
+}
+
 // A card pinned by its avatar closes on Escape, as on a tap outside.
 TEST_P(FleetViewsFlowTest, pinnedCard_escape_closesIt)
 {
