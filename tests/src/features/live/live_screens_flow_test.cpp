@@ -5,12 +5,12 @@
 #include "live_root_view_fixture.h"
 
 #include "core/media/release_queue.h"
+#include "features/devices/application/device_selection.h"
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 #include "features/live/application/mpv_live_player.h"
 #include "features/live/presentation/manager/live_cell_model.h"
-#include "features/devices/application/device_selection.h"
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
@@ -329,7 +329,8 @@ TEST_F(LiveScreensFlowTest, preferences_spaceChoosesAndReturnConfirms)
     ASSERT_TRUE(radioChecked("Substream"));
     const auto onMainstream = [&] {
         QQuickItem *item = window.activeFocusItem();
-        return item && item->inherits("QQuickRadioButton") && item->property("text").toString() == u"Mainstream";
+        return item && item->inherits("QQuickRadioButton")
+            && item->property("text").toString() == u"Mainstream";
     };
     for (int press = 0; press < 30 && !onMainstream(); ++press)
         QTest::keyClick(&window, Qt::Key_Tab);

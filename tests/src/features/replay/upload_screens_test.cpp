@@ -436,9 +436,8 @@ TEST_F(UploadScreensTest, taskList_keyboardMenuDownload_confirmedByReturn)
     openList();
     ASSERT_TRUE(settle([&] { return cell("T00038", 0) != nullptr; }));
     QTest::qWait(300);
-    const auto focusedIsTable = [&] {
-        return window.activeFocusItem() && window.activeFocusItem()->inherits("QQuickTableView");
-    };
+    const auto focusedIsTable
+        = [&] { return window.activeFocusItem() && window.activeFocusItem()->inherits("QQuickTableView"); };
     for (int press = 0; press < 40 && !focusedIsTable(); ++press)
         QTest::keyClick(&window, Qt::Key_Tab);
     ASSERT_TRUE(focusedIsTable()) << "the table is a Tab stop";

@@ -824,7 +824,8 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
     root.container->notifier(devices::globalDeviceSelectedControllerProvider)
         .select(std::nullopt, treeRows().at(0)->property("imei").toString());
     const auto onReplay = [&] {
-        return accessibleName(focused()) == QStringLiteral("Replay") && within(focused(), "NavRailItemButton");
+        return accessibleName(focused()) == QStringLiteral("Replay")
+            && within(focused(), "NavRailItemButton");
     };
     for (int tab = 0; tab < 120 && !onReplay(); ++tab)
         press(Qt::Key_Tab);
@@ -841,7 +842,6 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_NE(focused(), next) << "Shift+Tab moves back";
 }
-
 
 // The status chip by the keyboard: Return opens its themed menu with the first choice
 // highlighted, Down moves the highlight and Return chooses; the tree then lists the online
@@ -879,11 +879,13 @@ TEST_P(FleetKeyboardFlowTest, treeKeys_manyDevices_theCurrentRowScrollsIntoView)
     ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
     hub::ApiCustomerVo big;
     big.id = QStringLiteral("C0003");
-    root.container->notifier(customers::selectedCustomerProvider).select(big, {QStringLiteral("C0001"), *big.id});
+    root.container->notifier(customers::selectedCustomerProvider)
+        .select(big, {QStringLiteral("C0001"), *big.id});
     QPointer<QQuickItem> list;
     ASSERT_TRUE(waitFor([&] {
         QQuickItem *tree = firstOf("DeviceTree");
-        list = tree ? findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); }) : nullptr;
+        list = tree ? findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); })
+                    : nullptr;
         return list && list->property("contentHeight").toReal() > list->height() + 400;
     }));
     QTest::qWait(500);
