@@ -237,6 +237,46 @@ TEST_F(DownloadsFlowTest, rowMenuWhileTheRowsMove_actsOnItsOwnTaskOrNone)
         [&] { return showsText(cellOf(QStringLiteral("T3"), 0), QStringLiteral("Canceled")); }, 3000));
 }
 
+TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
+{
+    TaskRecord failed = sampleDownloadTask(3, D::Failed, -1, QStringLiteral("Bravo"), 2);
+    failed.failure = kStalledFailure;
+    source->records = {sampleDownloadTask(1, D::Complete, 1, QStringLiteral("Charlie"), 1, M::Done),
+        sampleDownloadTask(2, D::Running, 0.4, QStringLiteral("Alpha"), 1), failed};
+    goTo(QStringLiteral("Downloads"));
+    ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; }));
+    ASSERT_TRUE(waitForText(QStringLiteral("Complete")));
+
+    ASSERT_TRUE(click(findText(view(), customerName())));
+    ASSERT_TRUE(waitForText(QStringLiteral("User Settings")));
+    ASSERT_TRUE(click(findText(view(), QStringLiteral("Language"))));
+    ASSERT_TRUE(click(findText(view(), QStringLiteral("Türkçe"))));
+    ASSERT_TRUE(waitForText(QStringLiteral("Kullanıcı Ayarları")));
+    ASSERT_TRUE(click(findItem(view(), [](QQuickItem *item) { return isA(item, "DialogCloseButton"); })));
+    ASSERT_TRUE(waitFor([&] { return !showsText(view(), QStringLiteral("Kullanıcı Ayarları")); }));
+
+    // Headings, filters, statuses, the stalled task's notice and the row menu.
+    for (const char *turkish : {"İndirmeler", "Tüm Öğeler", "Tamamlanan", "Durum", "Cihaz", "İlerleme",
+             "Boyut", "Tamamlandı", "Devam ediyor", "Başarısız", "Sunucu 60 sn boyunca veri göndermedi"})
+        EXPECT_TRUE(waitForText(QString::fromUtf8(turkish))) << turkish;
+    for (const char *english : {"All Items", "Completed", "Status", "Device", "Progress", "Complete",
+             "Running", "Failed", "The server sent nothing for 60 s"})
+        EXPECT_FALSE(showsText(view(), QString::fromUtf8(english))) << english;
+    QPointer<QQuickItem> cell = cellOf(QStringLiteral("T1"), 1);
+    ASSERT_TRUE(cell);
+    QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier,
+        cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+    EXPECT_TRUE(waitFor([&] { return menuItem(QString::fromUtf8("Bağlantıyı Kopyala")) != nullptr; }, 3000));
+    EXPECT_TRUE(menuItem(QString::fromUtf8("Kaldır")));
+    EXPECT_FALSE(menuItem(QStringLiteral("Remove")));
+    QTest::keyClick(&window, Qt::Key_Escape);
+
+    // The empty view of a filter with no task.
+    ASSERT_TRUE(click(filterTile(QString::fromUtf8("Duraklatılan"))));
+    EXPECT_TRUE(waitForText(QString::fromUtf8("Duraklatılan görev yok")));
+    EXPECT_TRUE(showsText(view(), QString::fromUtf8("Başka bir kategoriye geçin")));
+}
+
 // By the keyboard, the pointer outside the window: the filter tiles are in the Tab chain and
 // Return chooses one; the table is one Tab stop whose current row Down moves; the Menu key and
 // Shift+F10 open that row's menu with its first entry highlighted, the arrows move the highlight
@@ -318,46 +358,6 @@ TEST_F(DownloadsFlowTest, keyboard_filterTilesTableRowsAndTheRowMenu)
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return source->canceled == QStringList {task}; }, 3000))
         << source->canceled.join(',').toStdString();
-}
-
-TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
-{
-    TaskRecord failed = sampleDownloadTask(3, D::Failed, -1, QStringLiteral("Bravo"), 2);
-    failed.failure = kStalledFailure;
-    source->records = {sampleDownloadTask(1, D::Complete, 1, QStringLiteral("Charlie"), 1, M::Done),
-        sampleDownloadTask(2, D::Running, 0.4, QStringLiteral("Alpha"), 1), failed};
-    goTo(QStringLiteral("Downloads"));
-    ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; }));
-    ASSERT_TRUE(waitForText(QStringLiteral("Complete")));
-
-    ASSERT_TRUE(click(findText(view(), customerName())));
-    ASSERT_TRUE(waitForText(QStringLiteral("User Settings")));
-    ASSERT_TRUE(click(findText(view(), QStringLiteral("Language"))));
-    ASSERT_TRUE(click(findText(view(), QStringLiteral("Türkçe"))));
-    ASSERT_TRUE(waitForText(QStringLiteral("Kullanıcı Ayarları")));
-    ASSERT_TRUE(click(findItem(view(), [](QQuickItem *item) { return isA(item, "DialogCloseButton"); })));
-    ASSERT_TRUE(waitFor([&] { return !showsText(view(), QStringLiteral("Kullanıcı Ayarları")); }));
-
-    // Headings, filters, statuses, the stalled task's notice and the row menu.
-    for (const char *turkish : {"İndirmeler", "Tüm Öğeler", "Tamamlanan", "Durum", "Cihaz", "İlerleme",
-             "Boyut", "Tamamlandı", "Devam ediyor", "Başarısız", "Sunucu 60 sn boyunca veri göndermedi"})
-        EXPECT_TRUE(waitForText(QString::fromUtf8(turkish))) << turkish;
-    for (const char *english : {"All Items", "Completed", "Status", "Device", "Progress", "Complete",
-             "Running", "Failed", "The server sent nothing for 60 s"})
-        EXPECT_FALSE(showsText(view(), QString::fromUtf8(english))) << english;
-    QPointer<QQuickItem> cell = cellOf(QStringLiteral("T1"), 1);
-    ASSERT_TRUE(cell);
-    QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier,
-        cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
-    EXPECT_TRUE(waitFor([&] { return menuItem(QString::fromUtf8("Bağlantıyı Kopyala")) != nullptr; }, 3000));
-    EXPECT_TRUE(menuItem(QString::fromUtf8("Kaldır")));
-    EXPECT_FALSE(menuItem(QStringLiteral("Remove")));
-    QTest::keyClick(&window, Qt::Key_Escape);
-
-    // The empty view of a filter with no task.
-    ASSERT_TRUE(click(filterTile(QString::fromUtf8("Duraklatılan"))));
-    EXPECT_TRUE(waitForText(QString::fromUtf8("Duraklatılan görev yok")));
-    EXPECT_TRUE(showsText(view(), QString::fromUtf8("Başka bir kategoriye geçin")));
 }
 
 } // namespace

@@ -316,34 +316,6 @@ TEST_F(LiveScreensFlowTest, preferences_ok_lastsForTheNextCellAndTheNextOpening)
     ASSERT_TRUE(click(findText(view(), "Cancel")));
 }
 
-// In the preferences dialog, Space checks the focused choice and Return, which a choice leaves
-// to its dialog, confirms it: the choice lasts for the next opening.
-TEST_F(LiveScreensFlowTest, preferences_spaceChoosesAndReturnConfirms)
-{
-    QTest::mouseMove(&window, QPoint(-20, -20));
-    router()->go(QStringLiteral("/live"));
-    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
-    router()->push(QStringLiteral("/live-settings"));
-    ASSERT_TRUE(waitForText("Mainstream"));
-    QTest::qWait(300);
-    ASSERT_TRUE(radioChecked("Substream"));
-    const auto onMainstream = [&] {
-        QQuickItem *item = window.activeFocusItem();
-        return item && item->inherits("QQuickRadioButton")
-            && item->property("text").toString() == u"Mainstream";
-    };
-    for (int press = 0; press < 30 && !onMainstream(); ++press)
-        QTest::keyClick(&window, Qt::Key_Tab);
-    ASSERT_TRUE(onMainstream());
-    QTest::keyClick(&window, Qt::Key_Space);
-    EXPECT_TRUE(radioChecked("Mainstream"));
-    QTest::keyClick(&window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Mainstream"); }, 5000)) << "Return confirms";
-    router()->push(QStringLiteral("/live-settings"));
-    ASSERT_TRUE(waitForText("Mainstream"));
-    EXPECT_TRUE(radioChecked("Mainstream")) << "the choice was applied";
-}
-
 // Leaving the section and opening full screen hide the grid without taking it down: the same
 // cells come back with the same layout, streams and counting timers, a duration set for a
 // channel stays, and no stream is asked for or opened again.
@@ -558,6 +530,63 @@ TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andThe
     screenshot("mosaic-replay-en-US");
 }
 
+TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
+{
+    for (const char *tag : {"tr", "zh-CN"}) {
+        const QString language = QString::fromLatin1(tag);
+        container().notifier(settings::appLocaleProvider).setAppLocale(LocaleId::fromQLocale(QLocale(language)));
+        router()->go(QStringLiteral("/live"));
+        screenshot("live-empty-" + language);
+        add(1);
+        add(2);
+        setLayout(4, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() >= 2; }, 15'000));
+        QTest::qWait(1500);
+        screenshot("live-4x4-" + language);
+        for (const char *path : {"/live-settings", "/live-grid-layout-settings", "/live-player-timer-settings"}) {
+            container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+            router()->push(QString::fromLatin1(path));
+            screenshot(QString::fromLatin1(path).mid(1) + "-" + language);
+            router()->pop();
+        }
+        router()->push(QStringLiteral("/live/fullscreen"));
+        QTest::qWait(800);
+        screenshot("fullscreen-" + language);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {1, QString()});
+        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {2, QString()});
+        QTest::qWait(500);
+    }
+}
+
+// In the preferences dialog, Space checks the focused choice and Return, which a choice leaves
+// to its dialog, confirms it: the choice lasts for the next opening.
+TEST_F(LiveScreensFlowTest, preferences_spaceChoosesAndReturnConfirms)
+{
+    QTest::mouseMove(&window, QPoint(-20, -20));
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    router()->push(QStringLiteral("/live-settings"));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    QTest::qWait(300);
+    ASSERT_TRUE(radioChecked("Substream"));
+    const auto onMainstream = [&] {
+        QQuickItem *item = window.activeFocusItem();
+        return item && item->inherits("QQuickRadioButton")
+            && item->property("text").toString() == u"Mainstream";
+    };
+    for (int press = 0; press < 30 && !onMainstream(); ++press)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(onMainstream());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(radioChecked("Mainstream"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Mainstream"); }, 5000)) << "Return confirms";
+    router()->push(QStringLiteral("/live-settings"));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    EXPECT_TRUE(radioChecked("Mainstream")) << "the choice was applied";
+}
+
 // The layout dialog's field takes the keyboard: the arrows add and take columns and rows within
 // the bounds the pointer has (2 to 16 by 2 to 9), and Return, with no button focused, applies.
 TEST_F(LiveScreensFlowTest, layoutField_arrowsChangeTheCountsWithinBounds_andReturnApplies)
@@ -607,35 +636,6 @@ TEST_F(LiveScreensFlowTest, layoutField_arrowsChangeTheCountsWithinBounds_andRet
     EXPECT_TRUE(QTest::qWaitFor([&] { return field() == nullptr; }, 5'000)) << "Return confirms the dialog";
     const live::GridLayout applied = container().read(live::gridLayoutControllerProvider);
     EXPECT_EQ(QPoint(applied.columns, applied.rows), QPoint(4, 3));
-}
-
-TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
-{
-    for (const char *tag : {"tr", "zh-CN"}) {
-        const QString language = QString::fromLatin1(tag);
-        container().notifier(settings::appLocaleProvider).setAppLocale(LocaleId::fromQLocale(QLocale(language)));
-        router()->go(QStringLiteral("/live"));
-        screenshot("live-empty-" + language);
-        add(1);
-        add(2);
-        setLayout(4, 4);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() >= 2; }, 15'000));
-        QTest::qWait(1500);
-        screenshot("live-4x4-" + language);
-        for (const char *path : {"/live-settings", "/live-grid-layout-settings", "/live-player-timer-settings"}) {
-            container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
-            router()->push(QString::fromLatin1(path));
-            screenshot(QString::fromLatin1(path).mid(1) + "-" + language);
-            router()->pop();
-        }
-        router()->push(QStringLiteral("/live/fullscreen"));
-        QTest::qWait(800);
-        screenshot("fullscreen-" + language);
-        QTest::keyClick(&window, Qt::Key_Escape);
-        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {1, QString()});
-        container().notifier(live::deviceChannelSelectedControllerProvider).remove(kImei, {2, QString()});
-        QTest::qWait(500);
-    }
 }
 
 } // namespace
