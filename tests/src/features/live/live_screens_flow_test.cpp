@@ -5,12 +5,12 @@
 #include "live_root_view_fixture.h"
 
 #include "core/media/release_queue.h"
-#include "features/devices/application/device_selection.h"
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 #include "features/live/application/mpv_live_player.h"
 #include "features/live/presentation/manager/live_cell_model.h"
+#include "features/devices/application/device_selection.h"
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
