@@ -74,6 +74,8 @@ Rectangle {
             anchors.fill: parent
         }
     }
+    // Return and Enter press the focused button everywhere in the window, as Space does.
+    ReturnPressesButtons {}
     // Over every routed screen: a build that is too old cannot be used past this dialog.
     ForceUpdateCheck {
         anchors.fill: parent

@@ -168,8 +168,10 @@ void PlayerHostModel::doubleTapped()
         emit leaveRequested();
 }
 
-bool PlayerHostModel::pressKey(int key, bool autoRepeat)
+bool PlayerHostModel::pressKey(int key, bool autoRepeat, int modifiers)
 {
+    if (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier)
+        return false;
     switch (key) {
     case Qt::Key_Escape:
         if (!m_fullscreenPage)

@@ -111,8 +111,9 @@ public:
     /// A single tap on the picture outside the bar's buttons.
     Q_INVOKABLE void tapped();
     Q_INVOKABLE void doubleTapped();
-    /// Handles a key of Qt::Key; true when it was one of the host's keys.
-    Q_INVOKABLE bool pressKey(int key, bool autoRepeat = false);
+    /// Handles a key of Qt::Key; true when it was one of the host's keys. The host's keys act only
+    /// without modifiers (Ctrl+F, Ctrl+M and Shift+Space are other programs' keys).
+    Q_INVOKABLE bool pressKey(int key, bool autoRepeat = false, int modifiers = Qt::NoModifier);
     /// Mutes an audible player and unmutes a muted one (to full volume).
     Q_INVOKABLE void toggleMute();
     /// Pauses a playing player (the controls then stay) and plays a paused one.

@@ -13,7 +13,9 @@ import Tolvex.Core.Widgets
 /// while on top declares `property bool topmost`; the shell's view declares
 /// `property BranchShell navigationShell`. Only the page on top has the keyboard, and Tab stays
 /// inside it; a page names itself for assistive technology by its title (`Accessible.role` Pane
-/// or Dialog, `Accessible.name`).
+/// or Dialog, `Accessible.name`). A dialog with a confirming action declares
+/// `property AbstractButton confirmButton`, which Return and Enter press when no other button
+/// has the focus (a focused button takes them itself).
 Item {
     id: root
 
@@ -56,6 +58,20 @@ Item {
                 event.accepted = page.dialog && page.topmost;
                 if (event.accepted)
                     AppRouter.pop();
+            }
+            Keys.onReturnPressed: event => event.accepted = page.confirm(event)
+            Keys.onEnterPressed: event => event.accepted = page.confirm(event)
+
+            function confirm(event: KeyEvent): bool {
+                const item = content.item;
+                // qmllint disable
+                // The page's view is any item; only a dialog with a confirming action declares it.
+                const button = page.dialog && page.topmost && item && "confirmButton" in item ? item.confirmButton : null;
+                // qmllint enable
+                if (!button || !button.enabled || !button.visible || (event.modifiers & ~Qt.KeypadModifier) !== 0)
+                    return false;
+                button.clicked();
+                return true;
             }
 
             Behavior on opacity {

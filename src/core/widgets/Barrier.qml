@@ -1,7 +1,8 @@
 import QtQuick
+import Tolvex.Core.Widgets
 
 /// A layer over the whole overlay scope that catches every tap (nothing below receives it) and
-/// asks to close. It stays for 200 ms after active turns false.
+/// asks to close, as Escape does while it is active. It stays for 200 ms after active turns false.
 Item {
     id: root
 
@@ -14,6 +15,10 @@ Item {
     Timer {
         id: closeDelay
         interval: 200
+    }
+    EscapeCloses {
+        active: root.active
+        onCloseRequested: root.closeRequested()
     }
     MouseArea {
         anchors.fill: parent

@@ -28,6 +28,10 @@ ContextMenuRegion {
     required property string progressLabel
     required property string size
     required property string notice
+    /// The table's keyboard row, whose Enter and Menu key this cell's row takes.
+    property ListCursor cursor: null
+    /// The keyboard is on this cell's row.
+    property bool current: false
 
     // The view model holds the task the menu acts on, and closes the menu when that task leaves
     // its row: the table hands this cell on to other rows as they move, sort and leave the filter.
@@ -45,17 +49,17 @@ ContextMenuRegion {
 
     implicitHeight: 56
     menu: Component {
-        Menu {
+        ThemedMenu {
             id: menu
             readonly property DownloadRowMenu held: cell.table.menu
-            MenuItem { text: S.downloadOpen; visible: menu.held.canOpen; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Open) }
-            MenuItem { text: S.downloadShowInFileManager; visible: menu.held.canShowInFolder; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.ShowInFolder) }
-            MenuItem { text: S.downloadPause; visible: menu.held.canPause; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Pause) }
-            MenuItem { text: S.downloadResume; visible: menu.held.canResume; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Resume) }
-            MenuItem { text: S.downloadRetryMosaic; visible: menu.held.canRetryMosaic; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.RetryMosaic) }
-            MenuItem { text: S.downloadCancel; visible: menu.held.canCancel; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Cancel) }
+            OptionalMenuItem { text: S.downloadOpen; offered: menu.held.canOpen; onTriggered: menu.held.choose(DownloadRowMenu.Open) }
+            OptionalMenuItem { text: S.downloadShowInFileManager; offered: menu.held.canShowInFolder; onTriggered: menu.held.choose(DownloadRowMenu.ShowInFolder) }
+            OptionalMenuItem { text: S.downloadPause; offered: menu.held.canPause; onTriggered: menu.held.choose(DownloadRowMenu.Pause) }
+            OptionalMenuItem { text: S.downloadResume; offered: menu.held.canResume; onTriggered: menu.held.choose(DownloadRowMenu.Resume) }
+            OptionalMenuItem { text: S.downloadRetryMosaic; offered: menu.held.canRetryMosaic; onTriggered: menu.held.choose(DownloadRowMenu.RetryMosaic) }
+            OptionalMenuItem { text: S.downloadCancel; offered: menu.held.canCancel; onTriggered: menu.held.choose(DownloadRowMenu.Cancel) }
             MenuItem { text: S.downloadCopyLink; onTriggered: menu.held.choose(DownloadRowMenu.CopyLink) }
-            MenuItem { text: S.downloadRemove; visible: menu.held.canRemove; height: visible ? implicitHeight : 0; onTriggered: menu.held.choose(DownloadRowMenu.Remove) }
+            OptionalMenuItem { text: S.downloadRemove; offered: menu.held.canRemove; onTriggered: menu.held.choose(DownloadRowMenu.Remove) }
         }
     }
 
@@ -65,7 +69,21 @@ ContextMenuRegion {
         Rectangle {
             anchors.fill: parent
             anchors.margins: -8
-            color: rowHover.hovered ? AppTheme.surfaceContainerLow : "transparent"
+            color: cell.current ? AppTheme.secondaryContainer : rowHover.hovered ? AppTheme.surfaceContainerLow : "transparent"
+        }
+        // The row's first cell answers the keys for its row.
+        Connections {
+            target: cell.cursor
+            enabled: cell.column === 0
+
+            function onActivated(index: int): void {
+                if (index === cell.row)
+                    cell.table.activate(cell.taskId);
+            }
+            function onMenuRequested(index: int): void {
+                if (index === cell.row)
+                    cell.openAt(cell.mapToGlobal(0, cell.height), true);
+            }
         }
         HoverHandler { id: rowHover }
         TapHandler {

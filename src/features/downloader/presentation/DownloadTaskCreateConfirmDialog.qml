@@ -12,6 +12,8 @@ Rectangle {
     id: root
 
     property var routeState: ({})
+    /// Return and Enter press OK when no other button has the focus.
+    readonly property Item confirmButton: ok
 
     implicitWidth: 480
     implicitHeight: column.implicitHeight
@@ -75,6 +77,8 @@ Rectangle {
                 onClicked: AppRouter.pop(false)
             }
             DialogButton {
+                id: ok
+
                 text: S.commonOk
                 filled: true
                 onClicked: AppRouter.pop(true)

@@ -11,11 +11,25 @@ import Tolvex.Features.Downloader
 FocusScope {
     id: root
 
+    /// The table's current row while the table has the keyboard, otherwise -1.
+    readonly property int keyboardRow: table.activeFocus ? rowCursor.currentIndex : -1
+
     Accessible.role: Accessible.Pane
     Accessible.name: S.featureDownloads
 
     DownloadTaskTableViewModel {
         id: downloads
+    }
+    // The table is one Tab stop: the arrows move its current row, Enter acts as a click on it and
+    // the Menu key opens its menu.
+    ListCursor {
+        id: rowCursor
+
+        count: table.rows
+        onCurrentIndexChanged: {
+            if (currentIndex >= 0 && table.activeFocus)
+                table.positionViewAtRow(currentIndex, TableView.Contain);
+        }
     }
 
     Rectangle {
@@ -80,12 +94,18 @@ FocusScope {
                         width: 172
                         x: 4
                         height: 40
+                        focusPolicy: Qt.StrongFocus
                         Accessible.name: modelData.label
                         onClicked: downloads.filter = index
                         background: Rectangle {
                             radius: 20
                             color: tile.chosen ? AppTheme.secondaryContainer
                                  : tile.hovered ? AppTheme.surfaceContainerHigh : "transparent"
+
+                            FocusRing {
+                                shown: tile.visualFocus
+                                outlineRadius: parent.radius
+                            }
                         }
                         contentItem: RowLayout {
                             spacing: 12
@@ -180,11 +200,17 @@ FocusScope {
                     columnWidthProvider: column => table.widths[column]
                     onWidthsChanged: table.forceLayout()
                     rowHeightProvider: () => 56
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Table
+                    Accessible.name: S.featureDownloads
+                    Keys.onPressed: event => event.accepted = rowCursor.press(event.key, event.modifiers)
                     ScrollBar.vertical: ScrollBar {}
                     ScrollBar.horizontal: ScrollBar {}
 
                     delegate: DownloadTaskCell {
                         table: downloads
+                        cursor: rowCursor
+                        current: row === root.keyboardRow
                     }
                 }
             }

@@ -12,6 +12,9 @@ import Tolvex.Features.MosaicEditor
 Rectangle {
     id: root
 
+    /// Return and Enter press OK when no other button has the focus.
+    readonly property Item confirmButton: ok
+
     implicitWidth: 720
     implicitHeight: 560
     color: AppTheme.surface
@@ -170,6 +173,8 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             DialogButton {
+                id: ok
+
                 text: S.commonOk
                 filled: true
                 enabled: editor.canSave

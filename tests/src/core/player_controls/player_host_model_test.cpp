@@ -122,6 +122,34 @@ TEST_F(PlayerHostModelTest, keys_leaveOnEscapeAndF_noPlayKeyOnLive)
     EXPECT_EQ(plays.count(), 1);
 }
 
+// Keys held with a modifier are other programs' shortcuts: Ctrl+F neither leaves nor opens full
+// screen, Ctrl+M does not mute and Shift+Space does not toggle; the keypad's Enter side counts as
+// none.
+TEST_F(PlayerHostModelTest, keys_withModifiers_doNothing)
+{
+    QSignalSpy leaves(host.get(), &PlayerHostModel::leaveRequested);
+    QSignalSpy plays(host.get(), &PlayerHostModel::playRequested);
+    QSignalSpy volumes(host.get(), &PlayerHostModel::volumeRequested);
+    host->setPlayKey(true);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } held[] = {
+        {Qt::Key_F, Qt::ControlModifier},
+        {Qt::Key_Escape, Qt::ShiftModifier},
+        {Qt::Key_M, Qt::ControlModifier},
+        {Qt::Key_M, Qt::AltModifier},
+        {Qt::Key_Space, Qt::ShiftModifier},
+        {Qt::Key_K, Qt::MetaModifier},
+    };
+    for (const auto &press : held)
+        EXPECT_FALSE(host->pressKey(press.key, false, int(press.modifiers))) << press.key;
+    EXPECT_EQ(leaves.count() + plays.count() + volumes.count(), 0);
+    EXPECT_TRUE(host->pressKey(Qt::Key_Space, false, Qt::KeypadModifier));
+    EXPECT_EQ(plays.count(), 1);
+}
+
 TEST_F(PlayerHostModelTest, window_fullScreenFromStartUntilLeave_onceEach)
 {
     host->leave();

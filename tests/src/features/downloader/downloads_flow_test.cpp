@@ -313,4 +313,87 @@ TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
     EXPECT_TRUE(showsText(view(), QString::fromUtf8("Başka bir kategoriye geçin")));
 }
 
+// By the keyboard, the pointer outside the window: the filter tiles are in the Tab chain and
+// Return chooses one; the table is one Tab stop whose current row Down moves; the Menu key and
+// Shift+F10 open that row's menu with its first entry highlighted, the arrows move the highlight
+// over the entries shown and Return acts on the row's own task.
+TEST_F(DownloadsFlowTest, keyboard_filterTilesTableRowsAndTheRowMenu)
+{
+    source->records = {sampleDownloadTask(1, D::Running, 0.1, QStringLiteral("A"), 1),
+        sampleDownloadTask(2, D::Running, 0.5, QStringLiteral("B"), 1),
+        sampleDownloadTask(3, D::Complete, 1, QStringLiteral("C"), 1, M::Done)};
+    goTo(QStringLiteral("Downloads"));
+    ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; }));
+    QTest::mouseMove(&window, QPoint(-20, -20));
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(300);
+    const auto focused = [&] { return window.activeFocusItem(); };
+    const auto tabTo = [&](const std::function<bool(QQuickItem *)> &arrived) {
+        for (int press = 0; press < 60; ++press) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QTest::qWait(20);
+            if (focused() && arrived(focused()))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(tabTo([](QQuickItem *item) { return item->property("chosen").isValid(); }))
+        << "a filter tile";
+    ASSERT_TRUE(tabTo([](QQuickItem *item) {
+        return item->property("index").toInt() == 1 && item->property("chosen").isValid();
+    }));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return chosenFilter() == 1; })) << "Return chooses Running";
+    ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 2; }));
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return chosenFilter() == 0 && shownTasks().size() == 3; }));
+
+    ASSERT_TRUE(tabTo([](QQuickItem *item) { return item->inherits("QQuickTableView"); }))
+        << "the table is a Tab stop";
+    const auto currentTask = [&] {
+        for (QQuickItem *cell : cellsOf(0)) {
+            if (showsItsRow(cell) && cell->property("current").toBool())
+                return cell->property("taskId").toString();
+        }
+        return QString();
+    };
+    const QStringList rows = shownTasks();
+    EXPECT_EQ(currentTask(), rows.at(0));
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_EQ(currentTask(), rows.at(1)) << "Down moves the current row";
+    const QString task = rows.at(1);
+
+    const auto highlighted = [&]() -> QQuickItem * {
+        return findItem(view(), [](QQuickItem *item) {
+            return item->inherits("QQuickMenuItem") && item->property("highlighted").toBool();
+        });
+    };
+    QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000))
+        << "Shift+F10 opens the menu";
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) == nullptr; }, 3000))
+        << "Escape closes it";
+    EXPECT_TRUE(focused() && focused()->inherits("QQuickTableView"))
+        << "and the table has the keyboard again";
+
+    QTest::keyClick(&window, Qt::Key_Menu);
+    ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) != nullptr; }, 3000))
+        << "the Menu key opens it";
+    QTest::qWait(300);
+    ASSERT_TRUE(highlighted());
+    EXPECT_EQ(highlighted()->property("text").toString(), QStringLiteral("Pause")) << "the first entry shown";
+    if (const QString folder = qEnvironmentVariable("TOLVEX_SHOTS_DIR"); !folder.isEmpty())
+        window.grabWindow().save(QDir(folder).filePath(QStringLiteral("download_row_menu_keyboard.png")));
+    QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_TRUE(highlighted());
+    EXPECT_EQ(highlighted()->property("text").toString(), QStringLiteral("Cancel"))
+        << "Down skips the entries not shown";
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return source->canceled == QStringList {task}; }, 3000))
+        << source->canceled.join(',').toStdString();
+}
+
 } // namespace

@@ -801,4 +801,83 @@ TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
     }
 }
 
+// In the preferences dialog, Space checks the focused choice and Return, which a choice leaves
+// to its dialog, confirms it: the choice lasts for the next opening.
+TEST_F(LiveScreensFlowTest, preferences_spaceChoosesAndReturnConfirms)
+{
+    QTest::mouseMove(&window, QPoint(-20, -20));
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    router()->push(QStringLiteral("/live-settings"));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    QTest::qWait(300);
+    ASSERT_TRUE(radioChecked("Substream"));
+    const auto onMainstream = [&] {
+        QQuickItem *item = window.activeFocusItem();
+        return item && item->inherits("QQuickRadioButton")
+            && item->property("text").toString() == u"Mainstream";
+    };
+    for (int press = 0; press < 30 && !onMainstream(); ++press)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(onMainstream());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(radioChecked("Mainstream"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Mainstream"); }, 5000)) << "Return confirms";
+    router()->push(QStringLiteral("/live-settings"));
+    ASSERT_TRUE(waitForText("Mainstream"));
+    EXPECT_TRUE(radioChecked("Mainstream")) << "the choice was applied";
+}
+
+// The layout dialog's field takes the keyboard: the arrows add and take columns and rows within
+// the bounds the pointer has (2 to 16 by 2 to 9), and Return, with no button focused, applies.
+TEST_F(LiveScreensFlowTest, layoutField_arrowsChangeTheCountsWithinBounds_andReturnApplies)
+{
+    QTest::mouseMove(&window, QPoint(-20, -20));
+    setLayout(2, 2);
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    router()->push(QStringLiteral("/live-grid-layout-settings"));
+    const auto field = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"LiveGridLayoutCanvas");
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field() != nullptr; }, 10'000));
+    QTest::qWait(300);
+    for (int press = 0; press < 30 && window.activeFocusItem() != field(); ++press)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_EQ(window.activeFocusItem(), field()) << "the field is a Tab stop";
+    const auto counts = [&] {
+        return QPoint(
+            byName("columns")->property("value").toInt(), byName("rows")->property("value").toInt());
+    };
+    const struct
+    {
+        Qt::Key key;
+        int presses;
+        QPoint after;
+    } steps[] = {
+        {Qt::Key_Right, 1, {3, 2}},
+        {Qt::Key_Down, 1, {3, 3}},
+        {Qt::Key_Left, 3, {2, 3}},
+        {Qt::Key_Up, 3, {2, 2}},
+        {Qt::Key_Right, 20, {16, 2}},
+        {Qt::Key_Down, 10, {16, 9}},
+        {Qt::Key_Left, 12, {4, 9}},
+        {Qt::Key_Up, 6, {4, 3}},
+    };
+    for (const auto &step : steps) {
+        for (int press = 0; press < step.presses; ++press)
+            QTest::keyClick(&window, step.key);
+        EXPECT_EQ(counts(), step.after) << step.key << " x" << step.presses;
+    }
+    screenshot("layout-dialog-keyboard-en-US");
+    EXPECT_EQ(container().read(live::gridLayoutControllerProvider).columns, 2) << "nothing applies before OK";
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field() == nullptr; }, 5'000)) << "Return confirms the dialog";
+    const live::GridLayout applied = container().read(live::gridLayoutControllerProvider);
+    EXPECT_EQ(QPoint(applied.columns, applied.rows), QPoint(4, 3));
+}
+
 } // namespace

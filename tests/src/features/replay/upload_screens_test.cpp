@@ -177,7 +177,7 @@ TEST_F(UploadScreensTest, taskList_secondaryClickOnAnyCell_opensTheRowsMenu_oneA
     QQuickItem *more = cell("T00039", 5);
     ASSERT_NE(more, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(more->property("region").value<QObject *>(), "openAt",
-                                          Q_ARG(QPointF, more->mapToGlobal(QPointF(0, 0)))));
+        Q_ARG(QPointF, more->mapToGlobal(QPointF(0, 0))), Q_ARG(bool, false)));
     ASSERT_TRUE(settle([&] { return openMenu() != nullptr && openMenu() != first; }));
     ASSERT_TRUE(shows(S::current()->commonCancel()));
     EXPECT_FALSE(showsText(root(), "Copy Link")) << "one menu at a time, of its own row";
@@ -367,6 +367,147 @@ TEST_F(UploadScreensTest, confirmDialog_textsAndItsResults)
     EXPECT_EQ(results[2].toString(), "true");
 
     EXPECT_EQ(requests(QStringLiteral("/gps/v2/openapi/video/history/upload")), 0) << "the dialog itself sends nothing";
+}
+
+// By the keyboard alone, the pointer never in the window: the segment list is one Tab stop whose
+// current row Down moves; Tab goes on to that row's Upload, Return presses it, and Return on the
+// confirmation's OK, which has the focus, creates the task at the service.
+TEST_F(UploadScreensTest, segmentList_keyboardUploadAndReturnOnOk_createsTheTask)
+{
+    const QString upload = QStringLiteral("/gps/v2/openapi/video/history/upload");
+    window.requestActivate();
+    router->go(QStringLiteral("/replay"));
+    const auto rows = [&] {
+        QList<QQuickItem *> found;
+        findItem(root(), [&](QQuickItem *item) {
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem"))
+                found.append(item);
+            return false;
+        });
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        return found;
+    };
+    ASSERT_TRUE(settle([&] { return rows().size() >= 2; })) << "the day's segments are listed";
+    QTest::qWait(300);
+    const auto focusedName
+        = [&] { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); };
+    for (int press = 0; press < 40 && focusedName() != u"segmentList"; ++press) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTest::qWait(30);
+    }
+    ASSERT_EQ(focusedName(), u"segmentList") << "the list is a Tab stop";
+    const auto current = [&]() -> QQuickItem * {
+        for (QQuickItem *row : rows()) {
+            if (row->property("current").toBool())
+                return row;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->property("index").toInt(), 0);
+    QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->property("index").toInt(), 1) << "Down moves the current row";
+    shoot("segment_list_keyboard_en-US");
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QQuickItem *button = window.activeFocusItem();
+    ASSERT_TRUE(button && current() && current()->isAncestorOf(button))
+        << "Tab reaches the current row's Upload";
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return router->location().startsWith("/upload/task-create-confirm"); }));
+    ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
+    QTest::qWait(450);
+    ASSERT_TRUE(window.activeFocusItem());
+    EXPECT_EQ(window.activeFocusItem()->property("text").toString(), S::current()->commonOk())
+        << "OK has the focus";
+    EXPECT_EQ(requests(upload), 0);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(settle([&] { return requests(upload) == 1; })) << "Return on OK creates the task";
+    EXPECT_TRUE(settle([&] { return router->location() == "/replay"; }));
+}
+
+// The task table by the keyboard: one Tab stop whose current row the arrows move; the Menu key
+// opens that row's menu with its first entry highlighted, Return runs it, and Return in the
+// download confirmation (no button focused) confirms it.
+TEST_F(UploadScreensTest, taskList_keyboardMenuDownload_confirmedByReturn)
+{
+    window.requestActivate();
+    openList();
+    ASSERT_TRUE(settle([&] { return cell("T00038", 0) != nullptr; }));
+    QTest::qWait(300);
+    const auto focusedIsTable
+        = [&] { return window.activeFocusItem() && window.activeFocusItem()->inherits("QQuickTableView"); };
+    for (int press = 0; press < 40 && !focusedIsTable(); ++press)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(focusedIsTable()) << "the table is a Tab stop";
+    const auto currentTask = [&] {
+        QQuickItem *current = findItem(root(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"UploadTaskCell")
+                && item->property("column").toInt() == 0 && item->property("current").toBool();
+        });
+        return current ? current->property("taskId").toString() : QString();
+    };
+    for (int press = 0; press < 40 && currentTask() != u"T00038"; ++press)
+        QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_EQ(currentTask(), u"T00038") << "Down walks the rows";
+    shoot("task_list_current_row_keyboard_en-US");
+    QTest::keyClick(&window, Qt::Key_Menu);
+    ASSERT_TRUE(shows("Copy Link"));
+    QTest::qWait(200);
+    QQuickItem *highlighted = findItem(root(), [](QQuickItem *item) {
+        return item->inherits("QQuickMenuItem") && item->property("highlighted").toBool();
+    });
+    ASSERT_NE(highlighted, nullptr);
+    EXPECT_EQ(highlighted->property("text").toString(), u"Download");
+    shoot("task_list_menu_keyboard_en-US");
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return router->location().startsWith("/download/task-create-confirm"); }));
+    QTest::qWait(450);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return source->started.size() == 1; })) << "Return confirms the download";
+    EXPECT_EQ(std::get<0>(source->started[0]), "T00038");
+}
+
+// Return and Enter on the confirmation press OK while no other button has the focus; on a
+// focused Cancel they press Cancel; Escape cancels.
+TEST_F(UploadScreensTest, confirmDialog_returnEnterAndEscape)
+{
+    QList<QVariant> results;
+    const auto plain = [](QVariant value) {
+        return value.typeId() == qMetaTypeId<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    };
+    window.requestActivate();
+    const struct
+    {
+        const char *name;
+        bool focusCancel;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *result;
+    } cases[] = {
+        {"Return on OK", false, Qt::Key_Return, Qt::NoModifier, "true"},
+        {"keypad Enter on OK", false, Qt::Key_Enter, Qt::KeypadModifier, "true"},
+        {"Return on Cancel", true, Qt::Key_Return, Qt::NoModifier, "false"},
+        {"Escape", false, Qt::Key_Escape, Qt::NoModifier, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        router->push(routing::Location::parse(QStringLiteral("/upload/task-create-confirm?imei=") + imei,
+                         routing::jsonFromVariant(segment())),
+            [&results, plain](const QVariant &value) { results.append(plain(value)); });
+        ASSERT_TRUE(shows(S::current()->uploadCreateTask()));
+        QTest::qWait(450);
+        if (c.focusCancel)
+            QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(window.activeFocusItem());
+        EXPECT_EQ(window.activeFocusItem()->property("text").toString(),
+            c.focusCancel ? S::current()->commonCancel() : S::current()->commonOk());
+        QTest::keyClick(&window, c.key, c.modifiers);
+        ASSERT_TRUE(settle([&] { return results.size() == 1; }));
+        EXPECT_EQ(results[0].isValid() ? results[0].toString() : QString(), QString::fromLatin1(c.result));
+    }
 }
 
 } // namespace

@@ -7,7 +7,8 @@ import Tolvex.Core.Widgets
 import Tolvex.Features.DeviceViews
 
 /// The device search dialog: a field whose text is the query and the matching devices of the
-/// selected customer; picking one selects it and closes the dialog. Its own popover scope, so
+/// selected customer; picking one (a click, or Down from the field and Enter on the current
+/// result) selects it and closes the dialog. Its own popover scope, so
 /// the rows' cards show above the dialog.
 ModalScope {
     id: root
@@ -37,6 +38,19 @@ ModalScope {
 
         source: DeviceListModel.Query
     }
+    ListCursor {
+        id: cursor
+
+        count: results.count
+        onCurrentIndexChanged: {
+            if (currentIndex >= 0)
+                rows.positionViewAtIndex(currentIndex, ListView.Contain);
+        }
+        onActivated: index => {
+            results.select(index);
+            AppRouter.pop();
+        }
+    }
     TextField {
         id: field
 
@@ -58,6 +72,13 @@ ModalScope {
         }
         Accessible.name: S.deviceSearchByDeviceNameOrImei
         onTextChanged: query.query = text
+        Keys.onDownPressed: event => {
+            event.accepted = results.count > 0;
+            if (event.accepted) {
+                cursor.currentIndex = 0;
+                rows.forceActiveFocus(Qt.TabFocusReason);
+            }
+        }
         Component.onCompleted: forceActiveFocus()
 
         SymbolIcon {
@@ -105,6 +126,13 @@ ModalScope {
         model: results.devices
         topMargin: 4
         bottomMargin: 4
+        activeFocusOnTab: true
+        keyNavigationEnabled: false
+        // The keyboard's row is the cursor's: a current item of the view would take the focus.
+        currentIndex: -1
+        Accessible.role: Accessible.List
+        Accessible.name: S.deviceSearch
+        Keys.onPressed: event => event.accepted = cursor.press(event.key, event.modifiers)
         ScrollBar.vertical: ScrollBar {}
 
         delegate: DeviceItem {
@@ -112,6 +140,7 @@ ModalScope {
 
             x: 8
             width: ListView.view.width - 16
+            current: rows.activeFocus && index === cursor.currentIndex
             onTapped: {
                 results.select(index);
                 AppRouter.pop();

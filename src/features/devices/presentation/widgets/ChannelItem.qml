@@ -8,15 +8,21 @@ import Tolvex.Features.Devices
 import Tolvex.Features.DeviceViews
 import Tolvex.Features.Live
 
-/// One channel row: avatar, name and, under the pointer, Mosaic, Replay and Add to / Remove from
-/// Live; its preview card shows beside it while the pointer is on the row or the card, or stays
-/// once the avatar was pressed until a tap outside it.
+/// One channel row: avatar, name and, under the pointer or while the keyboard is on the row,
+/// Mosaic, Replay and Add to / Remove from Live; its preview card shows beside it while the
+/// pointer is on the row or the card, or stays once the avatar was pressed until a tap outside it
+/// or Escape.
 Item {
     id: root
 
     required property deviceScope scope
     required property int channelId
     required property string name
+    /// The tree's keyboard is on this row: it shows its actions, which Tab reaches.
+    property bool current: false
+
+    /// The row was tapped.
+    signal tapped
 
     implicitHeight: 44
 
@@ -35,6 +41,7 @@ Item {
         property bool pinned: false
         property bool barrier: false
         readonly property bool hovered: row.hovered || overCard || pinned
+        readonly property bool actionsShown: hovered || root.current
 
         function close(): void {
             pinned = false;
@@ -70,10 +77,14 @@ Item {
             width: root.width
             height: root.height
             hoverEnabled: true
+            focusPolicy: Qt.NoFocus
             Accessible.role: Accessible.ListItem
             Accessible.name: root.name
             Accessible.selected: channel.selected
-            onClicked: channel.select()
+            onClicked: {
+                channel.select();
+                root.tapped();
+            }
 
             background: Rectangle {
                 radius: height / 2
@@ -86,7 +97,7 @@ Item {
                     opacity: row.down ? 0.12 : row.hovered ? 0.08 : 0
                 }
                 FocusRing {
-                    shown: row.visualFocus
+                    shown: root.current
                     outlineRadius: parent.radius
                 }
             }
@@ -100,6 +111,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     selected: channel.selected
                     badge: channel.masked ? 0xE3A5 : 0
+                    focusPolicy: Qt.NoFocus
                     onClicked: {
                         priv.barrier = true;
                         priv.pinned = true;
@@ -126,7 +138,7 @@ Item {
                     spacing: 2
 
                     LiveIconButton {
-                        visible: priv.hovered
+                        visible: priv.actionsShown
                         size: 32
                         codePoint: 0xE3A5
                         tooltip: S.liveMosaic
@@ -136,7 +148,7 @@ Item {
                         }
                     }
                     LiveIconButton {
-                        visible: priv.hovered
+                        visible: priv.actionsShown
                         size: 32
                         codePoint: 0xE042
                         tooltip: S.featureReplay
@@ -146,7 +158,7 @@ Item {
                         }
                     }
                     LiveIconButton {
-                        visible: priv.hovered
+                        visible: priv.actionsShown
                         size: 32
                         codePoint: channel.live ? 0xE067 : 0xE05C
                         foreground: channel.live ? AppTheme.error : AppTheme.onSecondaryContainer
@@ -155,7 +167,8 @@ Item {
                     }
                     // A marker only: the channel plays in the live grid.
                     LiveIconButton {
-                        visible: !priv.hovered && channel.live
+                        visible: !priv.actionsShown && channel.live
+                        focusPolicy: Qt.NoFocus
                         size: 32
                         codePoint: 0xE639
                         tooltip: S.featureLive

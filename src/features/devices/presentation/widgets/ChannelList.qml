@@ -11,6 +11,13 @@ Item {
     id: root
 
     required property deviceScope scope
+    /// The channel row the keyboard is on, or another number for none.
+    property int currentRow: -2
+
+    /// The channel row row became the keyboard's current one.
+    signal rowShown(Item row)
+    /// The channel row at row was tapped.
+    signal rowTapped(int row)
 
     implicitHeight: Math.max(44, box.current ? box.current.implicitHeight : 44)
 
@@ -91,8 +98,16 @@ Item {
                 model: list.channels
 
                 delegate: ChannelItem {
+                    id: channelRow
+
+                    required property int index
+
                     width: root.width
                     scope: root.scope
+                    current: index === root.currentRow
+                    onCurrentChanged: if (current) root.rowShown(channelRow)
+                    Component.onCompleted: if (current) root.rowShown(channelRow)
+                    onTapped: root.rowTapped(index)
                 }
             }
         }

@@ -23,6 +23,8 @@ Item {
 
     /// False while the row waits in its list's pool to show another device: its card closes.
     property bool inUse: true
+    /// Its list's keyboard is on this row.
+    property bool current: false
 
     /// The row was tapped (before the device is selected).
     signal tapped
@@ -99,6 +101,8 @@ Item {
             height: root.height
             hoverEnabled: true
             enabled: root.hasImei
+            // The list is the Tab stop; its current row is drawn as focused.
+            focusPolicy: Qt.NoFocus
             Accessible.role: Accessible.ListItem
             Accessible.name: root.name
             Accessible.selected: root.selected
@@ -125,7 +129,7 @@ Item {
                     opacity: row.down ? 0.12 : row.hovered ? 0.08 : 0
                 }
                 FocusRing {
-                    shown: row.visualFocus
+                    shown: root.current
                     outlineRadius: parent.radius
                 }
             }
@@ -143,6 +147,7 @@ Item {
                     statusLabel: root.statusLabel
                     highlighted: root.selected
                     enabled: root.hasImei
+                    focusPolicy: Qt.NoFocus
                     toolTipText: S.deviceDeviceInfo
                     onClicked: {
                         priv.barrier = true;

@@ -16,7 +16,17 @@ AbstractButton {
     implicitHeight: 32
     hoverEnabled: true
     Accessible.name: root.chipLabel
-    onClicked: menu.visible ? menu.close() : menu.open()
+    onClicked: {
+        if (menu.visible) {
+            menu.close();
+            return;
+        }
+        // Opened from the keyboard, the menu's first choice is highlighted for the arrows.
+        const fromKeyboard = root.visualFocus;
+        menu.open();
+        if (fromKeyboard)
+            menu.highlightFirst();
+    }
 
     DeviceStatusFilterModel {
         id: filter
@@ -62,7 +72,7 @@ AbstractButton {
             }
         }
     }
-    Menu {
+    ThemedMenu {
         id: menu
 
         y: root.height + 4

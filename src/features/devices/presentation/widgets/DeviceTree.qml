@@ -20,6 +20,16 @@ FocusScope {
 
         source: DeviceListModel.Filtered
     }
+    DeviceTreeCursor {
+        id: cursor
+
+        list: list
+        // Moved by the keys, the current row comes into view.
+        onCurrentChanged: {
+            if (view.activeFocus && device >= 0)
+                view.positionViewAtIndex(device, ListView.Contain);
+        }
+    }
     Column {
         id: top
 
@@ -68,6 +78,15 @@ FocusScope {
         cacheBuffer: 480
         reuseItems: true
         boundsBehavior: Flickable.DragOverBounds
+        // One Tab stop: the arrows move the current row, which shows its actions; Tab goes on to
+        // those actions and then past the tree.
+        activeFocusOnTab: true
+        keyNavigationEnabled: false
+        // The keyboard's row is the cursor's: a current item of the view would take the focus.
+        currentIndex: -1
+        Accessible.role: Accessible.Tree
+        Accessible.name: S.deviceDevices
+        Keys.onPressed: event => event.accepted = cursor.press(event.key, event.modifiers)
         header: Item {
             width: view.width
             height: 36
@@ -112,7 +131,12 @@ FocusScope {
 
             x: 4
             width: ListView.view.width - 8
-            onSelectRequested: list.select(index)
+            currentRow: view.activeFocus && cursor.device === index ? cursor.channel : -2
+            onSelectRequested: {
+                cursor.setCurrent(index, -1);
+                list.select(index);
+            }
+            onChannelTapped: row => cursor.setCurrent(index, row)
         }
     }
     FadeBox {

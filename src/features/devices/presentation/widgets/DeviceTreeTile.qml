@@ -20,9 +20,20 @@ Item {
     required property bool selected
     required property color statusColor
     required property string statusLabel
+    /// The row the keyboard is on: -1 for the device row, a channel's row, or -2 for none.
+    property int currentRow: -2
 
     /// The row was tapped or its avatar pressed: select the device.
     signal selectRequested
+    /// The channel row at row was tapped.
+    signal channelTapped(int row)
+
+    /// Scrolls the tree so that item, a row of the tile, is in view (after the tree has brought
+    /// the tile itself into view).
+    function reveal(item: Item): void {
+        revealLater.row = item;
+        revealLater.restart();
+    }
 
     implicitHeight: panels.implicitHeight
     // A tile waiting in the pool is only culled: hidden, it no longer reaches screen readers with
@@ -47,6 +58,14 @@ Item {
             imei: root.scope.imei
         }
     }
+    Timer {
+        id: revealLater
+
+        property Item row: null
+
+        interval: 0
+        onTriggered: priv.reveal(row)
+    }
     QtObject {
         id: priv
 
@@ -54,6 +73,16 @@ Item {
         readonly property var expansion: expansionLoader.item
         readonly property bool expanded: expansion !== null && expansion.expanded
 
+        function reveal(item: Item): void {
+            const view = root.ListView.view;
+            if (!view || !item)
+                return;
+            const top = item.mapToItem(view.contentItem, 0, 0).y;
+            if (top < view.contentY)
+                view.contentY = top;
+            else if (top + item.height > view.contentY + view.height)
+                view.contentY = top + item.height - view.height;
+        }
         /// The panel list's expand control.
         function setOpen(index: int, open: bool): void {
             if (expansion)
@@ -82,6 +111,7 @@ Item {
                         selected: root.selected
                         statusColor: root.statusColor
                         statusLabel: root.statusLabel
+                        current: root.currentRow === -1
                         onTapped: {
                             if (priv.expansion)
                                 priv.expansion.expand();
@@ -102,6 +132,9 @@ Item {
                                 x: 40
                                 width: parent.width - 40
                                 scope: root.scope
+                                currentRow: root.currentRow
+                                onRowShown: row => root.reveal(row)
+                                onRowTapped: row => root.channelTapped(row)
                             }
                         }
                     }

@@ -19,6 +19,31 @@ QPoint LayoutCanvasModel::selectionAt(double x, double y) const
     return {layout.columns, layout.rows};
 }
 
+QPoint LayoutCanvasModel::countsAfterKey(int columns, int rows, int key, int modifiers) const
+{
+    if (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier)
+        return {};
+    QPoint step;
+    switch (key) {
+    case Qt::Key_Right:
+        step = {1, 0};
+        break;
+    case Qt::Key_Left:
+        step = {-1, 0};
+        break;
+    case Qt::Key_Down:
+        step = {0, 1};
+        break;
+    case Qt::Key_Up:
+        step = {0, -1};
+        break;
+    default:
+        return {};
+    }
+    const GridLayout layout = GridLayout::clamped(columns + step.x(), rows + step.y());
+    return {layout.columns, layout.rows};
+}
+
 void LayoutSettingsModel::setUp()
 {
     // Read once: only OK changes the live grid.

@@ -36,6 +36,10 @@ public:
     Q_INVOKABLE QPoint hoverAt(double x, double y) const { return m_geometry.hoverAt({x, y}); }
     /// Chosen counts (2..16 by 2..9) at a position in the drawing area.
     Q_INVOKABLE QPoint selectionAt(double x, double y) const;
+    /// The counts that an arrow key (Qt::Key, without modifiers) makes of columns by rows: Right
+    /// and Left add and take a column, Down and Up a row, within the bounds pointing has;
+    /// (0, 0) for any other key.
+    Q_INVOKABLE QPoint countsAfterKey(int columns, int rows, int key, int modifiers) const;
 
 signals:
     void geometryChanged();

@@ -9,6 +9,9 @@ import Tolvex.Core.Widgets
 Row {
     id: root
 
+    /// The OK button, which Return and Enter press in its dialog.
+    readonly property Item confirmButton: ok
+
     signal cancelled()
     signal confirmed()
 

@@ -11,6 +11,8 @@ import Tolvex.Features.Live
 Rectangle {
     id: root
 
+    /// Return and Enter press OK when no other button has the focus.
+    readonly property Item confirmButton: dialogActions.confirmButton
     property var hover: null
 
     implicitWidth: 720
@@ -152,6 +154,8 @@ Rectangle {
         width: parent.width
         height: 72
         LiveDialogActions {
+            id: dialogActions
+
             anchors.right: parent.right
             anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter

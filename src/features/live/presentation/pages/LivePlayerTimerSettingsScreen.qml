@@ -11,6 +11,8 @@ import Tolvex.Features.Live
 Rectangle {
     id: root
 
+    /// Return and Enter press OK when no other button has the focus.
+    readonly property Item confirmButton: dialogActions.confirmButton
     implicitWidth: 480
     implicitHeight: content.implicitHeight
     color: AppTheme.surface
@@ -109,6 +111,8 @@ Rectangle {
             width: parent.width
             height: 72
             LiveDialogActions {
+                id: dialogActions
+
                 anchors.right: parent.right
                 anchors.rightMargin: 24
                 anchors.verticalCenter: parent.verticalCenter

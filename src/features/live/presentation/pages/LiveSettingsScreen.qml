@@ -11,6 +11,8 @@ import Tolvex.Features.Live
 Rectangle {
     id: root
 
+    /// Return and Enter press OK when no other button has the focus.
+    readonly property Item confirmButton: dialogActions.confirmButton
     /// 0: stream source, 1: server node.
     property int pageIndex: 0
 
@@ -200,6 +202,8 @@ Rectangle {
                 color: AppTheme.error
             }
             LiveDialogActions {
+                id: dialogActions
+
                 anchors.right: parent.right
                 anchors.rightMargin: 24
                 onCancelled: AppRouter.pop()

@@ -1,9 +1,12 @@
 import QtQuick
+import Tolvex.Core.Localization
 import Tolvex.Core.Theme
+import Tolvex.Core.Widgets
 import Tolvex.Features.Live
 
 /// The 16 × 9 picking field of the layout dialog: the chosen counts and the hovered ones drawn
-/// as filled cells; pointing hovers, pressing and dragging choose.
+/// as filled cells; pointing hovers, pressing and dragging choose, and so do the arrow keys
+/// while the field has the keyboard.
 Item {
     id: root
 
@@ -21,6 +24,20 @@ Item {
     }
 
     implicitHeight: canvas.areaHeight + 2 * 4
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Table
+    Accessible.name: S.liveLayout
+    Keys.onPressed: event => {
+        const counts = canvas.countsAfterKey(root.columns, root.rows, event.key, event.modifiers);
+        event.accepted = counts.x > 0;
+        if (event.accepted)
+            root.selected(counts.x, counts.y);
+    }
+
+    FocusRing {
+        shown: root.activeFocus
+        outlineRadius: 8
+    }
 
     Item {
         id: area

@@ -80,7 +80,7 @@ FocusScope {
             priv.leave();
             event.accepted = true;
         } else if (priv.ready) {
-            event.accepted = host.pressKey(event.key, event.isAutoRepeat);
+            event.accepted = host.pressKey(event.key, event.isAutoRepeat, event.modifiers);
         }
     }
 

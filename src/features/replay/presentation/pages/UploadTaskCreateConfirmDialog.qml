@@ -13,6 +13,8 @@ Rectangle {
     id: root
 
     property var routeState: ({})
+    /// Return and Enter press OK when no other button has the focus.
+    readonly property Item confirmButton: ok
 
     implicitWidth: 480
     implicitHeight: column.implicitHeight

@@ -7,7 +7,8 @@ import Tolvex.Core.Widgets
 import Tolvex.Features.Replay
 
 /// One segment row: a stadium-shaped entry with the video button, the times and the duration;
-/// while the pointer is over it, the size and the upload button.
+/// while the pointer is over it or the list's keyboard is on it, the size and the upload button,
+/// which Tab reaches.
 ItemDelegate {
     id: root
 
@@ -17,6 +18,8 @@ ItemDelegate {
     required property string size
     required property bool selected
     required property ReplayListModel list
+    /// The list's keyboard is on this row.
+    property bool current: false
 
     implicitHeight: Math.max(44, 40 + topPadding + bottomPadding)
     leftPadding: 8
@@ -40,6 +43,10 @@ ItemDelegate {
         radius: height / 2
         color: root.selected ? AppTheme.secondaryContainer : AppTheme.onSurface
         opacity: root.selected ? 1 : root.down ? 0.12 : root.hovered ? 0.08 : 0
+    }
+    FocusRing {
+        shown: root.current
+        outlineRadius: height / 2
     }
     // Children of the row, not its content item: they carry ids.
     Item {
@@ -96,7 +103,7 @@ ItemDelegate {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            visible: root.hovered
+            visible: root.hovered || root.current || uploadButton.activeFocus
 
             PlainText {
                 anchors.verticalCenter: parent.verticalCenter
@@ -109,7 +116,6 @@ ItemDelegate {
 
                 width: 32
                 height: 32
-                focusPolicy: Qt.NoFocus
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 500
@@ -125,6 +131,11 @@ ItemDelegate {
                     radius: width / 2
                     color: AppTheme.onSurface
                     opacity: uploadButton.down ? 0.12 : uploadButton.hovered ? 0.08 : 0
+
+                    FocusRing {
+                        shown: uploadButton.visualFocus
+                        outlineRadius: parent.radius
+                    }
                 }
             }
         }

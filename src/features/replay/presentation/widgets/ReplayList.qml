@@ -99,17 +99,40 @@ Item {
     }
     Component {
         id: rowList
+        // One Tab stop: the arrows move the current row, Enter plays it, and Tab goes on to its
+        // Upload button.
         ListView {
+            id: rows
+
             objectName: "segmentList"
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             reuseItems: true
             model: segments.rows
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            // The keyboard's row is the cursor's: a current item of the view would take the focus.
+            currentIndex: -1
+            Accessible.role: Accessible.List
+            Accessible.name: S.replaySegments
+            Keys.onPressed: event => event.accepted = rowCursor.press(event.key, event.modifiers)
             ScrollBar.vertical: ScrollBar {}
             delegate: ReplayItem {
                 width: ListView.view.width
                 height: 44
                 list: segments
+                current: rows.activeFocus && index === rowCursor.currentIndex
+            }
+
+            ListCursor {
+                id: rowCursor
+
+                count: rows.count
+                onCurrentIndexChanged: {
+                    if (currentIndex >= 0)
+                        rows.positionViewAtIndex(currentIndex, ListView.Contain);
+                }
+                onActivated: index => segments.select(index)
             }
         }
     }

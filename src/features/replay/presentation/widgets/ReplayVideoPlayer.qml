@@ -1,4 +1,5 @@
 import QtQuick
+import Tolvex.Core.Localization
 import Tolvex.Core.PlayerControls
 import Tolvex.Core.Routing
 import Tolvex.Core.Theme
@@ -22,6 +23,7 @@ FocusScope {
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Pane
+    Accessible.name: S.featureReplay
 
     PlayerHostModel {
         id: host
@@ -71,11 +73,7 @@ FocusScope {
     }
     Component.onDestruction: host.leave()
 
-    Keys.onPressed: event => {
-        if (event.modifiers & ~Qt.KeypadModifier)
-            return;
-        event.accepted = host.pressKey(event.key, event.isAutoRepeat);
-    }
+    Keys.onPressed: event => event.accepted = host.pressKey(event.key, event.isAutoRepeat, event.modifiers)
 
     Rectangle {
         anchors.fill: parent

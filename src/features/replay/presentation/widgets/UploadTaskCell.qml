@@ -30,13 +30,17 @@ Item {
     required property bool canStop
     required property bool canRemove
     required property string cellText
+    /// The table's keyboard row, whose Enter and Menu key this cell's row takes.
+    property ListCursor cursor: null
+    /// The keyboard is on this cell's row.
+    property bool current: false
 
     implicitWidth: region.implicitWidth
     implicitHeight: region.implicitHeight
 
     Rectangle {
         anchors.fill: parent
-        color: cell.row % 2 ? AppTheme.surfaceContainer : "transparent"
+        color: cell.current ? AppTheme.secondaryContainer : cell.row % 2 ? AppTheme.surfaceContainer : "transparent"
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
@@ -50,24 +54,31 @@ Item {
         anchors.fill: parent
         menu: cell.canDownload || cell.canStop || cell.canRemove ? rowMenu : null
     }
+    // The row's first cell answers the keys for its row: its only action is its menu.
+    Connections {
+        target: cell.cursor
+        enabled: cell.column === 0
+
+        function onActivated(index: int): void {
+            cell.openMenuOf(index);
+        }
+        function onMenuRequested(index: int): void {
+            cell.openMenuOf(index);
+        }
+    }
+    function openMenuOf(index: int): void {
+        if (index === cell.row)
+            region.openAt(cell.mapToGlobal(0, cell.height), true);
+    }
     Component {
         id: rowMenu
 
-        Menu {
+        ThemedMenu {
             id: menu
 
-            palette.window: AppTheme.surfaceContainerHigh
-            palette.windowText: AppTheme.onSurface
-            palette.light: AppTheme.surfaceContainerHighest
-            palette.midlight: AppTheme.surfaceContainerHighest
-            palette.highlight: AppTheme.secondaryContainer
-            palette.highlightedText: AppTheme.onSecondaryContainer
-            palette.dark: AppTheme.outlineVariant
-
-            MenuItem {
+            OptionalMenuItem {
                 text: S.replayDownload
-                visible: cell.canDownload
-                height: visible ? implicitHeight : 0
+                offered: cell.canDownload
                 onTriggered: {
                     const id = cell.taskId;
                     const list = cell.taskList;
@@ -77,22 +88,19 @@ Item {
                     });
                 }
             }
-            MenuItem {
+            OptionalMenuItem {
                 text: S.replayCopyLink
-                visible: cell.canDownload
-                height: visible ? implicitHeight : 0
+                offered: cell.canDownload
                 onTriggered: cell.taskList.copyLink(cell.taskId)
             }
-            MenuItem {
+            OptionalMenuItem {
                 text: S.commonCancel
-                visible: cell.canStop
-                height: visible ? implicitHeight : 0
+                offered: cell.canStop
                 onTriggered: cell.taskList.stopTask(cell.taskId)
             }
-            MenuItem {
+            OptionalMenuItem {
                 text: S.replayRemove
-                visible: cell.canRemove
-                height: visible ? implicitHeight : 0
+                offered: cell.canRemove
                 onTriggered: cell.taskList.removeTask(cell.taskId)
             }
         }

@@ -8,12 +8,15 @@ import Tolvex.Features.Replay
 
 /// The task table: sortable headings over one row per task; a secondary click on any cell, or
 /// the row's More button, opens the row's menu. The menu's items call the task list with the
-/// task's id.
+/// task's id. The table is one Tab stop: the arrows move its current row, and Enter or the Menu
+/// key opens that row's menu.
 Item {
     id: root
 
     required property UploadTaskTableModel tasks
     required property UploadTaskListModel taskList
+    /// The table's current row while the table has the keyboard, otherwise -1.
+    readonly property int keyboardRow: table.activeFocus ? rowCursor.currentIndex : -1
 
     QtObject {
         id: priv
@@ -27,6 +30,15 @@ Item {
         }
     }
 
+    ListCursor {
+        id: rowCursor
+
+        count: table.rows
+        onCurrentIndexChanged: {
+            if (currentIndex >= 0 && table.activeFocus)
+                table.positionViewAtRow(currentIndex, TableView.Contain);
+        }
+    }
     SortableHeaderView {
         id: header
         syncView: table
@@ -47,6 +59,10 @@ Item {
         columnWidthProvider: column => priv.width(column)
         rowHeightProvider: () => 52
         onWidthChanged: forceLayout()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Table
+        Accessible.name: S.replayUploadTasks
+        Keys.onPressed: event => event.accepted = rowCursor.press(event.key, event.modifiers)
         ScrollBar.vertical: ScrollBar {}
         ScrollBar.horizontal: ScrollBar {}
 
@@ -55,6 +71,8 @@ Item {
             id: cell
 
             taskList: root.taskList
+            cursor: rowCursor
+            current: row === root.keyboardRow
 
             Item {
                 implicitHeight: 32

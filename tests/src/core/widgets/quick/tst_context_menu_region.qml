@@ -14,7 +14,13 @@ Item {
     Component {
         id: rowMenu
 
-        Menu {
+        ThemedMenu {
+            OptionalMenuItem {
+                objectName: "hidden"
+                text: "Hidden"
+                offered: false
+                onTriggered: root.chosen = "hidden"
+            }
             MenuItem {
                 objectName: "copy"
                 text: "Copy"
@@ -101,9 +107,9 @@ Item {
         function test_oneOpenAtATime() {
             const first = cell("cell00");
             const second = cell("cell10");
-            first.openAt(first.mapToGlobal(5, 5));
+            first.openAt(first.mapToGlobal(5, 5), false);
             tryVerify(() => first.openMenu !== null && first.openMenu.opened);
-            second.openAt(second.mapToGlobal(5, 5));
+            second.openAt(second.mapToGlobal(5, 5), false);
             tryVerify(() => first.openMenu === null, 1000, "the first menu closed");
             tryVerify(() => second.openMenu !== null && second.openMenu.opened);
             compare(ContextMenus.current, second.openMenu);
@@ -111,7 +117,7 @@ Item {
 
         function test_clickOutside_closesAndGoesNoFurther() {
             const region = cell("cell00");
-            region.openAt(region.mapToGlobal(5, 5));
+            region.openAt(region.mapToGlobal(5, 5), false);
             tryVerify(() => region.openMenu !== null && region.openMenu.opened);
             mouseClick(root, 390, 290, Qt.RightButton);
             tryVerify(() => region.openMenu === null);
@@ -120,7 +126,7 @@ Item {
 
         function test_item_runsItsAction() {
             const region = cell("cell00");
-            region.openAt(region.mapToGlobal(5, 5));
+            region.openAt(region.mapToGlobal(5, 5), false);
             tryVerify(() => region.openMenu !== null && region.openMenu.opened);
             const item = findChild(region.openMenu.contentItem, "copy") ?? region.openMenu.itemAt(0);
             mouseClick(item);
@@ -128,9 +134,27 @@ Item {
             tryVerify(() => region.openMenu === null);
         }
 
+        // Opened from the keyboard, the first entry offered is highlighted and has the keyboard,
+        // so Return runs it; closed, the menu hands the keyboard back to what had it.
+        function test_fromKeyboard_highlightsTheFirstOfferedEntry() {
+            const region = cell("cell00");
+            const before = cell("cell10");
+            before.forceActiveFocus();
+            region.openAt(region.mapToGlobal(5, 5), true);
+            tryVerify(() => region.openMenu !== null && region.openMenu.opened);
+            const menu = region.openMenu;
+            compare(menu.currentIndex, 1);
+            verify(menu.itemAt(1).highlighted);
+            verify(menu.itemAt(1).activeFocus);
+            keyClick(Qt.Key_Space);
+            compare(root.chosen, "copy");
+            tryVerify(() => region.openMenu === null);
+            tryVerify(() => before.activeFocus, 1000, "the keyboard goes back");
+        }
+
         function test_rowGone_closesItsMenu() {
             const region = cell("cell00");
-            region.openAt(region.mapToGlobal(5, 5));
+            region.openAt(region.mapToGlobal(5, 5), false);
             tryVerify(() => ContextMenus.current !== null);
             rows.model = 0;
             tryVerify(() => ContextMenus.current === null);

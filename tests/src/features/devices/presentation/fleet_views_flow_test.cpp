@@ -1,16 +1,18 @@
+#include "core/widgets/pull_refresh.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/customers/domain/customer_type.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
+#include "features/live/application/live_channel_selection.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
-#include "core/widgets/pull_refresh.h"
 #include "root_view_harness.h"
 #include "src/features/authentication/session_fixture.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -67,6 +69,11 @@ protected:
     void type(QQuickItem *field, const QString &text)
     {
         ASSERT_TRUE(click(field));
+        typeKeys(text);
+    }
+    /// Types text into whatever has the keyboard.
+    void typeKeys(const QString &text)
+    {
         for (const QChar character : text)
             QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(character), Qt::NoModifier);
     }
@@ -189,6 +196,96 @@ protected:
         ASSERT_TRUE(stats && voltage) << "the card stays while it scrolls";
         EXPECT_LE(hiddenBelow(), 0.5) << "the wheel reaches the last stat";
         EXPECT_GT(stats->property("contentY").toReal(), 0);
+    }
+
+    /// What assistive technology calls item.
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
+    QQuickItem *focused() const { return window.activeFocusItem(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&window, key, modifiers);
+        QTest::qWait(60);
+    }
+    /// Presses Tab (Shift+Tab backwards) until the focused item is one that arrived says, at
+    /// most max times; every control passed on the way must have a name.
+    ::testing::AssertionResult tabUntil(
+        const std::function<bool(QQuickItem *)> &arrived, int max = 60, bool backwards = false)
+    {
+        for (int press = 0; press < max; ++press) {
+            QTest::keyClick(&window, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::qWait(40);
+            QQuickItem *item = focused();
+            if (!item)
+                return ::testing::AssertionFailure() << "Tab left the focus nowhere";
+            if (accessibleName(item).isEmpty())
+                return ::testing::AssertionFailure()
+                    << "a Tab stop without a name: " << item->metaObject()->className();
+            if (arrived(item))
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "not reached in " << max << " Tabs";
+    }
+    /// The names of the stops of one Tab round, until a stop comes again (at most max).
+    QStringList tabRound(int max = 120)
+    {
+        QStringList names;
+        QList<QQuickItem *> seen;
+        for (int press = 0; press < max; ++press) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QTest::qWait(30);
+            QQuickItem *item = focused();
+            if (!item || seen.contains(item))
+                break;
+            seen.append(item);
+            const QString name = accessibleName(item);
+            names.append(name.isEmpty()
+                    ? QStringLiteral("<unnamed %1>").arg(QString::fromLatin1(item->metaObject()->className()))
+                    : name);
+        }
+        return names;
+    }
+    /// Signs in by the keyboard alone: the form opens with its first field focused.
+    void signInByKeyboard()
+    {
+        ASSERT_TRUE(waitFor([&] { return accessibleName(focused()) == QStringLiteral("Username"); }));
+        typeKeys(QStringLiteral("demo"));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(accessibleName(focused()), QStringLiteral("Password"));
+        typeKeys(QStringLiteral("demo1234"));
+        press(Qt::Key_Return);
+    }
+    /// The tree row (a device's or a channel's) that its keyboard is on.
+    QQuickItem *currentTreeRow(const char *className)
+    {
+        QQuickItem *tree = firstOf("DeviceTree");
+        return tree ? findItem(tree,
+                   [className](QQuickItem *item) {
+                       return isA(item, className) && item->property("current").toBool();
+                   })
+                    : nullptr;
+    }
+    /// The device rows of the tree, top first.
+    QList<QQuickItem *> treeRows()
+    {
+        QList<QQuickItem *> rows;
+        QQuickItem *tree = firstOf("DeviceTree");
+        findItem(tree, [&](QQuickItem *item) {
+            if (isA(item, "DeviceItem"))
+                rows.append(item);
+            return false;
+        });
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return rows;
+    }
+    static bool isTreeList(QQuickItem *item)
+    {
+        return item->inherits("QQuickListView") && within(item, "DeviceTree");
     }
 
     QElapsedTimer clock;
@@ -586,6 +683,253 @@ TEST_P(FleetViewsFlowTest, customerBrowser_switchToTurkishWhileOpen_everyTextTur
     screenshot(QStringLiteral("customers_turkish"));
 }
 
+/// The shell used by the keyboard, with assistive technology running: the controls publish
+/// their names only then.
+class FleetKeyboardFlowTest : public FleetViewsFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        QAccessible::setActive(true);
+        FleetViewsFlowTest::SetUp();
+        window.requestActivate();
+    }
+    void TearDown() override { QAccessible::setActive(false); }
+};
+
+// The road by the keyboard alone, the pointer never in the window: sign in, Tab to the device
+// tree (every stop named), walk it with the arrows, open a device's channels, Tab to a channel's
+// Add to Live and press it with Return; then find a device by the search, Down and Enter.
+TEST_P(FleetKeyboardFlowTest, keyboardOnly_treeArrowsPutAChannelLive_andSearchPicksByDownAndEnter)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; })) << "the side panel lists the devices";
+    QTest::qWait(300);
+    const QList<QQuickItem *> rows = treeRows();
+    const QString first = rows.at(0)->property("imei").toString();
+    const QString second = rows.at(1)->property("imei").toString();
+
+    ASSERT_TRUE(tabUntil(isTreeList)) << "the tree is a Tab stop";
+    EXPECT_EQ(accessibleName(focused()), QStringLiteral("Devices"));
+    ASSERT_TRUE(currentTreeRow("DeviceItem"));
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), first)
+        << "the tree starts on its first row";
+    screenshot(QStringLiteral("tree_keyboard_current"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), second)
+        << "Down moves to the next row";
+    press(Qt::Key_Up);
+    EXPECT_EQ(currentTreeRow("DeviceItem")->property("imei").toString(), first) << "Up moves back";
+    EXPECT_EQ(firstOf("ChannelItem"), nullptr);
+
+    press(Qt::Key_Right);
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; }))
+        << "Right opens the device's channels";
+    EXPECT_TRUE(currentTreeRow("DeviceItem")) << "and stays on the device";
+    press(Qt::Key_Right);
+    QPointer<QQuickItem> channel = currentTreeRow("ChannelItem");
+    ASSERT_TRUE(channel) << "Right again goes into the channels";
+    EXPECT_EQ(currentTreeRow("DeviceItem"), nullptr);
+    press(Qt::Key_Down);
+    ASSERT_TRUE(currentTreeRow("ChannelItem"));
+    EXPECT_NE(currentTreeRow("ChannelItem"), channel.data()) << "Down walks the channels";
+    press(Qt::Key_Up);
+    ASSERT_EQ(currentTreeRow("ChannelItem"), channel.data());
+    const int channelId = channel->property("channelId").toInt();
+    screenshot(QStringLiteral("tree_keyboard_channel_actions"));
+
+    // The current channel shows its actions, which Tab reaches; Return presses Add to Live.
+    ASSERT_TRUE(
+        tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Add to Live"); }, 4));
+    EXPECT_TRUE(channel && channel->isAncestorOf(focused())) << "the actions are the current row's";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] {
+        return root.container->read(live::deviceChannelSelectedProvider(first)).contains(channelId);
+    })) << "the channel is live";
+    EXPECT_TRUE(waitFor([&] { return firstOf("LiveScreen") != nullptr; })) << "and the live section shows";
+
+    // Back up the chain from the live section to the search bar; Return opens the dialog.
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return within(item, "DeviceSearchBar"); }, 60, true));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") != nullptr; }));
+    QTest::qWait(300);
+    typeKeys(QStringLiteral("8"));
+    const auto results = [&] {
+        QList<QQuickItem *> found;
+        findItem(firstOf("DeviceSearchScreen"), [&](QQuickItem *item) {
+            if (isA(item, "DeviceItem"))
+                found.append(item);
+            return false;
+        });
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return results().size() >= 2; }));
+    QTest::qWait(200);
+    const QString picked = results().at(1)->property("imei").toString();
+    press(Qt::Key_Down);
+    EXPECT_TRUE(focused() && focused()->inherits("QQuickListView"))
+        << "Down from the field enters the results";
+    press(Qt::Key_Down);
+    screenshot(QStringLiteral("search_keyboard_current"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }))
+        << "Enter picks and closes";
+    EXPECT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, picked);
+}
+
+// Every section's Tab round, reached from the rail by Tab and Return: every stop has a name, the
+// rail and the side panel come in screen order, and each list or table is one stop.
+TEST_P(FleetKeyboardFlowTest, tabRound_everySection_namedStopsInScreenOrder)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    const QStringList sections {"Customers", "Monitor", "Live", "Replay", "Downloads"};
+    for (const QString &section : sections) {
+        SCOPED_TRACE(section.toStdString());
+        ASSERT_TRUE(tabUntil([&](QQuickItem *item) {
+            return accessibleName(item) == section && within(item, "NavRailItemButton");
+        }));
+        press(Qt::Key_Return);
+        QTest::qWait(600);
+        const QStringList round = tabRound();
+        qInfo().noquote() << section << ":" << round.join(" | ");
+        for (const QString &name : round)
+            EXPECT_FALSE(name.startsWith(QStringLiteral("<unnamed"))) << name.toStdString();
+        EXPECT_EQ(round.count(QStringLiteral("Devices")), 1) << "the device tree is one stop";
+        const auto before = [&](const QString &a, const QString &b) {
+            return round.indexOf(a) >= 0 && round.indexOf(a) < round.indexOf(b);
+        };
+        EXPECT_TRUE(before(QStringLiteral("Customers"), QStringLiteral("Downloads")));
+        EXPECT_TRUE(before(QStringLiteral("Downloads"), QStringLiteral("Search Device")));
+        EXPECT_TRUE(before(QStringLiteral("Search Device"), QStringLiteral("Device Status")));
+        EXPECT_TRUE(before(QStringLiteral("Device Status"), QStringLiteral("Devices")));
+        if (section == QStringLiteral("Downloads"))
+            EXPECT_TRUE(before(QStringLiteral("All Items"), QStringLiteral("Incomplete")))
+                << "the filter tiles are stops";
+    }
+}
+
+// A device chosen without a channel, then Replay from the rail: the section asks for a channel
+// and Tab goes on from the rail as everywhere (the focus is never left on a pane Tab cannot
+// leave).
+TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    root.container->notifier(devices::globalDeviceSelectedControllerProvider)
+        .select(std::nullopt, treeRows().at(0)->property("imei").toString());
+    const auto onReplay = [&] {
+        return accessibleName(focused()) == QStringLiteral("Replay")
+            && within(focused(), "NavRailItemButton");
+    };
+    for (int tab = 0; tab < 120 && !onReplay(); ++tab)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(onReplay());
+    press(Qt::Key_Return);
+    QTest::qWait(800);
+    QQuickItem *landed = focused();
+    ASSERT_TRUE(landed);
+    press(Qt::Key_Tab);
+    QQuickItem *next = focused();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, landed) << "Tab moves on";
+    EXPECT_FALSE(accessibleName(next).isEmpty());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_NE(focused(), next) << "Shift+Tab moves back";
+}
+
+// The status chip by the keyboard: Return opens its themed menu with the first choice
+// highlighted, Down moves the highlight and Return chooses; the tree then lists the online
+// devices alone.
+TEST_P(FleetKeyboardFlowTest, statusChip_keyboard_menuHighlightsAndChooses)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
+    QTest::qWait(300);
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return isA(item, "DeviceStatusPicker"); }));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem(QStringLiteral("Online")) != nullptr; }));
+    QTest::qWait(200);
+    const auto highlighted = [&] {
+        QQuickItem *item = findItem(window.contentItem(), [](QQuickItem *item) {
+            return item->inherits("QQuickMenuItem") && item->property("highlighted").toBool();
+        });
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_FALSE(highlighted().isEmpty()) << "the first choice is highlighted";
+    for (int press = 0; press < 5 && highlighted() != QStringLiteral("Online"); ++press)
+        this->press(Qt::Key_Down);
+    ASSERT_EQ(highlighted(), QStringLiteral("Online"));
+    screenshot(QStringLiteral("status_menu_keyboard"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return shownMenuItem() == nullptr && treeRow(kFullDevice) == nullptr; }))
+        << "the offline device leaves the tree";
+}
+
+// A customer with more devices than the panel shows: End, Home and Down bring the current row
+// into view, the list scrolling under it.
+TEST_P(FleetKeyboardFlowTest, treeKeys_manyDevices_theCurrentRowScrollsIntoView)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    hub::ApiCustomerVo big;
+    big.id = QStringLiteral("C0003");
+    root.container->notifier(customers::selectedCustomerProvider)
+        .select(big, {QStringLiteral("C0001"), *big.id});
+    QPointer<QQuickItem> list;
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *tree = firstOf("DeviceTree");
+        list = tree ? findItem(tree, [](QQuickItem *item) { return item->inherits("QQuickListView"); })
+                    : nullptr;
+        return list && list->property("contentHeight").toReal() > list->height() + 400;
+    }));
+    QTest::qWait(500);
+    ASSERT_TRUE(tabUntil(isTreeList));
+    const auto inView = [&](QQuickItem *row) {
+        const QRectF box = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+        return box.top() >= -0.5 && box.bottom() <= list->height() + 0.5;
+    };
+    press(Qt::Key_End);
+    QTest::qWait(200);
+    QQuickItem *last = currentTreeRow("DeviceItem");
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(inView(last)) << "End shows the last device";
+    EXPECT_GT(list->property("contentY").toReal(), list->property("originY").toReal() + 400);
+    press(Qt::Key_Home);
+    QTest::qWait(200);
+    ASSERT_TRUE(currentTreeRow("DeviceItem"));
+    EXPECT_TRUE(inView(currentTreeRow("DeviceItem"))) << "Home shows the first";
+    for (int row = 0; row < 20; ++row)
+        press(Qt::Key_Down);
+    QTest::qWait(200);
+    ASSERT_TRUE(currentTreeRow("DeviceItem"));
+    EXPECT_TRUE(inView(currentTreeRow("DeviceItem"))) << "Down keeps the current row in view";
+}
+
+// A card pinned by its avatar closes on Escape, as on a tap outside.
+TEST_P(FleetViewsFlowTest, pinnedCard_escape_closesIt)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
+        GTEST_SKIP() << "the keys do not depend on the language";
+    signIn();
+    ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
+    QPointer<QQuickItem> avatar
+        = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
+    ASSERT_TRUE(click(avatar));
+    ASSERT_TRUE(waitFor([&] { return hoverCard() != nullptr; })) << "pressing the avatar pins the card";
+    QTest::mouseMove(&window, QPoint(1200, 80));
+    QTest::qWait(300);
+    ASSERT_TRUE(hoverCard()) << "pinned, it stays when the pointer leaves";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return hoverCard() == nullptr; })) << "Escape closes it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FleetViewsFlowTest, ::testing::Values("en_US", "tr", "zh_CN"));
+INSTANTIATE_TEST_SUITE_P(English, FleetKeyboardFlowTest, ::testing::Values("en_US"));
 
 } // namespace
