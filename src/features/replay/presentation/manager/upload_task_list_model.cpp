@@ -30,6 +30,10 @@ const S &texts()
 UploadTaskListModel::UploadTaskListModel(QObject *parent)
     : state::ViewModel(parent)
 {
+    connect(this, &ViewModel::activeChanged, this, [this] {
+        for (state::Subscription *watch : {&m_list, &m_channels, &m_device})
+            watch->setPaused(!active());
+    });
 }
 
 void UploadTaskListModel::setUp()
@@ -87,35 +91,27 @@ void UploadTaskListModel::follow()
     }
     m_phase = QStringLiteral("loading");
     emit changed();
-    state::Container &container = requireContainer();
     if (newDevice) {
-        m_channels = container.listen(live::deviceChannelInfoProvider(key->imei),
-            std::function<void(const state::AsyncValue<QList<devices::DeviceChannel>> &)>(
-                [this](const state::AsyncValue<QList<devices::DeviceChannel>> &channels) {
-                    QHash<qint64, QString> names;
-                    if (channels.hasValue()) {
-                        for (const devices::DeviceChannel &channel : channels.value())
-                            names.insert(channel.id, channel.name);
-                    }
-                    m_tasks.setChannelNames(names);
-                }),
-            true);
+        m_channels = subscribe(live::deviceChannelInfoProvider(key->imei),
+            [this](const state::AsyncValue<QList<devices::DeviceChannel>> &channels) {
+                QHash<qint64, QString> names;
+                if (channels.hasValue()) {
+                    for (const devices::DeviceChannel &channel : channels.value())
+                        names.insert(channel.id, channel.name);
+                }
+                m_tasks.setChannelNames(names);
+            });
         m_deviceName.reset();
         m_device.reset();
         if (!m_customerId.isEmpty()) {
-            m_device = container.listen(devices::deviceInfoByImeiProvider({m_customerId, key->imei}),
-                std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
-                    [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
-                        m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
-                    }),
-                true);
+            m_device = subscribe(devices::deviceInfoByImeiProvider({m_customerId, key->imei}),
+                [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
+                    m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
+                });
         }
     }
-    m_list = container.listen(replayUploadTaskListProvider(*key),
-        std::function<void(const state::AsyncValue<UploadTasks> &)>(
-            [this](const state::AsyncValue<UploadTasks> &list) { showList(list); }),
-        true);
-    m_list.setPaused(!active());
+    m_list = subscribe(replayUploadTaskListProvider(*key),
+        [this](const state::AsyncValue<UploadTasks> &list) { showList(list); });
 }
 
 void UploadTaskListModel::showList(const state::AsyncValue<UploadTasks> &list)
