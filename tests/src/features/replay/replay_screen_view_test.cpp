@@ -625,6 +625,19 @@ TEST_F(ReplayScreenViewTest, upload_failedThenSucceeded_leavesNoErrorShown)
     EXPECT_TRUE(settle([&] { return named(QStringLiteral("uploadFailure")) == nullptr; })) << "the failure stayed";
 }
 
+TEST_F(ReplayScreenViewTest, upload_failedThenAnotherDay_leavesNoErrorShown)
+{
+    hub.addFailure(tolvex::testing::failure(kUpload, FailureMode::Status, [](auto &r) { r.status = 503; }));
+    selectChannel();
+    ASSERT_TRUE(settle([&] { return row(0) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(uploadRow(0));
+    ASSERT_TRUE(settle([&] { return named(QStringLiteral("uploadFailure")) != nullptr; }));
+
+    container.notifier(replayDateControllerProvider).set(QDateTime(kToday.addDays(-1), QTime(12, 0)));
+    EXPECT_TRUE(settle([&] { return named(QStringLiteral("uploadFailure")) == nullptr; }))
+        << "the failure stayed on another day";
+}
+
 TEST_F(ReplayScreenViewTest, sortAndScroll_surviveAnotherSectionAndFullScreen_withNoSecondListRequest)
 {
     // The dense day: far more rows than the list shows at once.

@@ -63,11 +63,12 @@ void ReplayScreenModel::setUp()
         if (action == UploadAction::create)
             setUploadFailure(texts().commonErrorLabel(text));
     });
-    connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
-        if (action == UploadAction::create)
-            setUploadFailure({});
-    });
+    // Any upload action that succeeds afterwards, from here or from the task list, clears it.
+    connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this] { setUploadFailure({}); });
     watch(replayDateControllerProvider, [this](const QDateTime &day) {
+        // A failure told about another day's segment.
+        if (day.date() != m_day.date())
+            setUploadFailure({});
         m_day = day;
         updateHeader();
     });

@@ -37,8 +37,8 @@ class ReplayScreenModel : public tolvex::state::ViewModel
     Q_PROPERTY(QString cardError READ cardError NOTIFY cardChanged)
     /// The Preferences button is disabled while the replay node loads.
     Q_PROPERTY(bool nodeLoading READ nodeLoading NOTIFY cardChanged)
-    /// "Error: " and the failed upload creation's text, until a creation succeeds or another
-    /// channel is selected; empty before any.
+    /// "Error: " and the failed upload creation's text, until an upload action succeeds or
+    /// another day or channel is selected; empty before any.
     Q_PROPERTY(QString uploadFailure READ uploadFailure NOTIFY uploadFailureChanged)
 
 public:
