@@ -87,10 +87,13 @@ void ReplayPlayerSourceModel::rebuildKey()
         return;
     }
     try {
+        // The channel that recorded the segment, whichever channel's list it was chosen in.
+        if (!m_segment->channelId)
+            throw std::invalid_argument("the segment has no channel");
         // Read as wall-clock values, so that the times go back exactly as the service sent them
         // whatever the local daylight saving rules make of them.
         ReplayKey key {
-            .channelId = m_channelId,
+            .channelId = *m_segment->channelId,
             .endTime = Format::parseApiStandard(m_segment->endTime, true),
             .imei = m_imei,
             .replayMediaServerNode = *m_node,
