@@ -77,14 +77,16 @@ private:
 };
 
 /// Loads the root view at rootView into window with container, at size, and shows it. The
-/// dashboard's map style is asked of an address where nothing listens, so the dashboard shows
-/// its style error and never a map: the build's own style address is the local hub's port, where
-/// a hub of another test may be listening, and a map would start Qt WebEngine in this process.
-inline ::testing::AssertionResult showRootView(QQuickView &window, const std::shared_ptr<state::Container> &container,
-                                               const QString &rootView, QSize size)
+/// dashboard's map style is asked of mapStyle: by default an address where nothing listens, so
+/// the dashboard shows its style error and never a map, as the build's own style address is the
+/// local hub's port, where a hub of another test may be listening, and a map would start Qt
+/// WebEngine in this process. A test made for the map passes its own hub's style.
+inline ::testing::AssertionResult showRootView(QQuickView &window,
+    const std::shared_ptr<state::Container> &container, const QString &rootView, QSize size,
+    const QUrl &mapStyle = QUrl(QStringLiteral("http://127.0.0.1:9/map/style")))
 {
-    container->overrideWithValue(dashboard::mapStyleClientProvider,
-                                 std::make_shared<dashboard::MapStyleClient>(QUrl(QStringLiteral("http://127.0.0.1:9/map/style"))));
+    container->overrideWithValue(
+        dashboard::mapStyleClientProvider, std::make_shared<dashboard::MapStyleClient>(mapStyle));
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     state::installContainer(*window.engine(), container);

@@ -84,7 +84,7 @@ VideoPlayerControlWrapper {
 
             onEntered: root.model.hover(fraction(mouseX))
             onExited: root.model.exit()
-            onPressed: mouse => root.model.press(fraction(mouse.x))
+            onPressed: root.model.press()
             onPositionChanged: mouse => {
                 if (pressed)
                     root.model.move(fraction(mouse.x));

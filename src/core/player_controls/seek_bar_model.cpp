@@ -33,21 +33,17 @@ void SeekBarModel::setPlayer(SeekablePlayer *player)
     if (player) {
         m_durationMs = std::max<qint64>(player->durationMs(), 0);
         m_bufferMs = player->bufferMs();
-        m_positionMs = 0;
         setPosition(player->positionMs());
+        m_reportedMs = m_positionMs;
         connect(player, &SeekablePlayer::completedChanged, this, [this] {
             m_positionMs = 0;
             emit changed();
         });
-        connect(player, &SeekablePlayer::positionChanged, this, [this](qint64 positionMs) {
-            if (m_dragging || m_seekInFlight)
-                return;
-            setPosition(positionMs);
-            emit changed();
-        });
+        connect(player, &SeekablePlayer::positionChanged, this, &SeekBarModel::onPositionReported);
         connect(player, &SeekablePlayer::durationChanged, this, [this](qint64 durationMs) {
             m_durationMs = std::max<qint64>(durationMs, 0);
             setPosition(m_positionMs);
+            m_reportedMs = clampedPosition(m_reportedMs);
             emit changed();
         });
         connect(player, &SeekablePlayer::bufferChanged, this, [this](qint64 bufferMs) {
@@ -56,7 +52,7 @@ void SeekBarModel::setPlayer(SeekablePlayer *player)
         });
         connect(player, &SeekablePlayer::seekRestarted, this, &SeekBarModel::onSeekRestarted);
     } else {
-        m_positionMs = m_durationMs = m_bufferMs = 0;
+        m_positionMs = m_reportedMs = m_durationMs = m_bufferMs = 0;
     }
     emit playerChanged();
     emit changed();
@@ -64,7 +60,7 @@ void SeekBarModel::setPlayer(SeekablePlayer *player)
 
 QString SeekBarModel::timeText() const
 {
-    return playerTimeText(m_positionMs) + QStringLiteral(" / ") + playerTimeText(m_durationMs);
+    return playerTimeText(m_reportedMs) + QStringLiteral(" / ") + playerTimeText(m_durationMs);
 }
 
 void SeekBarModel::hover(double fraction)
@@ -81,12 +77,10 @@ void SeekBarModel::exit()
     emit changed();
 }
 
-void SeekBarModel::press(double fraction)
+void SeekBarModel::press()
 {
-    // The press's own place: the bar may have faded in under a pointer that never moved.
     m_dragging = true;
-    hover(fraction);
-    seek(timeAt(m_hoverFraction));
+    emit changed();
 }
 
 void SeekBarModel::move(double fraction)
@@ -107,8 +101,7 @@ void SeekBarModel::release(double fraction)
         // The release's place goes out at once, replacing a drag's seek still on its way:
         // waiting for that one to restart first would make the release wait for two seeks.
         m_waitingSeek.reset();
-        m_seekInFlight = true;
-        m_player->seek(m_positionMs);
+        sendSeek(m_positionMs);
     }
     emit changed();
 }
@@ -133,10 +126,27 @@ qint64 SeekBarModel::timeAt(double fraction) const
     return (micros + 500) / 1000;
 }
 
-void SeekBarModel::setPosition(qint64 positionMs)
+qint64 SeekBarModel::clampedPosition(qint64 positionMs) const
 {
     // mpv can report a little before the start or past the end.
-    m_positionMs = m_durationMs > 0 ? std::clamp<qint64>(positionMs, 0, m_durationMs) : std::max<qint64>(positionMs, 0);
+    return m_durationMs > 0 ? std::clamp<qint64>(positionMs, 0, m_durationMs)
+                            : std::max<qint64>(positionMs, 0);
+}
+
+void SeekBarModel::setPosition(qint64 positionMs)
+{
+    m_positionMs = clampedPosition(positionMs);
+}
+
+void SeekBarModel::onPositionReported(qint64 positionMs)
+{
+    m_reportedMs = clampedPosition(positionMs);
+    // Playback went on for a while without restarting at the sought place: that seek is over.
+    if (m_seekInFlight && m_sinceSeek.hasExpired(kRestartWait.count()))
+        onSeekRestarted();
+    if (!m_dragging && !m_seekInFlight)
+        setPosition(positionMs);
+    emit changed();
 }
 
 void SeekBarModel::seek(qint64 positionMs)
@@ -147,7 +157,13 @@ void SeekBarModel::seek(qint64 positionMs)
         m_waitingSeek = positionMs;
         return;
     }
+    sendSeek(positionMs);
+}
+
+void SeekBarModel::sendSeek(qint64 positionMs)
+{
     m_seekInFlight = true;
+    m_sinceSeek.start();
     m_player->seek(positionMs);
 }
 

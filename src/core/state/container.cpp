@@ -80,7 +80,7 @@ bool Container::contains(const ProviderBase &provider) const
     return m_elements.find(&provider) != m_elements.end();
 }
 
-ElementBase &Container::elementFor(const ProviderBase &provider)
+ElementBase &Container::elementFor(const ProviderBase &provider, bool upToDate)
 {
     if (m_closing)
         throw ProgrammingError("state holder used while its container closes");
@@ -94,7 +94,8 @@ ElementBase &Container::elementFor(const ProviderBase &provider)
         it->second->scheduleSettle();
     }
     ElementBase &element = *it->second;
-    element.ensureFresh();
+    if (upToDate)
+        element.ensureFresh();
     return element;
 }
 

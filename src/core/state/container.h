@@ -16,8 +16,8 @@ public:
     Subscription(Subscription &&other) noexcept;
     Subscription &operator=(Subscription &&other) noexcept;
     ~Subscription();
-    /// Paused, the watch keeps the holder but does not make it recompute; resuming recomputes a
-    /// holder that went stale meanwhile.
+    /// Paused, the watch keeps the holder but hears nothing and makes it compute nothing;
+    /// resuming brings a holder that went stale up to date and tells the watch its value once.
     void setPaused(bool paused);
     void reset();
 
@@ -67,6 +67,16 @@ public:
         if (fireImmediately)
             onChange(watched.value());
         return subscription;
+    }
+    /// Watches provider from a paused start: nothing is computed or read for this watch until
+    /// the subscription resumes, when onChange gets the current value once, and each change after.
+    template<class P>
+    Subscription listenPaused(const P &provider, std::function<void(const typename P::Value &)> onChange)
+    {
+        auto &watched = static_cast<typename P::Element &>(elementFor(provider, false));
+        const quint64 id
+            = watched.addWatch([&watched, onChange] { onChange(watched.value()); }, nullptr, true);
+        return Subscription(watched, id);
     }
     /// Asks provider's holder, if it exists, to compute again as an explicit refresh.
     void invalidate(const ProviderBase &provider);
@@ -121,7 +131,8 @@ private:
     {
         co_return value;
     }
-    ElementBase &elementFor(const ProviderBase &provider);
+    /// The element of provider, created if need be, and brought up to date when upToDate.
+    ElementBase &elementFor(const ProviderBase &provider, bool upToDate = true);
     void invalidateOrigin(const void *origin);
 
     struct IdentityHash

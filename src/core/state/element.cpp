@@ -37,10 +37,11 @@ void ElementBase::reportFailure(const char *what, std::exception_ptr error) cons
                                         .arg(name(), QString::fromLatin1(what), errorText(error));
 }
 
-quint64 ElementBase::addWatch(std::function<void()> onChange, ElementBase *dependent)
+quint64 ElementBase::addWatch(std::function<void()> onChange, ElementBase *dependent, bool paused)
 {
     const quint64 id = ++m_lastWatchId;
-    m_watches.emplace(id, Watch{std::make_shared<const std::function<void()>>(std::move(onChange)), dependent, false});
+    m_watches.emplace(
+        id, Watch {std::make_shared<const std::function<void()>>(std::move(onChange)), dependent, paused});
     return id;
 }
 
@@ -55,9 +56,18 @@ void ElementBase::setWatchPaused(quint64 id, bool paused)
     auto it = m_watches.find(id);
     if (it == m_watches.end() || it->second.paused == paused)
         return;
-    it->second.paused = paused;
-    if (!paused)
-        ensureFresh();
+    if (paused) {
+        it->second.paused = true;
+        return;
+    }
+    // Caught up while still paused, so that what the catching up notifies does not reach this
+    // watch as well: it hears the current value once, after.
+    ensureFresh();
+    it = m_watches.find(id);
+    if (it == m_watches.end())
+        return;
+    it->second.paused = false;
+    runWatch(it->second);
 }
 
 bool ElementBase::isActive() const
@@ -77,19 +87,25 @@ void ElementBase::notify()
     ++m_notifying;
     for (quint64 id : ids) {
         auto it = m_watches.find(id);
-        if (it == m_watches.end())
+        // A paused watch neither reads nor makes anything compute: it hears when it resumes.
+        if (it == m_watches.end() || it->second.paused)
             continue;
-        // A watcher may remove itself (or others) while it runs.
-        const std::shared_ptr<const std::function<void()>> onChange = it->second.onChange;
-        // A watcher's fault is its own: the value stays as it is and the other watchers still
-        // hear. Nothing may leave here: notify runs inside computations and their completions.
-        try {
-            (*onChange)();
-        } catch (...) {
-            reportFailure("a watcher", std::current_exception());
-        }
+        runWatch(it->second);
     }
     --m_notifying;
+}
+
+void ElementBase::runWatch(const Watch &watch)
+{
+    // A watcher may remove itself (or others) while it runs.
+    const std::shared_ptr<const std::function<void()>> onChange = watch.onChange;
+    // A watcher's fault is its own: the value stays as it is and the other watchers still
+    // hear. Nothing may leave here: notify runs inside computations and their completions.
+    try {
+        (*onChange)();
+    } catch (...) {
+        reportFailure("a watcher", std::current_exception());
+    }
 }
 
 void ElementBase::invalidate(LoadReason reason)

@@ -32,10 +32,11 @@ public:
     QString name() const;
 
     /// onChange runs on every notification; dependent is the element that watches, or null for
-    /// an outside subscription.
-    quint64 addWatch(std::function<void()> onChange, ElementBase *dependent = nullptr);
+    /// an outside subscription, which may start paused.
+    quint64 addWatch(std::function<void()> onChange, ElementBase *dependent = nullptr, bool paused = false);
     void removeWatch(quint64 id);
-    /// A paused watch keeps the element but does not make it recompute; resuming refreshes it.
+    /// A paused watch keeps the element but hears nothing and makes it compute nothing; resuming
+    /// brings the element up to date and runs the watch once, as a notification would.
     void setWatchPaused(quint64 id, bool paused);
     /// Watched by an unpaused outside watch, directly or through active dependents.
     bool isActive() const;
@@ -84,6 +85,7 @@ private:
         ElementBase *element;
         quint64 watchId;
     };
+    void runWatch(const Watch &watch);
     void settle();
     void recompute();
     void endComputation();
@@ -126,9 +128,10 @@ public:
             throw ProgrammingError("state holder read inside its own computation");
         return *m_value;
     }
-    void setValue(T value, bool alwaysNotify)
+    /// Notifies only when the value differs from the present one (or replaces a failure).
+    void setValue(T value)
     {
-        const bool changed = alwaysNotify || m_error || !m_value || !(*m_value == value);
+        const bool changed = m_error || !m_value || !(*m_value == value);
         m_error = nullptr;
         m_value = std::move(value);
         if (changed)
@@ -149,7 +152,7 @@ protected:
     {
         beginComputation();
         try {
-            setValue(static_cast<const Provider<T> &>(provider()).create()(ref()), false);
+            setValue(static_cast<const Provider<T> &>(provider()).create()(ref()));
             succeeded();
         } catch (...) {
             fail(std::current_exception());

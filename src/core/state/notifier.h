@@ -23,9 +23,9 @@ private:
 
 /// Base of a controller that owns a value of type T and changes it through its methods.
 /// build() gives the first value (and again whenever a holder it watched through ref changed);
-/// every setState() notifies the watchers, equal value or not. Asynchronous actions are
-/// coroutines handed to launch(): they belong to the holder and are destroyed, never resumed,
-/// when it is discarded.
+/// a setState() or a build that changes the value notifies the watchers, an equal value nobody.
+/// Asynchronous actions are coroutines handed to launch(): they belong to the holder and are
+/// destroyed, never resumed, when it is discarded.
 ///
 ///     class CounterNotifier : public state::Notifier<int> {
 ///     public:
@@ -42,10 +42,10 @@ public:
     const T &state() const { return element().value(); }
 
 protected:
-    void setState(T value) { element().setValue(std::move(value), true); }
-    /// Changes the value where it lies, then notifies as setState() does. A value that shares
-    /// its data implicitly (Qt containers) is then copied only while a watcher holds a copy, so a
-    /// small change to a large value costs what the change costs.
+    void setState(T value) { element().setValue(std::move(value)); }
+    /// Changes the value where it lies, then notifies (no old value is kept to compare with). A
+    /// value that shares its data implicitly (Qt containers) is then copied only while a watcher
+    /// holds a copy, so a small change to a large value costs what the change costs.
     template<class F>
     void updateState(F &&change)
     {
@@ -105,7 +105,7 @@ protected:
                 m_notifier->m_element = this;
                 m_notifier->m_liveness = Liveness(this->lifeToken());
             }
-            this->setValue(m_notifier->build(this->ref()), true);
+            this->setValue(m_notifier->build(this->ref()));
             this->succeeded();
         } catch (...) {
             this->fail(std::current_exception());

@@ -20,7 +20,8 @@ Container *installedContainer(const QQmlEngine *engine);
 /// its engine (C++ and tests call attach()) and calls setUp(), where subclasses watch holders
 /// and set their properties. Its watches are paused while it is not active: while its page is
 /// not shown (PageVisibility: a covered page, a hidden section) or while its view sets `active`
-/// false. A paused watch keeps its holder, which stays as it was until the watch resumes.
+/// false. A paused watch keeps its holder, which stays as it was until the watch resumes, and
+/// reads nothing; resumed, it gets the current value once.
 ///
 ///     void DeviceCardModel::setUp() {
 ///         watch(deviceProvider(m_imei), [this](const AsyncValue<Device> &device) { setDevice(device); });
@@ -57,10 +58,18 @@ protected:
     template<class P, class F>
     void watch(const P &provider, F onValue)
     {
-        Subscription subscription =
-            requireContainer().listen(provider, std::function<void(const typename P::Value &)>(std::move(onValue)), true);
-        subscription.setPaused(!active());
-        m_subscriptions.push_back(std::move(subscription));
+        m_subscriptions.push_back(subscribe(provider, std::move(onValue)));
+    }
+    /// A watch of provider that the subclass holds, and ends or replaces as its inputs change:
+    /// onValue gets the value now while this view model is active; otherwise the watch starts
+    /// paused and reads nothing until resumed. The subclass pauses and resumes it with active().
+    template<class P, class F>
+    Subscription subscribe(const P &provider, F onValue)
+    {
+        std::function<void(const typename P::Value &)> callback(std::move(onValue));
+        Container &container = requireContainer();
+        return active() ? container.listen(provider, std::move(callback), true)
+                        : container.listenPaused(provider, std::move(callback));
     }
     template<class P>
     typename P::Value read(const P &provider)

@@ -150,14 +150,17 @@ AsyncValue<DeviceInfosMap> infosFilteredMap(Ref &ref, QString customerId)
 
 AsyncValue<hub::ApiDeviceInfoVo> infoFilteredByImei(Ref &ref, CustomerDeviceKey key)
 {
+    using Value = AsyncValue<hub::ApiDeviceInfoVo>;
     const AsyncValue<DeviceInfosMap> map = ref.watch(deviceInfosFilteredMapProvider(key.customerId));
     if (map.isLoading())
-        return AsyncValue<hub::ApiDeviceInfoVo>::loading();
+        return Value::loading();
+    const hub::ApiDeviceInfoVo *device = map.hasValue() ? map.value().find(key.imei) : nullptr;
+    // A failure after data keeps the device's earlier record, as the list keeps its earlier rows.
     if (map.isError())
-        return AsyncValue<hub::ApiDeviceInfoVo>::failure(map.error());
-    if (const auto *device = map.value().find(key.imei))
-        return AsyncValue<hub::ApiDeviceInfoVo>::data(*device);
-    return AsyncValue<hub::ApiDeviceInfoVo>::failure(std::make_exception_ptr(
+        return device ? Value::data(*device).toFailure(map.error()) : Value::failure(map.error());
+    if (device)
+        return Value::data(*device);
+    return Value::failure(std::make_exception_ptr(
         state::ProgrammingError("device " + key.imei.toStdString() + " is not among the filtered devices")));
 }
 

@@ -43,8 +43,7 @@ extern const state::Family<state::AsyncProvider<UploadTasks>, UploadTaskListKey>
 enum class UploadAction { create, stop, remove };
 
 /// Carries each upload action's end: a failure with its text ("Exception: Failed to stop upload
-/// task: ...") or a success, so that a view clears a failure it shows once the same kind of
-/// action succeeds.
+/// task: ...") or a success, so that a view clears a failure it shows once an action succeeds.
 class ReplayUploadOutcomes : public QObject
 {
     Q_OBJECT

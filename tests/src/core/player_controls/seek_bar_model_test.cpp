@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace tolvex::controls {
 namespace {
 
@@ -42,12 +44,17 @@ TEST_F(SeekBarModelTest, fractions_byPositionBufferAndDuration)
     }
 }
 
-TEST_F(SeekBarModelTest, drag_oneSeekOnItsWayLatestWins_releaseSeeksAtOnceAndHoldsTheThumbUntilTheRestart)
+TEST_F(SeekBarModelTest,
+    drag_pressSeeksNothing_oneSeekOnItsWayLatestWins_releaseSeeksAtOnceAndHoldsTheThumbUntilTheRestart)
 {
     player.reportDuration(100000);
     player.reportPosition(10000);
-    bar.hover(0.9); // the bar faded in under a pointer that then pressed elsewhere
-    bar.press(0.2);
+    bar.hover(0.9);
+    bar.press();
+    EXPECT_TRUE(bar.dragging());
+    EXPECT_TRUE(player.seeks.isEmpty()) << "the press sought";
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.9) << "the drag starts at the last hover's place";
+    bar.move(0.2);
     EXPECT_EQ(player.seeks, QList<qint64>{20000});
     for (double f : {0.3, 0.4, 0.5})
         bar.move(f);
@@ -77,7 +84,8 @@ TEST_F(SeekBarModelTest, cancelledDrag_endsAsAReleaseAtTheLastPlace_andPositions
 {
     player.reportDuration(100000);
     player.reportPosition(10000);
-    bar.press(0.2);
+    bar.press();
+    bar.move(0.2);
     bar.move(0.4);
     player.restart();
     ASSERT_EQ(player.seeks, (QList<qint64>{20000, 40000}));
@@ -102,7 +110,8 @@ TEST_F(SeekBarModelTest, cancelledDrag_endsAsAReleaseAtTheLastPlace_andPositions
 
 TEST_F(SeekBarModelTest, zeroDuration_pressAndReleaseSeekNothing)
 {
-    bar.press(0.5);
+    bar.hover(0.5);
+    bar.press();
     bar.move(0.6);
     bar.release(0.6);
     EXPECT_TRUE(player.seeks.isEmpty());
@@ -111,13 +120,63 @@ TEST_F(SeekBarModelTest, zeroDuration_pressAndReleaseSeekNothing)
     EXPECT_EQ(bar.positionMs(), 3000) << "positions still flow: no seek is waited for";
 }
 
-TEST_F(SeekBarModelTest, completed_resetsThePositionToZero)
+TEST_F(SeekBarModelTest, completed_resetsTheBarOnly_theTimeTextKeepsTheLastPosition)
 {
     player.reportDuration(60000);
-    player.reportPosition(60000);
+    player.reportPosition(59800);
     player.reportCompleted(true);
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0);
-    EXPECT_EQ(bar.timeText(), QStringLiteral("00:00 / 01:00"));
+    EXPECT_EQ(bar.timeText(), QStringLiteral("00:59 / 01:00"));
+}
+
+TEST_F(SeekBarModelTest, drag_timeTextFollowsEveryReportedPosition_whileTheThumbFollowsThePointer)
+{
+    player.reportDuration(100000);
+    player.reportPosition(10000);
+    bar.hover(0.1);
+    bar.press();
+    bar.move(0.5);
+    player.reportPosition(11000); // still at the old place: the seek has not restarted
+    EXPECT_EQ(bar.timeText(), QStringLiteral("00:11 / 01:40"));
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.5);
+    player.restart();
+    EXPECT_EQ(bar.timeText(), QStringLiteral("00:50 / 01:40"));
+    player.reportPosition(52000);
+    EXPECT_EQ(bar.timeText(), QStringLiteral("00:52 / 01:40"));
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.5) << "the thumb stays under the pointer while dragging";
+}
+
+TEST_F(SeekBarModelTest, seekNeverRestarted_positionsAreFollowedAgainAfterTheWait_andTheWaitingSeekGoesOut)
+{
+    player.reportDuration(100000);
+    player.reportPosition(10000);
+    bar.hover(0.2);
+    bar.press();
+    bar.move(0.2);
+    bar.move(0.6); // waits behind the seek to 0.2, which the player never restarts from
+    ASSERT_EQ(player.seeks, QList<qint64> {20000});
+    bar.release(0.7);
+    ASSERT_EQ(player.seeks, (QList<qint64> {20000, 70000}));
+    player.reportPosition(10500);
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.7) << "an old position pulled the thumb back at once";
+
+    QTest::qWait(int(SeekBarModel::kRestartWait.count()) + 100);
+    player.reportPosition(11500);
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.115)
+        << "positions stayed ignored after a seek that never restarted";
+    player.reportPosition(12000);
+    EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.12);
+    EXPECT_EQ(player.seeks, (QList<qint64> {20000, 70000})) << "the release had replaced the waiting move";
+
+    // A drag whose first seek never restarts sends its waiting place once the wait is over.
+    bar.hover(0.3);
+    bar.press();
+    bar.move(0.3);
+    bar.move(0.4);
+    ASSERT_EQ(player.seeks.size(), 3);
+    QTest::qWait(int(SeekBarModel::kRestartWait.count()) + 100);
+    player.reportPosition(12500);
+    EXPECT_EQ(player.seeks, (QList<qint64> {20000, 70000, 30000, 40000}));
 }
 
 TEST(PlayerTimeTest, playerTimeText_table)

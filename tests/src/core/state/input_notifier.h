@@ -4,7 +4,7 @@
 
 namespace tolvex::state {
 
-/// An input that tests set from outside; its assignment always notifies.
+/// An input that tests set from outside; an assignment that changes it notifies.
 class InputNotifier : public Notifier<int>
 {
 public:

@@ -363,6 +363,64 @@ TEST_F(StateTest, pausedWatch_inputChanges_holderStaysStaleUntilResumed)
     EXPECT_EQ(seen, QList<int>{6});
 }
 
+// A paused watch of a holder that changes in place (a controller, a stream's next part) is not
+// run: it would read, and a read brings stale holders behind it up to date. Resumed, it hears
+// the current value once, also when nothing was recomputed for it.
+TEST_F(StateTest, pausedWatch_watchedHolderChanges_isNotRunUntilResumedThenHearsTheValueOnce)
+{
+    int computed = 0;
+    Provider<int> tripled([&](Ref &ref) {
+        ++computed;
+        return ref.read(input) * 3;
+    });
+    QList<int> heard;
+    Subscription watch = container.listen(input, [&](const int &value) {
+        heard.append(value);
+        container.read(tripled);
+    });
+    watch.setPaused(true);
+    setInput(2);
+    setInput(5);
+    clock->advance(1s);
+    EXPECT_TRUE(heard.isEmpty()) << "a paused watch was run";
+    EXPECT_EQ(computed, 0);
+
+    watch.setPaused(false);
+    EXPECT_EQ(heard, QList<int> {5});
+    watch.setPaused(true);
+    watch.setPaused(false);
+    EXPECT_EQ(heard, (QList<int> {5, 5})) << "each resume tells the value once";
+    setInput(6);
+    EXPECT_EQ(heard, (QList<int> {5, 5, 6}));
+}
+
+TEST_F(StateTest, listenPaused_computesNothingUntilResumed_thenDeliversTheFirstValueOnce)
+{
+    Counters counters;
+    Gate gate;
+    AsyncProvider<int> fetched([&](Ref &) -> Task<int> {
+        ++counters.computed;
+        co_await gate.wait();
+        co_return 7;
+    });
+    QList<AsyncValue<int>> heard;
+    Subscription watch
+        = container.listenPaused(fetched, [&](const AsyncValue<int> &value) { heard.append(value); });
+    for (int turn = 0; turn < 3; ++turn)
+        clock->runNextTurn();
+    EXPECT_TRUE(container.contains(fetched)) << "the paused watch does not hold its holder";
+    EXPECT_EQ(counters.computed, 0);
+    EXPECT_TRUE(heard.isEmpty());
+
+    watch.setPaused(false);
+    EXPECT_EQ(counters.computed, 1);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard.last().isLoading());
+    gate.open();
+    ASSERT_EQ(heard.size(), 2);
+    EXPECT_EQ(heard.last(), AsyncValue<int>::data(7));
+}
+
 TEST_F(StateTest, loadReason_refreshVersusChangedInput_setsMatchingFlagAndKeepsPreviousValue)
 {
     AsyncProvider<int> remote([this](Ref &ref) -> Task<int> {
@@ -521,7 +579,7 @@ TEST_F(StateTest, asyncComputation_holderDiscardedWhileAwaiting_frameIsDestroyed
     EXPECT_EQ(clock->pendingCount(), 0u);
 }
 
-TEST_F(StateTest, computed_equalValue_doesNotNotifyButControllerAlwaysDoes)
+TEST_F(StateTest, equalValue_notifiesNobody_computedOrController)
 {
     Provider<bool> isPositive([this](Ref &ref) { return ref.watch(input) > 0; });
     int controllerNotifications = 0;
@@ -533,7 +591,7 @@ TEST_F(StateTest, computed_equalValue_doesNotNotifyButControllerAlwaysDoes)
     setInput(1);
     setInput(2);
     clock->runNextTurn();
-    EXPECT_EQ(controllerNotifications, 3);
+    EXPECT_EQ(controllerNotifications, 2);
     EXPECT_EQ(computedNotifications, 1);
 }
 

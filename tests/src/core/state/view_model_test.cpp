@@ -47,6 +47,24 @@ TEST(ViewModelTest, active_false_pausesWatchesUntilTrueAgain)
     EXPECT_EQ(model.doubled, 4);
 }
 
+TEST(ViewModelTest, setUpWhileInactive_readsNothingUntilActive)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    Container container(clock);
+    // Held, so that the count outlives the turn: nothing computed watches it yet.
+    Subscription count = container.listen(countProvider, [](int) {});
+    DoubledModel model;
+    model.setActive(false);
+    model.attach(container);
+    container.notifier(countProvider).set(3);
+    clock->runNextTurn();
+    EXPECT_EQ(model.doubled, -1) << "a paused watch read its holder";
+    EXPECT_TRUE(container.contains(doubledProvider));
+
+    model.setActive(true);
+    EXPECT_EQ(model.doubled, 6);
+}
+
 TEST(ViewModelTest, componentComplete_engineWithContainer_usesThatContainer)
 {
     auto container = std::make_shared<Container>(std::make_shared<VirtualClock>());

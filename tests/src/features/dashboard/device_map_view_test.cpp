@@ -3,7 +3,11 @@
 #include "features/dashboard/application/map_style_provider.h"
 #include "features/dashboard/presentation/manager/device_map_model.h"
 #include "features/dashboard/presentation/manager/device_mini_map_model.h"
+#include "features/devices/application/device_filters.h"
 #include "features/devices/application/device_selection.h"
+#include "features/devices/domain/device_status.h"
+#include "features/settings/application/preference_store.h"
+#include "root_view_harness.h"
 #include "src/features/devices/fleet_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -361,6 +366,106 @@ TEST_F(DeviceMapViewTest, hoverCards_shareOneMiniMapOnTheirDeviceAndItsTapSelect
     ASSERT_TRUE(tap);
     QTest::mouseClick(&window, Qt::LeftButton, {}, tap->mapToScene(QPointF(tap->width() / 2, tap->height() / 2)).toPoint());
     EXPECT_TRUE(settleFor(5000, [&] { return selected() == kTurkishImei; }));
+}
+
+/// The application's root view, signed in on the map customer, on the dashboard with its real map.
+class DashboardRootViewTest : public DeviceMapViewTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceMapViewTest::SetUp();
+        container.overrideWithValue(settings::preferenceStoreProvider,
+            std::shared_ptr<settings::PreferenceStore>(std::make_shared<settings::SettingsPreferenceStore>(
+                preferences.filePath("preferences.ini"))));
+        shared = std::shared_ptr<state::Container>(&container, [](state::Container *) {});
+        ASSERT_TRUE(harness::showRootView(view, shared, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 800),
+            hub.origin().resolved(QUrl(QStringLiteral("/map/styles/liberty")))));
+    }
+    static bool isA(QQuickItem *item, const char *className)
+    {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(className));
+    }
+    /// The first visible item below item for which matches holds, depth first, never inside a web
+    /// view: the web engine makes and drops the items in there by itself.
+    static QQuickItem *findItem(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (matches(item))
+            return item;
+        if (item->inherits("QQuickWebEngineView"))
+            return nullptr;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, matches))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *firstOf(const char *className)
+    {
+        return findItem(view.contentItem(), [className](QQuickItem *item) { return isA(item, className); });
+    }
+    /// The selected device's card in the dashboard's panel.
+    QQuickItem *panelCard()
+    {
+        QQuickItem *panel = findItem(view.contentItem(),
+            [](QQuickItem *item) { return item->objectName() == QLatin1String("devicePanel"); });
+        return panel ? findItem(panel, [](QQuickItem *item) { return isA(item, "DeviceCard"); }) : nullptr;
+    }
+    QQuickItem *shownMenuItem(const QString &text = QString())
+    {
+        return findItem(view.contentItem(), [&text](QQuickItem *item) {
+            return item->inherits("QQuickMenuItem")
+                && (text.isEmpty() || item->property("text").toString() == text);
+        });
+    }
+    /// The dashboard map's model, once the map is made.
+    dashboard::DeviceMapModel *mapModel()
+    {
+        dashboard::DeviceMapModel *found = nullptr;
+        findItem(view.contentItem(), [&found](QQuickItem *item) {
+            found = item->findChild<dashboard::DeviceMapModel *>(QString(), Qt::FindDirectChildrenOnly);
+            return found != nullptr;
+        });
+        return found;
+    }
+    /// Opens the status chip's menu and picks the entry of status.
+    void chooseStatus(devices::DeviceStatus status)
+    {
+        QPointer<QQuickItem> chip = firstOf("DeviceStatusPicker");
+        ASSERT_TRUE(chip);
+        QTest::mouseMove(&view, chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+        ASSERT_TRUE(harness::click(chip));
+        const QString label = devices::deviceStatusLabel(status);
+        ASSERT_TRUE(settleFor(5000, [&] { return shownMenuItem(label) != nullptr; }));
+        ASSERT_TRUE(harness::click(shownMenuItem(label)));
+        ASSERT_TRUE(settleFor(5000, [&] { return shownMenuItem() == nullptr; }));
+    }
+
+    QTemporaryDir preferences;
+    std::shared_ptr<state::Container> shared;
+    QQuickView view;
+};
+
+// The map clears the selection when the status filter changes; choosing the status that is
+// already chosen changes nothing, so the device and its card stay.
+TEST_F(DashboardRootViewTest, statusChosenAgain_keepsTheSelectedDeviceAndItsCard)
+{
+    ASSERT_TRUE(settleFor(kLoadWaitMs, [&] { return mapModel() && mapModel()->map()->loaded(); }))
+        << "the dashboard has its map";
+    container.notifier(devices::globalDeviceSelectedControllerProvider).select(std::nullopt, kTurkishImei);
+    ASSERT_TRUE(settleFor(15000, [&] { return panelCard() != nullptr; }));
+
+    ASSERT_NO_FATAL_FAILURE(chooseStatus(devices::DeviceStatus::all));
+    settleFor(1000, [] { return false; });
+    EXPECT_EQ(selected(), kTurkishImei) << "the selection was cleared";
+    EXPECT_NE(panelCard(), nullptr) << "the card went";
+    view.grabWindow().save(shotPath(QStringLiteral("dashboard_status_chosen_again")));
+
+    // Another status still clears it.
+    ASSERT_NO_FATAL_FAILURE(chooseStatus(devices::DeviceStatus::online));
+    EXPECT_TRUE(settleFor(5000, [&] { return selected() == std::nullopt; }));
 }
 
 } // namespace

@@ -144,6 +144,21 @@ TEST_F(DeviceFiltersTest, filteredLookUps_deviceLeftOutByTheFilter_errorValue)
     EXPECT_FALSE(shadow->last().value()) << "an offline shadow is not among the online ones";
 }
 
+// A pull-to-refresh whose every try fails leaves the device's record, with the failure beside it:
+// the card keeps what it showed.
+TEST_F(DeviceFiltersTest, filteredLookUp_refreshFailsAfterData_keepsTheRecordWithTheError)
+{
+    const auto twin
+        = record(container, deviceInfoFilteredByImeiProvider({fleet::kEdgeCustomer, fleet::edgeImei(5)}));
+    ASSERT_TRUE(settle([&] { return twin->last().isData(); }));
+    hub.addFailure(
+        failure(fleet::kDeviceList, FailureMode::Status, [](auto &rule) { rule.persistent = true; }));
+    container.invalidate(deviceInfosProvider(fleet::kEdgeCustomer));
+    ASSERT_TRUE(retriesSpent([&] { return twin->last().isError(); }));
+    ASSERT_TRUE(twin->last().hasValue()) << "the failure dropped the record";
+    EXPECT_EQ(twin->last().value().deviceName, QStringLiteral("Edge Twin Shadow"));
+}
+
 /// The search over in-memory device lists.
 class DeviceSearchTest : public ::testing::Test
 {

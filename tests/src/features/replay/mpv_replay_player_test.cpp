@@ -98,7 +98,8 @@ TEST_F(MpvReplayPlayerTest, seekBar_releaseOnTheTrack_playsOnWithinHalfASecondOf
     QSignalSpy restarts(&replay, &controls::SeekablePlayer::seekRestarted);
     restarts.clear();
 
-    bar.press(0.5);
+    bar.hover(0.5);
+    bar.press();
     bar.move(0.6);
     bar.release(0.75);
     const qint64 target = bar.durationMs() * 3 / 4;

@@ -201,8 +201,7 @@ protected:
     std::unique_ptr<ReplayListModel> loadedList()
     {
         auto list = std::make_unique<ReplayListModel>();
-        list->setImei(imei);
-        list->setChannelId(int(channel));
+        list->setChannel({ReplayListKey {channel, imei}});
         list->attach(container);
         EXPECT_TRUE(settle([&] { return list->phase() == "data"; }));
         return list;

@@ -16,6 +16,8 @@
 #include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStyleHints>
@@ -213,6 +215,18 @@ protected:
             return candidate->property("text").toString() == S::current()->commonOk() && candidate->isEnabled();
         })));
         ASSERT_TRUE(settle([&] { return router->location() == "/replay"; }));
+    }
+    /// The device and channel of every segment list request the hub received, in order.
+    QList<std::pair<QString, qint64>> listedChannels() const
+    {
+        QList<std::pair<QString, qint64>> channels;
+        for (const auto &request : hub.requests()) {
+            if (request.path != kHistoryList)
+                continue;
+            const QJsonObject query = QJsonDocument::fromJson(request.body).object();
+            channels.append({query.value("deviceId").toString(), query.value("channelId").toInteger()});
+        }
+        return channels;
     }
     void shoot(const QString &name)
     {
@@ -611,6 +625,19 @@ TEST_F(ReplayScreenViewTest, upload_failedThenSucceeded_leavesNoErrorShown)
     EXPECT_TRUE(settle([&] { return named(QStringLiteral("uploadFailure")) == nullptr; })) << "the failure stayed";
 }
 
+TEST_F(ReplayScreenViewTest, upload_failedThenAnotherDay_leavesNoErrorShown)
+{
+    hub.addFailure(tolvex::testing::failure(kUpload, FailureMode::Status, [](auto &r) { r.status = 503; }));
+    selectChannel();
+    ASSERT_TRUE(settle([&] { return row(0) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(uploadRow(0));
+    ASSERT_TRUE(settle([&] { return named(QStringLiteral("uploadFailure")) != nullptr; }));
+
+    container.notifier(replayDateControllerProvider).set(QDateTime(kToday.addDays(-1), QTime(12, 0)));
+    EXPECT_TRUE(settle([&] { return named(QStringLiteral("uploadFailure")) == nullptr; }))
+        << "the failure stayed on another day";
+}
+
 TEST_F(ReplayScreenViewTest, sortAndScroll_surviveAnotherSectionAndFullScreen_withNoSecondListRequest)
 {
     // The dense day: far more rows than the list shows at once.
@@ -669,6 +696,34 @@ TEST_F(ReplayScreenViewTest, sortAndScroll_surviveAnotherSectionAndFullScreen_wi
     QTest::qWait(300);
     keptAsLeft("back from full screen");
     shoot(QStringLiteral("replay_sorted_scrolled_back"));
+}
+
+// A hidden section's views read nothing: channels chosen while the live section shows send no
+// segment list request; back on the replay screen the list asks once, for the device and the
+// channel chosen last together, never for the new device with the old channel.
+TEST_F(ReplayScreenViewTest,
+    hiddenReplay_channelsChosenElsewhere_noListRequestUntilShown_thenOneForTheLastChoice)
+{
+    const QString otherDevice = QStringLiteral("862030000054258");
+    selectChannel();
+    ASSERT_TRUE(settle([&] { return firstRow() != nullptr; }));
+    goTo(S::current()->featureLive(), QStringLiteral("/live"));
+    const qsizetype listed = listedChannels().size();
+
+    auto &selection = container.notifier(devices::globalDeviceSelectedControllerProvider);
+    selection.select(2, imei);
+    selection.select(3, otherDevice);
+    selection.select(4, otherDevice);
+    ASSERT_TRUE(advance(1s, [] { return true; }));
+    QTest::qWait(500);
+    clock->runNextTurn();
+    EXPECT_EQ(listedChannels().size(), listed) << "the hidden list asked for a day";
+
+    goTo(S::current()->featureReplay(), QStringLiteral("/replay"));
+    ASSERT_TRUE(settle([&] { return firstRow() != nullptr && listedChannels().size() > listed; }));
+    QTest::qWait(300);
+    clock->runNextTurn();
+    EXPECT_EQ(listedChannels().mid(listed), (QList<std::pair<QString, qint64>> {{otherDevice, 4}}));
 }
 
 } // namespace

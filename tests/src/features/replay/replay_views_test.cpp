@@ -166,6 +166,28 @@ TEST_F(ReplayViewsTest, addresses_byState_loadingFailureViewOrThePlayersStage)
     }
 }
 
+// The key names the channel that recorded the segment, whichever channel's list it was chosen in.
+TEST_F(ReplayViewsTest, key_takesTheSegmentsOwnChannel_andASegmentWithoutOneIsInvalid)
+{
+    const auto card = source();
+    hub::ApiVideoHistoryVo segment;
+    segment.channelId = 5;
+    segment.startTime = QStringLiteral("2025-03-07 09:00:00");
+    segment.endTime = QStringLiteral("2025-03-07 09:10:30");
+    auto &chosen = container.notifier(replaySelectedItemProvider(ReplayListKey {2, kImei}));
+    chosen.select(segment);
+    settle();
+    ASSERT_EQ(card->keyStage(), KeyStage::KeyReady);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back().channelId, 5);
+
+    segment.channelId.reset();
+    chosen.select(segment);
+    settle();
+    EXPECT_EQ(card->keyStage(), KeyStage::KeyInvalid);
+    EXPECT_FALSE(card->keyErrorText().isEmpty());
+}
+
 TEST_F(ReplayViewsTest, player_byState_initializingErrorTextOrThePlayer)
 {
     struct Case

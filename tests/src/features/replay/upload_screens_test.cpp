@@ -228,6 +228,36 @@ TEST_F(UploadScreensTest, failedStop_showsItsFailureUnderTheDate_onlyThere)
     EXPECT_EQ(findItem(root(), [](QQuickItem *item) { return item->objectName() == u"uploadFailure"; }), nullptr);
 }
 
+// A failure shown in the list lasts until any action on the list succeeds, or another day shows.
+TEST_F(UploadScreensTest, failedStop_clearedByASuccessfulRemoval_andByAnotherDay)
+{
+    const auto stopFails = [&] {
+        hub.addFailure(failure(
+            kStop, FailureMode::BodyCode, [](auto &r) { r.message = QStringLiteral("device offline"); }));
+    };
+    const auto chooseInMenu = [&](const QString &taskId, const QString &action) {
+        ASSERT_TRUE(settle([&] { return cell(taskId, 1) != nullptr; }));
+        ASSERT_TRUE(rightClick(cell(taskId, 1)));
+        ASSERT_TRUE(settle([&] { return shownText(action) != nullptr; }));
+        ASSERT_TRUE(harness::click(shownText(action)));
+    };
+    const QString failed = QStringLiteral("Error: Exception: Failed to stop upload task: device offline");
+    stopFails();
+    openList();
+    ASSERT_NO_FATAL_FAILURE(chooseInMenu(QStringLiteral("T00039"), S::current()->commonCancel()));
+    ASSERT_TRUE(shows(failed));
+    ASSERT_NO_FATAL_FAILURE(chooseInMenu(QStringLiteral("T00041"), S::current()->replayRemove()));
+    EXPECT_TRUE(settle([&] {
+        return cell(QStringLiteral("T00041"), 1) == nullptr && !showsText(root(), failed);
+    })) << "the removal's success left the stop's failure shown";
+
+    stopFails();
+    ASSERT_NO_FATAL_FAILURE(chooseInMenu(QStringLiteral("T00039"), S::current()->commonCancel()));
+    ASSERT_TRUE(shows(failed));
+    container.notifier(replayDateControllerProvider).set(QDateTime(day.addDays(-1), QTime(9, 30)));
+    EXPECT_TRUE(settle([&] { return !showsText(root(), failed); })) << "another day kept the failure";
+}
+
 TEST_F(UploadScreensTest, taskList_eachTasksStatusReachesAssistiveTechnology)
 {
     QAccessible::setActive(true);

@@ -205,24 +205,19 @@ void CustomerColumnModel::rebind()
     }
     const auto children = customerChildrenProvider(
         CustomerChildrenKey {m_topLevel ? std::nullopt : std::optional(m_customerId)});
-    state::Subscription subscription = requireContainer().listen(children,
-        std::function<void(const state::AsyncValue<QList<hub::ApiCustomerVo>> &)>(
-            [this](const state::AsyncValue<QList<hub::ApiCustomerVo>> &value) {
-                const bool loading = value.isLoading() && !value.isRefreshing();
-                if (value.isError())
-                    qCDebug(lcCustomers).noquote() << "CustomerColumnModel:" << value.errorText();
-                m_children
-                    = value.hasValue() && !value.isError() ? value.value() : QList<hub::ApiCustomerVo>();
-                rebuildTiles();
-                if (loading != m_loading || value.isError() != m_failed) {
-                    m_loading = loading;
-                    m_failed = value.isError();
-                    emit stateChanged();
-                }
-            }),
-        true);
-    subscription.setPaused(!active());
-    m_childWatch.push_back(std::move(subscription));
+    m_childWatch.push_back(
+        subscribe(children, [this](const state::AsyncValue<QList<hub::ApiCustomerVo>> &value) {
+            const bool loading = value.isLoading() && !value.isRefreshing();
+            if (value.isError())
+                qCDebug(lcCustomers).noquote() << "CustomerColumnModel:" << value.errorText();
+            m_children = value.hasValue() && !value.isError() ? value.value() : QList<hub::ApiCustomerVo>();
+            rebuildTiles();
+            if (loading != m_loading || value.isError() != m_failed) {
+                m_loading = loading;
+                m_failed = value.isError();
+                emit stateChanged();
+            }
+        }));
 }
 
 void CustomerColumnModel::rebuildTiles()

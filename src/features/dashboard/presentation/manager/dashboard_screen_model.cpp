@@ -44,15 +44,11 @@ void DashboardScreenModel::rebind()
         emit changed();
         return;
     }
-    m_deviceWatch = requireContainer().listen(devices::deviceInfoByImeiProvider({m_customerId, m_imei}),
-        std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
-            [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
-                const std::optional<QString> name
-                    = device.isData() ? device.value().deviceName : std::nullopt;
-                setDeviceName(name.value_or(QString()));
-            }),
-        true);
-    m_deviceWatch.setPaused(!active());
+    m_deviceWatch = subscribe(devices::deviceInfoByImeiProvider({m_customerId, m_imei}),
+        [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
+            const std::optional<QString> name = device.isData() ? device.value().deviceName : std::nullopt;
+            setDeviceName(name.value_or(QString()));
+        });
     emit changed();
 }
 

@@ -145,11 +145,8 @@ void DeviceMapModel::watchCustomer(const QString &customerId)
         m_outlineEnd = {};
         m_map->reset();
     }
-    m_shadowsWatch = requireContainer().listen(devices::deviceShadowsFilteredProvider(customerId),
-        std::function<void(const state::AsyncValue<devices::DeviceShadows> &)>(
-            [this](const state::AsyncValue<devices::DeviceShadows> &shadows) { setShadows(shadows); }),
-        true);
-    m_shadowsWatch.setPaused(!active());
+    m_shadowsWatch = subscribe(devices::deviceShadowsFilteredProvider(customerId),
+        [this](const state::AsyncValue<devices::DeviceShadows> &shadows) { setShadows(shadows); });
 }
 
 void DeviceMapModel::setShadows(const state::AsyncValue<devices::DeviceShadows> &shadows)

@@ -102,17 +102,14 @@ void DeviceListModel::setUp()
         }
         if (m_customerWatch)
             return;
-        m_customerWatch = requireContainer().listen(customers::selectedCustomerProvider,
-            std::function<void(const customers::SelectedCustomerState &)>(
-                [this](const customers::SelectedCustomerState &customer) {
-                    if (m_customerId == customer.customerId)
-                        return;
-                    m_customerId = customer.customerId;
-                    qDebug().noquote() << "DeviceTree: customerId" << m_customerId;
-                    rebind();
-                }),
-            true);
-        m_customerWatch->setPaused(!active());
+        m_customerWatch = subscribe(
+            customers::selectedCustomerProvider, [this](const customers::SelectedCustomerState &customer) {
+                if (m_customerId == customer.customerId)
+                    return;
+                m_customerId = customer.customerId;
+                qDebug().noquote() << "DeviceTree: customerId" << m_customerId;
+                rebind();
+            });
     });
 }
 
@@ -122,13 +119,8 @@ void DeviceListModel::rebind()
         return;
     m_customerWatches.clear();
     setRefreshing(false);
-    state::Container &container = requireContainer();
     const auto listen = [&](const auto &provider, auto onValue) {
-        using Value = typename std::decay_t<decltype(provider)>::Value;
-        state::Subscription subscription
-            = container.listen(provider, std::function<void(const Value &)>(std::move(onValue)), true);
-        subscription.setPaused(!active());
-        m_customerWatches.push_back(std::move(subscription));
+        m_customerWatches.push_back(subscribe(provider, std::move(onValue)));
     };
     const auto records = m_source == Source::Filtered ? deviceInfosFilteredSharedProvider(m_customerId)
                                                       : deviceInfosFilteredByQuerySharedProvider(m_customerId);

@@ -69,10 +69,7 @@ protected:
     template<class P, class F>
     void watchRow(const P &provider, F onValue)
     {
-        state::Subscription subscription = requireContainer().listen(
-            provider, std::function<void(const typename P::Value &)>(std::move(onValue)), true);
-        subscription.setPaused(!active());
-        m_rowWatches.push_back(std::move(subscription));
+        m_rowWatches.push_back(subscribe(provider, std::move(onValue)));
     }
 
 private:

@@ -99,20 +99,16 @@ void LiveGridModel::watchDevices()
         if (m_deviceWatches.count(device.imei))
             continue;
         const QString imei = device.imei;
-        state::Subscription subscription = requireContainer().listen(
-            devices::deviceInfoByImeiProvider({m_customerId, imei}),
-            std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
+        m_deviceWatches.emplace(imei,
+            subscribe(devices::deviceInfoByImeiProvider({m_customerId, imei}),
                 [this, imei](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
-                    const QString name =
-                        record.isData() ? record.value().deviceName.value_or(QString()) : QString();
+                    const QString name
+                        = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
                     if (m_deviceNames.value(imei) == name)
                         return;
                     m_deviceNames.insert(imei, name);
                     updateCells();
-                }),
-            true);
-        subscription.setPaused(!active());
-        m_deviceWatches.emplace(imei, std::move(subscription));
+                }));
     }
 }
 

@@ -62,15 +62,11 @@ void LiveScreenModel::watchDevice()
     wordTitle();
     if (!m_imei)
         return;
-    m_deviceWatch = requireContainer().listen(
-        devices::deviceInfoByImeiProvider({m_customerId, *m_imei}),
-        std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
-            [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
-                m_deviceName = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
-                wordTitle();
-            }),
-        true);
-    m_deviceWatch.setPaused(!active());
+    m_deviceWatch = subscribe(devices::deviceInfoByImeiProvider({m_customerId, *m_imei}),
+        [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &record) {
+            m_deviceName = record.isData() ? record.value().deviceName.value_or(QString()) : QString();
+            wordTitle();
+        });
 }
 
 void LiveScreenModel::wordTitle()

@@ -45,22 +45,14 @@ ReplayListModel::ReplayListModel(QObject *parent)
 
 ReplayListModel::~ReplayListModel() = default;
 
-void ReplayListModel::setImei(const QString &imei)
+void ReplayListModel::setChannel(const ReplayChannel &channel)
 {
-    if (imei == m_imei)
+    if (channel.key == m_key)
         return;
-    m_imei = imei;
+    m_key = channel.key;
     emit inputChanged();
-    follow();
-}
-
-void ReplayListModel::setChannelId(int channelId)
-{
-    if (channelId == m_channelId)
-        return;
-    m_channelId = channelId;
-    emit inputChanged();
-    follow();
+    if (container())
+        follow();
 }
 
 void ReplayListModel::setUp()
@@ -72,32 +64,16 @@ void ReplayListModel::setUp()
 
 void ReplayListModel::follow()
 {
-    if (!container())
-        return;
-    const std::optional<ReplayListKey> key
-        = m_imei.isEmpty() ? std::nullopt : std::optional(ReplayListKey{m_channelId, m_imei});
-    if (key == m_key)
-        return;
-    m_key = key;
     m_subscriptions.clear();
-    if (!key) {
+    if (!m_key) {
         m_rows.setSegments({}, m_sort);
         setPhase(QStringLiteral("empty"));
         return;
     }
-    state::Container &container = requireContainer();
-    m_subscriptions.push_back(container.listen(
-        replaySelectedItemProvider(*key),
-        std::function<void(const std::optional<hub::ApiVideoHistoryVo> &)>(
-            [this](const std::optional<hub::ApiVideoHistoryVo> &segment) { m_rows.setSelected(segment); }),
-        true));
-    m_subscriptions.push_back(container.listen(
-        replaysProvider(*key),
-        std::function<void(const state::AsyncValue<ReplaySegments> &)>(
-            [this](const state::AsyncValue<ReplaySegments> &segments) { show(segments); }),
-        true));
-    for (state::Subscription &subscription : m_subscriptions)
-        subscription.setPaused(!active());
+    m_subscriptions.push_back(subscribe(replaySelectedItemProvider(*m_key),
+        [this](const std::optional<hub::ApiVideoHistoryVo> &segment) { m_rows.setSelected(segment); }));
+    m_subscriptions.push_back(subscribe(replaysProvider(*m_key),
+        [this](const state::AsyncValue<ReplaySegments> &segments) { show(segments); }));
 }
 
 void ReplayListModel::show(const state::AsyncValue<ReplaySegments> &segments)

@@ -2,6 +2,7 @@
 
 #include "core/state/view_model.h"
 #include "features/replay/application/replay_segments.h"
+#include "features/replay/presentation/manager/replay_channel.h"
 #include "features/replay/presentation/manager/replay_segment_rows.h"
 
 #include <QPointer>
@@ -45,8 +46,7 @@ class ReplayListModel : public tolvex::state::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString imei READ imei WRITE setImei NOTIFY inputChanged)
-    Q_PROPERTY(int channelId READ channelId WRITE setChannelId NOTIFY inputChanged)
+    Q_PROPERTY(tolvex::replay::ReplayChannel channel READ channel WRITE setChannel NOTIFY inputChanged)
     /// "loading", "error", "empty" or "data".
     Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
     /// "Error: " and the failure, in the error phase.
@@ -58,10 +58,8 @@ public:
     explicit ReplayListModel(QObject *parent = nullptr);
     ~ReplayListModel() override;
 
-    QString imei() const { return m_imei; }
-    void setImei(const QString &imei);
-    int channelId() const { return int(m_channelId); }
-    void setChannelId(int channelId);
+    ReplayChannel channel() const { return {m_key}; }
+    void setChannel(const ReplayChannel &channel);
     QString phase() const { return m_phase; }
     QString errorText() const { return m_errorText; }
     bool descending() const { return m_sort == ReplaySort::descending; }
@@ -86,12 +84,11 @@ protected:
     void setUp() override;
 
 private:
+    /// Watches the list and the chosen segment of the channel now set.
     void follow();
     void show(const state::AsyncValue<ReplaySegments> &segments);
     void setPhase(QString phase, QString errorText = {});
 
-    QString m_imei;
-    qint64 m_channelId = 0;
     std::optional<ReplayListKey> m_key;
     ReplaySort m_sort = ReplaySort::descending;
     ReplaySegmentRows m_rows;

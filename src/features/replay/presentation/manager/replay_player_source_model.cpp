@@ -15,6 +15,12 @@ namespace tolvex::replay {
 ReplayPlayerSourceModel::ReplayPlayerSourceModel(QObject *parent)
     : ViewModel(parent)
 {
+    connect(this, &ViewModel::activeChanged, this, [this] {
+        for (auto *watches : {&m_inputWatches, &m_keyWatches}) {
+            for (state::Subscription &watch : *watches)
+                watch.setPaused(!active());
+        }
+    });
 }
 
 void ReplayPlayerSourceModel::setImei(const QString &imei)
@@ -58,26 +64,20 @@ void ReplayPlayerSourceModel::bindInputs()
         rebuildKey();
         return;
     }
-    state::Container &container = requireContainer();
-    m_inputWatches.push_back(container.listen(
-        replaySelectedItemProvider(ReplayListKey{m_channelId, m_imei}),
-        std::function<void(const std::optional<hub::ApiVideoHistoryVo> &)>(
-            [this](const std::optional<hub::ApiVideoHistoryVo> &segment) {
-                m_segment = segment;
-                rebuildKey();
-            }),
-        true));
-    m_inputWatches.push_back(container.listen(
-        globalReplayMediaServerNodeProvider,
-        std::function<void(const state::AsyncValue<MediaServerNode> &)>([this](const state::AsyncValue<MediaServerNode> &node) {
+    m_inputWatches.push_back(subscribe(replaySelectedItemProvider(ReplayListKey {m_channelId, m_imei}),
+        [this](const std::optional<hub::ApiVideoHistoryVo> &segment) {
+            m_segment = segment;
+            rebuildKey();
+        }));
+    m_inputWatches.push_back(subscribe(
+        globalReplayMediaServerNodeProvider, [this](const state::AsyncValue<MediaServerNode> &node) {
             // Only a loaded node makes a key; while it reloads the player of the old key stays.
             if (node.isData())
                 m_node = node.value();
             else if (!node.hasValue())
                 m_node.reset();
             rebuildKey();
-        }),
-        true));
+        }));
 }
 
 void ReplayPlayerSourceModel::rebuildKey()
@@ -87,10 +87,13 @@ void ReplayPlayerSourceModel::rebuildKey()
         return;
     }
     try {
+        // The channel that recorded the segment, whichever channel's list it was chosen in.
+        if (!m_segment->channelId)
+            throw std::invalid_argument("the segment has no channel");
         // Read as wall-clock values, so that the times go back exactly as the service sent them
         // whatever the local daylight saving rules make of them.
-        ReplayKey key{
-            .channelId = m_channelId,
+        ReplayKey key {
+            .channelId = *m_segment->channelId,
             .endTime = Format::parseApiStandard(m_segment->endTime, true),
             .imei = m_imei,
             .replayMediaServerNode = *m_node,
@@ -117,32 +120,27 @@ void ReplayPlayerSourceModel::setKey(KeyStage stage, std::optional<ReplayKey> ke
     emit keyChanged();
     if (!m_key)
         return;
-    state::Container &container = requireContainer();
-    m_keyWatches.push_back(container.listen(
-        replayUrlProvider(*m_key),
-        std::function<void(const state::AsyncValue<ReplayAddresses> &)>([this](const state::AsyncValue<ReplayAddresses> &url) {
+    m_keyWatches.push_back(
+        subscribe(replayUrlProvider(*m_key), [this](const state::AsyncValue<ReplayAddresses> &url) {
             if (url.isData()) {
                 setAddress(Stage::Ready);
             } else if (url.isError()) {
-                const FailureTexts texts = failureTexts(url.error(), S::current()->commonPleaseTryAgainLater());
+                const FailureTexts texts
+                    = failureTexts(url.error(), S::current()->commonPleaseTryAgainLater());
                 setAddress(Stage::Failed, texts.title, texts.message);
             } else {
                 setAddress(Stage::Loading);
             }
-        }),
-        true));
-    m_keyWatches.push_back(container.listen(
-        replayPlayerControllerProvider(*m_key),
-        std::function<void(const state::AsyncValue<std::optional<ReplayPlayerData>> &)>(
-            [this](const state::AsyncValue<std::optional<ReplayPlayerData>> &player) {
-                if (player.isData())
-                    setPlayer(player.value() ? Stage::Ready : Stage::Absent, {}, player.value());
-                else if (player.isError())
-                    setPlayer(Stage::Failed, S::current()->commonErrorLabel(player.errorText()));
-                else
-                    setPlayer(Stage::Loading);
-            }),
-        true));
+        }));
+    m_keyWatches.push_back(subscribe(replayPlayerControllerProvider(*m_key),
+        [this](const state::AsyncValue<std::optional<ReplayPlayerData>> &player) {
+            if (player.isData())
+                setPlayer(player.value() ? Stage::Ready : Stage::Absent, {}, player.value());
+            else if (player.isError())
+                setPlayer(Stage::Failed, S::current()->commonErrorLabel(player.errorText()));
+            else
+                setPlayer(Stage::Loading);
+        }));
 }
 
 void ReplayPlayerSourceModel::setAddress(Stage stage, QString title, QString message)

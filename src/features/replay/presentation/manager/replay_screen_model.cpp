@@ -21,15 +21,6 @@ const S &texts()
     return *state::requireNonNull(S::current(), "the localization object");
 }
 
-template<class P, class F>
-state::Subscription follow(state::Container &container, const P &provider, bool paused, F onValue)
-{
-    state::Subscription subscription
-        = container.listen(provider, std::function<void(const typename P::Value &)>(std::move(onValue)), true);
-    subscription.setPaused(paused);
-    return subscription;
-}
-
 } // namespace
 
 ReplayScreenModel::ReplayScreenModel(QObject *parent)
@@ -44,6 +35,11 @@ ReplayScreenModel::ReplayScreenModel(QObject *parent)
 }
 
 ReplayScreenModel::~ReplayScreenModel() = default;
+
+ReplayChannel ReplayScreenModel::channel() const
+{
+    return {channelSelected() ? std::optional(ReplayListKey {*m_channelId, *m_imei}) : std::nullopt};
+}
 
 QColor ReplayScreenModel::statusColor() const
 {
@@ -67,11 +63,12 @@ void ReplayScreenModel::setUp()
         if (action == UploadAction::create)
             setUploadFailure(texts().commonErrorLabel(text));
     });
-    connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
-        if (action == UploadAction::create)
-            setUploadFailure({});
-    });
+    // Any upload action that succeeds afterwards, from here or from the task list, clears it.
+    connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this] { setUploadFailure({}); });
     watch(replayDateControllerProvider, [this](const QDateTime &day) {
+        // A failure told about another day's segment.
+        if (day.date() != m_day.date())
+            setUploadFailure({});
         m_day = day;
         updateHeader();
     });
@@ -111,18 +108,17 @@ void ReplayScreenModel::followDevice()
     m_deviceName.reset();
     setOnline(false);
     if (m_imei) {
-        state::Container &container = requireContainer();
         const devices::CustomerDeviceKey key{m_customerId, *m_imei};
-        m_device.push_back(follow(container, devices::deviceInfoByImeiProvider(key), !active(),
-                                  [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
-                                      m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
-                                      updateHeader();
-                                  }));
-        m_device.push_back(follow(container, devices::deviceShadowByImeiProvider(key), !active(),
-                                  [this](const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &shadow) {
-                                      const auto *value = shadow.hasValue() && shadow.value() ? &*shadow.value() : nullptr;
-                                      setOnline(value && value->expand && value->expand->status.value_or(false));
-                                  }));
+        m_device.push_back(subscribe(devices::deviceInfoByImeiProvider(key),
+            [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
+                m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
+                updateHeader();
+            }));
+        m_device.push_back(subscribe(devices::deviceShadowByImeiProvider(key),
+            [this](const state::AsyncValue<std::optional<hub::ApiDeviceShadowVo>> &shadow) {
+                const auto *value = shadow.hasValue() && shadow.value() ? &*shadow.value() : nullptr;
+                setOnline(value && value->expand && value->expand->status.value_or(false));
+            }));
     }
     updateHeader();
 }
@@ -133,20 +129,18 @@ void ReplayScreenModel::followChannel()
     m_channelName.reset();
     m_segment.reset();
     if (channelSelected()) {
-        state::Container &container = requireContainer();
         const ReplayListKey key{*m_channelId, *m_imei};
-        m_channel.push_back(follow(container, live::deviceChannelByIdProvider(key), !active(),
-                                   [this](const state::AsyncValue<std::optional<devices::DeviceChannel>> &channel) {
-                                       m_channelName = channel.hasValue() && channel.value()
-                                           ? std::optional(channel.value()->name)
-                                           : std::nullopt;
-                                       updateHeader();
-                                   }));
-        m_channel.push_back(follow(container, replaySelectedItemProvider(key), !active(),
-                                   [this](const std::optional<hub::ApiVideoHistoryVo> &segment) {
-                                       m_segment = segment;
-                                       updateCard();
-                                   }));
+        m_channel.push_back(subscribe(live::deviceChannelByIdProvider(key),
+            [this](const state::AsyncValue<std::optional<devices::DeviceChannel>> &channel) {
+                m_channelName = channel.hasValue() && channel.value() ? std::optional(channel.value()->name)
+                                                                      : std::nullopt;
+                updateHeader();
+            }));
+        m_channel.push_back(subscribe(
+            replaySelectedItemProvider(key), [this](const std::optional<hub::ApiVideoHistoryVo> &segment) {
+                m_segment = segment;
+                updateCard();
+            }));
     }
     updateHeader();
     updateCard();

@@ -2,6 +2,7 @@
 
 #include "core/state/view_model.h"
 #include "features/replay/application/replay_nodes.h"
+#include "features/replay/presentation/manager/replay_channel.h"
 #include "tolvex/hub/video_records.h"
 
 #include <QColor>
@@ -28,14 +29,16 @@ class ReplayScreenModel : public tolvex::state::ViewModel
     Q_PROPERTY(bool channelSelected READ channelSelected NOTIFY selectionChanged)
     Q_PROPERTY(QString imei READ imei NOTIFY selectionChanged)
     Q_PROPERTY(int channelId READ channelId NOTIFY selectionChanged)
+    /// The selected channel as one value, for the segment list.
+    Q_PROPERTY(tolvex::replay::ReplayChannel channel READ channel NOTIFY selectionChanged)
     /// See replayCardName().
     Q_PROPERTY(QString card READ card NOTIFY cardChanged)
     /// "Error: " and the node lists' failure, in the card's nodeFailed and unplayable states.
     Q_PROPERTY(QString cardError READ cardError NOTIFY cardChanged)
     /// The Preferences button is disabled while the replay node loads.
     Q_PROPERTY(bool nodeLoading READ nodeLoading NOTIFY cardChanged)
-    /// "Error: " and the failed upload creation's text, until a creation succeeds or another
-    /// channel is selected; empty before any.
+    /// "Error: " and the failed upload creation's text, until an upload action succeeds or
+    /// another day or channel is selected; empty before any.
     Q_PROPERTY(QString uploadFailure READ uploadFailure NOTIFY uploadFailureChanged)
 
 public:
@@ -50,6 +53,7 @@ public:
     bool channelSelected() const { return m_imei && m_channelId; }
     QString imei() const { return m_imei.value_or(QString()); }
     int channelId() const { return int(m_channelId.value_or(0)); }
+    ReplayChannel channel() const;
     QString card() const { return m_card; }
     QString cardError() const { return m_cardError; }
     bool nodeLoading() const { return m_node.isLoading() && !m_node.hasValue(); }

@@ -30,6 +30,10 @@ const S &texts()
 UploadTaskListModel::UploadTaskListModel(QObject *parent)
     : state::ViewModel(parent)
 {
+    connect(this, &ViewModel::activeChanged, this, [this] {
+        for (state::Subscription *watch : {&m_list, &m_channels, &m_device})
+            watch->setPaused(!active());
+    });
 }
 
 void UploadTaskListModel::setUp()
@@ -38,13 +42,14 @@ void UploadTaskListModel::setUp()
     watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
     // Only the actions taken from the list: a failed creation shows on the replay screen.
     ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
-    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, const QString &text) {
-        if (const auto taken = listAction(action))
-            setFailure(*taken, texts().commonErrorLabel(text));
-    });
+    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this,
+        [this](UploadAction action, const QString &text) {
+            if (isListAction(action))
+                setFailure(texts().commonErrorLabel(text));
+        });
     connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
-        if (const auto taken = listAction(action))
-            clearFailure(*taken);
+        if (isListAction(action))
+            clearFailure();
     });
     // The download list's controller runs the downloads started here; nothing else may watch it
     // (the download list not shown), and a discarded controller drops a start still under way.
@@ -54,11 +59,19 @@ void UploadTaskListModel::setUp()
         m_customerId = customer.customerId;
         follow();
     });
-    watch(devices::globalDeviceSelectedControllerProvider, [this](const devices::DeviceSelectedState &selected) {
-        m_imei = selected.imei.value_or(QString());
-        follow();
-    });
+    watch(devices::globalDeviceSelectedControllerProvider,
+        [this](const devices::DeviceSelectedState &selected) {
+            const QString imei = selected.imei.value_or(QString());
+            // A failure told about another device's or channel's tasks.
+            if (imei != m_imei || selected.channelId != m_channelId)
+                clearFailure();
+            m_imei = imei;
+            m_channelId = selected.channelId;
+            follow();
+        });
     watch(replayDateControllerProvider, [this](const QDateTime &day) {
+        if (day.date() != m_day)
+            clearFailure();
         m_day = day.date();
         m_dayText = Format::dateOnly(day);
         follow();
@@ -75,9 +88,6 @@ void UploadTaskListModel::follow()
     const bool newDevice = !m_key || !key || m_key->imei != key->imei;
     m_key = key;
     m_list.reset();
-    // A failure told about the tasks of another device or day.
-    if (m_failure)
-        clearFailure(*m_failure);
     if (!key) {
         m_phase = QStringLiteral("error");
         m_errorText = texts().commonErrorLabel(texts().replaySelectDeviceChannel());
@@ -87,35 +97,27 @@ void UploadTaskListModel::follow()
     }
     m_phase = QStringLiteral("loading");
     emit changed();
-    state::Container &container = requireContainer();
     if (newDevice) {
-        m_channels = container.listen(live::deviceChannelInfoProvider(key->imei),
-            std::function<void(const state::AsyncValue<QList<devices::DeviceChannel>> &)>(
-                [this](const state::AsyncValue<QList<devices::DeviceChannel>> &channels) {
-                    QHash<qint64, QString> names;
-                    if (channels.hasValue()) {
-                        for (const devices::DeviceChannel &channel : channels.value())
-                            names.insert(channel.id, channel.name);
-                    }
-                    m_tasks.setChannelNames(names);
-                }),
-            true);
+        m_channels = subscribe(live::deviceChannelInfoProvider(key->imei),
+            [this](const state::AsyncValue<QList<devices::DeviceChannel>> &channels) {
+                QHash<qint64, QString> names;
+                if (channels.hasValue()) {
+                    for (const devices::DeviceChannel &channel : channels.value())
+                        names.insert(channel.id, channel.name);
+                }
+                m_tasks.setChannelNames(names);
+            });
         m_deviceName.reset();
         m_device.reset();
         if (!m_customerId.isEmpty()) {
-            m_device = container.listen(devices::deviceInfoByImeiProvider({m_customerId, key->imei}),
-                std::function<void(const state::AsyncValue<hub::ApiDeviceInfoVo> &)>(
-                    [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
-                        m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
-                    }),
-                true);
+            m_device = subscribe(devices::deviceInfoByImeiProvider({m_customerId, key->imei}),
+                [this](const state::AsyncValue<hub::ApiDeviceInfoVo> &device) {
+                    m_deviceName = device.isData() ? device.value().deviceName : std::nullopt;
+                });
         }
     }
-    m_list = container.listen(replayUploadTaskListProvider(*key),
-        std::function<void(const state::AsyncValue<UploadTasks> &)>(
-            [this](const state::AsyncValue<UploadTasks> &list) { showList(list); }),
-        true);
-    m_list.setPaused(!active());
+    m_list = subscribe(replayUploadTaskListProvider(*key),
+        [this](const state::AsyncValue<UploadTasks> &list) { showList(list); });
 }
 
 void UploadTaskListModel::showList(const state::AsyncValue<UploadTasks> &list)
@@ -164,10 +166,10 @@ void UploadTaskListModel::startDownload(const QString &taskId)
             if (!self)
                 return;
             if (started)
-                self->clearFailure(ListAction::download);
+                self->clearFailure();
             else
-                self->setFailure(ListAction::download,
-                                 texts().commonErrorLabel(PlainException(texts().downloadFailedToStart()).toString()));
+                self->setFailure(
+                    texts().commonErrorLabel(PlainException(texts().downloadFailedToStart()).toString()));
         });
 }
 
@@ -192,31 +194,16 @@ void UploadTaskListModel::removeTask(const QString &taskId)
         notifier(replayUploadScreenControllerProvider).deleteUploadTask(m_key->imei, row->start->date(), taskId, m_key->day);
 }
 
-std::optional<UploadTaskListModel::ListAction> UploadTaskListModel::listAction(UploadAction action)
+void UploadTaskListModel::setFailure(const QString &text)
 {
-    switch (action) {
-    case UploadAction::stop:
-        return ListAction::stop;
-    case UploadAction::remove:
-        return ListAction::remove;
-    case UploadAction::create:
-        break;
-    }
-    return std::nullopt;
-}
-
-void UploadTaskListModel::setFailure(ListAction action, const QString &text)
-{
-    m_failure = action;
     m_failureText = text;
     emit failureTextChanged();
 }
 
-void UploadTaskListModel::clearFailure(ListAction action)
+void UploadTaskListModel::clearFailure()
 {
-    if (m_failure != action)
+    if (m_failureText.isEmpty())
         return;
-    m_failure.reset();
     m_failureText.clear();
     emit failureTextChanged();
 }

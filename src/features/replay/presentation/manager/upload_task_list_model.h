@@ -24,7 +24,7 @@ class UploadTaskListModel : public tolvex::state::ViewModel
     /// The replay day as the date line shows it.
     Q_PROPERTY(QString dayText READ dayText NOTIFY changed)
     /// "Error: " and the text of the last failed action taken from the list (stop, removal or
-    /// download start), until the same kind of action succeeds or another device or day shows.
+    /// download start), until any of them succeeds or another day or selection shows.
     Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
     Q_PROPERTY(UploadTaskTableModel *tasks READ tasks CONSTANT)
 
@@ -56,19 +56,18 @@ protected:
     void setUp() override;
 
 private:
-    /// The actions taken from the list, by the kind whose success clears their failure.
-    enum class ListAction { stop, remove, download };
-    /// The list's kind of a stop or removal; none for a creation.
-    static std::optional<ListAction> listAction(UploadAction action);
+    /// A stop or a removal; a creation is taken from the replay screen, which shows its outcome.
+    static bool isListAction(UploadAction action) { return action != UploadAction::create; }
 
     void follow();
     void showList(const state::AsyncValue<UploadTasks> &list);
-    void setFailure(ListAction action, const QString &text);
-    void clearFailure(ListAction action);
+    void setFailure(const QString &text);
+    void clearFailure();
     QString deviceName() const;
 
     UploadTaskTableModel m_tasks;
     QString m_imei;
+    std::optional<qint64> m_channelId;
     QString m_customerId;
     QDate m_day;
     std::optional<UploadTaskListKey> m_key;
@@ -79,7 +78,6 @@ private:
     QString m_phase = QStringLiteral("loading");
     QString m_errorText;
     QString m_dayText;
-    std::optional<ListAction> m_failure;
     QString m_failureText;
 };
 

@@ -165,8 +165,7 @@ FocusScope {
             // new days and channels, another section and the full-screen page.
             active: screen.channelSelected
             sourceComponent: ReplayList {
-                imei: screen.imei
-                channelId: screen.channelId
+                channel: screen.channel
             }
         }
     }

@@ -10,13 +10,11 @@ import Tolvex.Features.Replay
 Item {
     id: root
 
-    required property string imei
-    required property int channelId
+    required property replayChannel channel
 
     ReplayListModel {
         id: segments
-        imei: root.imei
-        channelId: root.channelId
+        channel: root.channel
     }
 
     Item {
