@@ -145,8 +145,9 @@ inline DecodeUsage bareDecodes(const QStringList &addresses, int seconds)
     for (const QString &address : addresses) {
         auto ffmpeg = std::make_unique<QProcess>();
         ffmpeg->start(QStringLiteral("ffmpeg"),
-            QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
-                QStringLiteral("-i"), address, QStringLiteral("-an"), QStringLiteral("-t"), QString::number(seconds + kStartSeconds), QStringLiteral("-f"),
+            QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+                QStringLiteral("1"), QStringLiteral("-i"), address, QStringLiteral("-an"),
+                QStringLiteral("-t"), QString::number(seconds + kStartSeconds), QStringLiteral("-f"),
                 QStringLiteral("null"), QStringLiteral("-")});
         decoders.push_back(std::move(ffmpeg));
     }

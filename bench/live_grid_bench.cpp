@@ -524,13 +524,15 @@ void report(const char *name, const GridFigures &grid, double decodeCpu)
     if (grid.rates.empty())
         return;
     const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
-    const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
-    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
-                "%.1f window frames a second; CPU %.1f s in %d s (the X server's %.1f s) against %.1f s of as many"
-                " video-only bare decodes: %.2f x; resident memory %.0f MiB (%.0f %% of the machine's time stolen by"
-                " its hypervisor meanwhile)\n",
-        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu, kLoadSeconds,
-        grid.xServerCpu, decodeCpu, grid.cpu / decodeCpu, grid.residentMiB, grid.stolen * 100);
+    const long below
+        = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
+    std::printf(
+        "%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
+        "%.1f window frames a second; CPU %.1f s in %d s (the X server's %.1f s) against %.1f s of as many"
+        " video-only bare decodes: %.2f x; resident memory %.0f MiB (%.0f %% of the machine's time stolen by"
+        " its hypervisor meanwhile)\n",
+        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu,
+        kLoadSeconds, grid.xServerCpu, decodeCpu, grid.cpu / decodeCpu, grid.residentMiB, grid.stolen * 100);
 }
 
 /// The 16 cells of 4 x 4 unmasked, then pixelated whole: CPU and frames, masked against unmasked
@@ -675,29 +677,30 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
     QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     const auto decode = [](int, const QString &address) {
-        return QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
-            QStringLiteral("-i"), address, QStringLiteral("-an"), QStringLiteral("-f"), QStringLiteral("null"),
-            QStringLiteral("-")};
+        return QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+            QStringLiteral("1"), QStringLiteral("-i"), address, QStringLiteral("-an"), QStringLiteral("-f"),
+            QStringLiteral("null"), QStringLiteral("-")};
     };
     // A window per address where its cell was, the size of the cell: no configuration, no sound.
     const auto window = [&](const QString &settings) {
         return [&, settings](int cell, const QString &address) {
             const QRect tile = geometries.at(grid.paths[cell]);
-            return QStringList{QStringLiteral("--no-config"), QStringLiteral("--no-audio"),
+            return QStringList {QStringLiteral("--no-config"), QStringLiteral("--no-audio"),
                        QStringLiteral("--really-quiet")}
-                + settings.split(QLatin1Char(' '))
-                + QStringList{QStringLiteral("--geometry=%1x%2+%3+%4")
-                                  .arg(tile.width())
-                                  .arg(tile.height())
-                                  .arg(tile.x())
-                                  .arg(tile.y()),
+            + settings.split(QLatin1Char(' '))
+                + QStringList {QStringLiteral("--geometry=%1x%2+%3+%4")
+                                   .arg(tile.width())
+                                   .arg(tile.height())
+                                   .arg(tile.x())
+                                   .arg(tile.y()),
                     address};
         };
     };
     // The players' own settings: one decoder thread (the streams' "video.decoder" option), and
     // the frame renderer's conversion, bilinear and undithered on one thread.
-    const QString matched = QStringLiteral("--vo=x11 --vd-lavc-threads=1 --zimg-scaler=bilinear --zimg-dither=no"
-                                           " --zimg-threads=1 --sws-scaler=bilinear");
+    const QString matched
+        = QStringLiteral("--vo=x11 --vd-lavc-threads=1 --zimg-scaler=bilinear --zimg-dither=no"
+                         " --zimg-threads=1 --sws-scaler=bilinear");
     struct Peer
     {
         const char *name;
@@ -710,8 +713,9 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
         return Peer{name, peerCores(peerCommands(program, addresses, line), environment, kStartSeconds, kPeerSeconds)};
     };
     const Peer floor = measure("16 ffmpeg -an decodes (video only)", QStringLiteral("ffmpeg"), decode);
-    const Peer matchedMpv = measure("16 mpv --vo=x11, the app's settings", QStringLiteral("mpv"), window(matched));
-    const std::vector<Peer> defaultMpv{
+    const Peer matchedMpv
+        = measure("16 mpv --vo=x11, the app's settings", QStringLiteral("mpv"), window(matched));
+    const std::vector<Peer> defaultMpv {
         measure("16 mpv --vo=x11 on its defaults", QStringLiteral("mpv"), window(QStringLiteral("--vo=x11"))),
         measure("16 mpv --vo=gpu on its defaults", QStringLiteral("mpv"),
             window(QStringLiteral("--vo=gpu --gpu-context=x11egl"))),
@@ -719,8 +723,9 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
     const double appCores = grid.cpu / kPeerSeconds;
     const double appXServer = grid.xServerCpu / kPeerSeconds;
     const double appTotal = appCores + appXServer;
-    std::printf("4 x 4 of the hub's substreams over %d s, CPU cores (CPU time / wall time), with the X server's"
-                " meanwhile and both together:\n",
+    std::printf(
+        "4 x 4 of the hub's substreams over %d s, CPU cores (CPU time / wall time), with the X server's"
+        " meanwhile and both together:\n",
         kPeerSeconds);
     const auto line = [&](const char *name, double own, double xServer) {
         std::printf("  %-38s %.2f cores + X server %.2f = %.2f", name, own, xServer, own + xServer);
@@ -738,8 +743,8 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
     const QByteArray loop = qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP") ? QByteArray("default")
                                                                           : qgetenv("QSG_RENDER_LOOP");
     const QByteArray application = (QQuickWindow::sceneGraphBackend() == QLatin1String("software")
-            ? QByteArray("the app, software scene")
-            : QByteArray("the app, OpenGL scene"))
+                                           ? QByteArray("the app, software scene")
+                                           : QByteArray("the app, OpenGL scene"))
         + " (" + loop + " loop)";
     line(application.constData(), appCores, appXServer);
     std::printf(" (%.0f %% of the machine's time stolen by its hypervisor meanwhile)\n", grid.stolen * 100);
@@ -754,14 +759,16 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
     const auto lowest = *std::min_element(grid.rates.begin(), grid.rates.end());
     std::printf(" (lowest %.1f) in %.1f window frames a second\n", lowest, grid.windowRate);
     if (!matchedMpv.ran()) {
-        std::printf("goal (at most %.2f x the cores of mpv with the app's settings, X server counted, every cell at"
-                    " 24 or more): not measured, that mpv did not run all through\n",
+        std::printf(
+            "goal (at most %.2f x the cores of mpv with the app's settings, X server counted, every cell at"
+            " 24 or more): not measured, that mpv did not run all through\n",
             kGoal);
         return 1;
     }
     const bool met = appTotal <= kGoal * matchedMpv.total() && lowest >= 24;
-    std::printf("goal (at most %.2f x the cores of mpv with the app's settings, X server counted, every cell at 24 or"
-                " more): %s\n",
+    std::printf(
+        "goal (at most %.2f x the cores of mpv with the app's settings, X server counted, every cell at 24 or"
+        " more): %s\n",
         kGoal, met ? "met" : "missed");
     return 0;
 }
@@ -860,8 +867,10 @@ int main(int argc, char **argv)
     report("4 x 4", small, smallDecodes);
     report("16 x 9", large, largeDecodes);
     if (!large.rates.empty()) {
-        const bool met = *std::min_element(large.rates.begin(), large.rates.end()) >= 24 && large.residentMiB <= 1024;
-        std::printf("16 x 9 (goal: every cell at 24 or more, resident memory at most 1 GiB): %s\n", met ? "met" : "missed");
+        const bool met
+            = *std::min_element(large.rates.begin(), large.rates.end()) >= 24 && large.residentMiB <= 1024;
+        std::printf("16 x 9 (goal: every cell at 24 or more, resident memory at most 1 GiB): %s\n",
+            met ? "met" : "missed");
     }
     std::printf("layout changes: %s\n", sequenceOk ? "no re-opening, no gap over 100 ms, no UI stall over 50 ms" : "goal missed");
     hub.kill();
