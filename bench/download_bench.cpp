@@ -52,7 +52,8 @@ qint64 curlMs(const QString &url, const QString &target)
     QProcess curl;
     QElapsedTimer timer;
     timer.start();
-    curl.start(QStandardPaths::findExecutable(QStringLiteral("curl")), {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
+    curl.start(QStandardPaths::findExecutable(QStringLiteral("curl")),
+        {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
     while (curl.state() != QProcess::NotRunning)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return timer.elapsed();
@@ -82,7 +83,8 @@ int main(int argc, char **argv)
                                  : hub.origin().toString() + QStringLiteral("/files/T1.mp4");
 
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    const downloader::DownloadManagerOptions options {.databasePath = dir.filePath(QStringLiteral("tasks.sqlite"))};
+    const downloader::DownloadManagerOptions options {
+        .databasePath = dir.filePath(QStringLiteral("tasks.sqlite"))};
     downloader::DownloadManager manager(options);
     tolvex::testing::runTask(manager.start(), kNoLimitMs);
     bool complete = false;
@@ -131,7 +133,8 @@ int main(int argc, char **argv)
             return 1;
         }
         const qint64 toNull = curlMs(url, QStringLiteral("/dev/null"));
-        const bool sizesRight = QFile(task.filePath()).size() == kFileSize && QFile(curlFile).size() == kFileSize;
+        const bool sizesRight
+            = QFile(task.filePath()).size() == kFileSize && QFile(curlFile).size() == kFileSize;
         QFile::remove(task.filePath());
         QFile::remove(curlFile);
         if (!sizesRight) {
@@ -148,8 +151,9 @@ int main(int argc, char **argv)
             round + 1, curlRates.back(), managerRates.back(), progressSteps,
             qlonglong(*manager / options.progressInterval.count()), ratios.back(), nullRates.back());
     }
-    std::printf("download of 1 GiB from the test hub into new files, medians of %d rounds: curl %.1f MB/s, download"
-                " manager %.1f MB/s, ratio %.3f (goal: at least 0.95); curl to /dev/null %.1f MB/s\n",
+    std::printf(
+        "download of 1 GiB from the test hub into new files, medians of %d rounds: curl %.1f MB/s, download"
+        " manager %.1f MB/s, ratio %.3f (goal: at least 0.95); curl to /dev/null %.1f MB/s\n",
         rounds, median(curlRates), median(managerRates), median(ratios), median(nullRates));
     return 0;
 }

@@ -42,7 +42,8 @@ public:
         const std::optional<testhub::FlvFile> media = testhub::FlvFile::parse(file.readAll());
         if (!media || media->loopMs == 0)
             return false;
-        m_stream = QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: video/x-flv\r\nConnection: close\r\n\r\n")
+        m_stream
+            = QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: video/x-flv\r\nConnection: close\r\n\r\n")
             + media->fileHeader;
         for (const testhub::FlvTag &tag : media->headers)
             m_stream += tag.encode(0);
@@ -59,7 +60,10 @@ public:
         });
         return m_server.listen(QHostAddress::LocalHost, 0);
     }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/live/burst_1_1.flv").arg(m_server.serverPort())); }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/live/burst_1_1.flv").arg(m_server.serverPort()));
+    }
 
 private:
     QTcpServer m_server;
