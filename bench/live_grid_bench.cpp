@@ -54,6 +54,7 @@
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/preference_store.h"
+#include "support/memory_token_store.h"
 #include "testhub/hub_service.h"
 
 #include <QGuiApplication>

@@ -23,6 +23,15 @@ using namespace tolvex::replay;
 
 namespace {
 
+/// segments in the order that the rows show them newest first.
+QList<hub::ApiVideoHistoryVo> newestFirst(QList<hub::ApiVideoHistoryVo> segments)
+{
+    std::stable_sort(segments.begin(), segments.end(), [](const auto &a, const auto &b) {
+        return shownBefore(a, b, ReplaySort::descending);
+    });
+    return segments;
+}
+
 /// A day of count segments of one channel, oldest first as the service sends them; every
 /// hundredth one repeats its predecessor, as the service sometimes does.
 std::string dayAnswer(int count)
@@ -99,9 +108,9 @@ int main(int argc, char **argv)
         fine &= report("decode", medianMs([] {}, [&] { segments = decode(converter, text); }), floor);
         QList<hub::ApiVideoHistoryVo> ordered;
         fine &= report("order", medianMs([] {}, [&] {
-            QList<hub::ApiVideoHistoryVo> newestFirst = segments;
-            std::reverse(newestFirst.begin(), newestFirst.end());
-            ordered = sortedForDisplay(std::move(newestFirst), ReplaySort::descending);
+            QList<hub::ApiVideoHistoryVo> reversed = segments;
+            std::reverse(reversed.begin(), reversed.end());
+            ordered = newestFirst(std::move(reversed));
         }), floor);
 
         std::unique_ptr<ReplaySegmentRows> rows;
@@ -110,7 +119,7 @@ int main(int argc, char **argv)
         // A refresh decodes the same day again: equal segments in lists and texts of their own.
         QList<hub::ApiVideoHistoryVo> again;
         fine &= report("model refresh", medianMs([&] {
-            again = sortedForDisplay(decode(converter, text), ReplaySort::descending);
+            again = newestFirst(decode(converter, text));
         }, [&] { rows->setSegments(again, ReplaySort::descending); }), floor);
         ReplaySort sort = ReplaySort::descending;
         fine &= report("sort toggle", medianMs([] {}, [&] {

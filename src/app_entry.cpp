@@ -142,9 +142,9 @@ void onSecondInstance(WindowService &windowService, const QStringList &arguments
     windowService.startWindowSequence();
 }
 
-/// Ends start-up with exit status 1 once the event loop runs, after the host has shown why; a
-/// host without the report leaves the reason on standard error.
-void stopStartUp(const tolvex::PluginRegistry &registry, const QString &error)
+/// Has the host show why start-up cannot go on; a host without the report leaves the reason on
+/// standard error.
+void reportStartupFailure(const tolvex::PluginRegistry &registry, const QString &error)
 {
     auto *reporter = qobject_cast<tolvex::StartupFailureReporter *>(
         registry.plugin(QString::fromLatin1(tolvex::kStartupFailurePluginName)));
@@ -152,6 +152,12 @@ void stopStartUp(const tolvex::PluginRegistry &registry, const QString &error)
         reporter->report(error);
     else
         printError(QStringLiteral("Cannot start: ") + error);
+}
+
+/// Ends start-up with exit status 1 once the event loop runs, after the host has shown why.
+void stopStartUp(const tolvex::PluginRegistry &registry, const QString &error)
+{
+    reportStartupFailure(registry, error);
     QCoreApplication::exit(1);
 }
 
@@ -290,7 +296,8 @@ extern "C" Q_DECL_EXPORT int tolvexAppMain(QQuickView *window, tolvex::PluginReg
     case SingleInstanceGuard::Outcome::HandedOver:
         return tolvex::kAppEntryExitSuccess;
     case SingleInstanceGuard::Outcome::Failed:
-        printError(QStringLiteral("Socket create error: ") + guard->errorString());
+        // Before any window shows: without the report the program would end without a word.
+        reportStartupFailure(*registry, QStringLiteral("Socket create error: ") + guard->errorString());
         return kSocketErrorStatus;
     case SingleInstanceGuard::Outcome::Listening:
         break;

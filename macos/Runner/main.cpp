@@ -47,6 +47,14 @@ QIcon applicationIcon()
     return icon;
 }
 
+/// A thread joined when it goes out of scope, by whichever return (Apple's library at the
+/// bundle's oldest macOS has no std::jthread).
+struct JoinedThread
+{
+    std::thread thread;
+    ~JoinedThread() { thread.join(); }
+};
+
 void reportStartupFailure(const HostPluginRegistry &registry, const QString &reason)
 {
     auto *reporter = qobject_cast<tolvex::StartupFailureReporter *>(
@@ -66,7 +74,7 @@ int main(int argc, char *argv[])
     // The video player library maps a few hundred libraries, and the start-up waits for it
     // before it makes the root view: it loads from the first line, beside the application's own
     // set-up. Only loads it: the App library checks it after the single-instance guard.
-    const std::jthread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
+    const JoinedThread playerLibrary {std::thread([] { tolvex::media::MpvLibrary::instance(); })};
 #ifdef Q_OS_MACOS
     installAppDelegate();
 #endif

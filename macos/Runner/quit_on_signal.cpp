@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,8 +26,13 @@ void onQuitSignal(int)
 
 QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeSockets) != 0)
+    // The flags are set after creation: macOS knows no SOCK_CLOEXEC or SOCK_NONBLOCK.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, wakeSockets) != 0)
         return;
+    for (const int socket : wakeSockets) {
+        ::fcntl(socket, F_SETFD, ::fcntl(socket, F_GETFD) | FD_CLOEXEC);
+        ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
+    }
     m_notifier = new QSocketNotifier(wakeSockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [] {
         char bytes[16];

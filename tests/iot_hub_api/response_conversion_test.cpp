@@ -46,12 +46,16 @@ TEST_F(ResponseConversionTest, convertResponse_typeRegisteredAfterDecoderWasMade
 TEST_F(ResponseConversionTest, convertResponse_arrayOrText_failsWithTypeMismatch)
 {
     mapping.registerType<CommonResultString>();
-    for (const char *body : {"[]", "[{\"code\":0}]", "not json", "\"text\"", "{\"code\":1e400}"}) {
+    const char *const list = "The answer is a list, not a CommonResultString.";
+    const char *const text = "The answer is a text, not a CommonResultString.";
+    const std::pair<const char *, const char *> cases[] = {{"[]", list}, {"[{\"code\":0}]", list},
+        {"not json", text}, {"\"text\"", text}, {"{\"code\":1e400}", text}};
+    for (const auto &[body, failure] : cases) {
         try {
             (void)converter.convertResponse<CommonResultString>(body);
-            FAIL() << body;
+            ADD_FAILURE() << body;
         } catch (const ResponseConversionError &error) {
-            EXPECT_EQ(std::string(error.what()).find("Could not find factory"), std::string::npos) << body;
+            EXPECT_STREQ(error.what(), failure) << body;
         }
     }
 }

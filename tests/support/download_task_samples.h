@@ -50,7 +50,7 @@ public:
     {
         canceled.append(taskId);
         if (const auto found = m_written.constFind(taskId);
-            found != m_written.cend() && !downloader::isFinal(found->status)) {
+            found != m_written.cend() && found->cancelable()) {
             downloader::TaskRecord record = *found;
             record.status = downloader::DownloadStatus::Canceled;
             record.progress = downloader::progressMarkOf(record.status, record.progress);

@@ -344,6 +344,12 @@ void HubService::setDeviceOnline(const QString &imei, bool online)
     }
 }
 
+void HubService::setStoredMosaicText(const QString &imei, const QString &text)
+{
+    if (const auto index = m_deviceIndex.constFind(imei); index != m_deviceIndex.cend())
+        m_devices.at(*index).expand["channelMosaic"] = text.toStdString();
+}
+
 OperationAnswer HubService::deviceShadows(const Json &body, const User &user)
 {
     if (m_shadowStepOnFetch)
@@ -445,6 +451,8 @@ OperationAnswer HubService::liveVideo(const Json &body, const User &user)
     const auto camCount = device ? integerOf(device->info, "camCount") : std::nullopt;
     if (!device || !channelId || !camCount || *channelId < 1 || *channelId > *camCount)
         return refused("Device channel not found");
+    if (!m_liveAddress.isEmpty())
+        return success(m_liveAddress.toStdString());
     const QString node = textOf(body, "nodeValue").value_or(QStringLiteral("default"));
     const QString address = mediaAddress(QStringLiteral("ws"),
         QStringLiteral("/live/%1/%2_%3_%4.flv")

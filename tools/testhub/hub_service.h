@@ -62,6 +62,12 @@ public:
     /// The file address of an upload task: `path` on the hub's origin, in place of
     /// /files/<task>.mp4. Empty restores it.
     void setFilePath(const QString &taskId, const QString &path);
+    /// The stream address that the live operation hands out for every channel, such as an RTMP
+    /// server's, in place of the hub's own HTTP-FLV addresses. Empty restores them.
+    void setLiveAddress(const QString &address) { m_liveAddress = address; }
+    /// Stores text as the mosaic text of the device of imei, as it is (such as text that is not
+    /// Base64, which a client cannot decode).
+    void setStoredMosaicText(const QString &imei, const QString &text);
 
 private:
     using Json = nlohmann::ordered_json;
@@ -165,6 +171,7 @@ private:
     /// Upload clock time of the last create of each set of parameters.
     QHash<QString, qint64> m_lastCreates;
     QHash<QString, QString> m_filePaths;
+    QString m_liveAddress;
 };
 
 } // namespace testhub

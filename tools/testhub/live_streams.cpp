@@ -4,7 +4,9 @@
 #include <QHttpServerResponder>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 namespace testhub {
 
@@ -54,6 +56,62 @@ QString makeLiveMedia(const QString &path)
     if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
         return QStringLiteral("ffmpeg failed: %1").arg(QString::fromLocal8Bit(ffmpeg.readAllStandardError()));
     return {};
+}
+
+RtmpSource::~RtmpSource()
+{
+    if (m_ffmpeg.state() == QProcess::NotRunning)
+        return;
+    m_ffmpeg.kill();
+    m_ffmpeg.waitForFinished();
+}
+
+QString RtmpSource::start(const QString &path)
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return QStringLiteral("no free port: %1").arg(probe.errorString());
+    m_port = probe.serverPort();
+    probe.close();
+    m_ffmpeg.start(QStringLiteral("ffmpeg"),
+        {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+            QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), path, QStringLiteral("-c"),
+            QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("flv"), QStringLiteral("-listen"),
+            QStringLiteral("1"), address().toString()});
+    if (!m_ffmpeg.waitForStarted())
+        return QStringLiteral("ffmpeg cannot be started: %1").arg(m_ffmpeg.errorString());
+    // A connection to see whether it listens would be the one client it serves.
+    QElapsedTimer waited;
+    waited.start();
+    while (!listening()) {
+        if (m_ffmpeg.state() == QProcess::NotRunning)
+            return QStringLiteral("ffmpeg failed: %1").arg(QString::fromLocal8Bit(m_ffmpeg.readAllStandardError()));
+        if (waited.elapsed() > 10000)
+            return QStringLiteral("ffmpeg does not listen");
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+QUrl RtmpSource::address() const
+{
+    return QUrl(QStringLiteral("rtmp://127.0.0.1:%1/live/stream").arg(m_port));
+}
+
+bool RtmpSource::listening() const
+{
+    // Each line of the kernel's table: a number, the local address and port in hexadecimal,
+    // the remote one, and the state, 0A for listening.
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = QByteArrayLiteral("0100007F:") + QByteArray::number(m_port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields.at(1) == local && fields.at(3) == "0A")
+            return true;
+    }
+    return false;
 }
 
 LiveStreams::LiveStreams(QObject *parent)

@@ -10,7 +10,9 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
+#include <QUrl>
 
 #include <list>
 #include <memory>
@@ -45,6 +47,28 @@ struct StreamConnections
 /// Makes the live stream fixture: path becomes a short FLV (the substream picture of channel 1,
 /// 4 s) made by the ffmpeg program. Empty text on success, else what failed.
 QString makeLiveMedia(const QString &path);
+
+/// An RTMP server that the ffmpeg program runs: it streams an FLV file in a loop, in real time,
+/// to the one client that connects. Stopped when destroyed.
+class RtmpSource
+{
+public:
+    RtmpSource() = default;
+    ~RtmpSource();
+    RtmpSource(const RtmpSource &) = delete;
+    RtmpSource &operator=(const RtmpSource &) = delete;
+
+    /// Serves path on a free port of 127.0.0.1; empty text once it listens, else what failed.
+    QString start(const QString &path);
+    /// "rtmp://127.0.0.1:<port>/live/stream".
+    QUrl address() const;
+
+private:
+    bool listening() const;
+
+    QProcess m_ffmpeg;
+    quint16 m_port = 0;
+};
 
 /// The HTTP-FLV live streams at /live/...flv: a looping FLV, paced in real time; one file for
 /// every path when one is set, else the picture of the path's channel and stream source

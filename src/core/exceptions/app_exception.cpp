@@ -36,12 +36,6 @@ PermissionDeniedException::PermissionDeniedException(QString code, std::optional
 {
 }
 
-ServerException ServerException::liveRefused(qint64 code, QString unableToFetchText,
-                                             std::optional<QString> serviceMessage)
-{
-    return ServerException(QString::number(code), std::move(unableToFetchText), std::move(serviceMessage));
-}
-
 ServerException ServerException::liveUnreachable(int httpStatus, QString unableToFetchText, QString checkNetworkText)
 {
     return ServerException(QString::number(httpStatus), std::move(unableToFetchText), std::move(checkNetworkText));

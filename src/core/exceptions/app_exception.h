@@ -46,9 +46,6 @@ class ServerException : public AppException
 public:
     using AppException::AppException;
 
-    /// A live address answer with a non-zero code that names no device status; the details are
-    /// the service's `msg`.
-    static ServerException liveRefused(qint64 code, QString unableToFetchText, std::optional<QString> serviceMessage);
     /// A live address request without answer body or with an HTTP status outside 200 to 299.
     static ServerException liveUnreachable(int httpStatus, QString unableToFetchText, QString checkNetworkText);
     /// A failed mosaic save or duplicate: `detailsPattern` (e.g. "Failed to save: %1") with the

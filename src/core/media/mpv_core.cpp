@@ -19,9 +19,12 @@ namespace {
 const char *const kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
 
 // FFmpeg may only open these protocols for a stream and what it nests (playlist segments, key
-// exchange of encrypted segments): an address or a playlist from the network cannot reach
-// local files or other schemes.
-const char *const kNetworkProtocols = "http,https,tcp,tls,crypto";
+// exchange of encrypted segments, RTMP's tunnel over HTTP and its encryption): an address or a
+// playlist from the network cannot reach local files or other schemes. The live addresses'
+// network schemes are here by FFmpeg's names; rtmpe and rtmpte exist only in FFmpeg builds with
+// their encryption.
+const char *const kNetworkProtocols =
+    "http,https,tcp,tls,crypto,rtmp,rtmps,rtmpt,rtmpts,rtmpe,rtmpte,ffrtmphttp,ffrtmpcrypt,srt";
 const char *const kProtocolKey = "protocol_whitelist";
 
 // The option lists of FFmpeg that carry the restriction: the stream's own opening and the

@@ -33,6 +33,17 @@ std::strong_ordering compareIdentifiers(const QString &a, const QString &b)
     return QString::compare(a, b, Qt::CaseSensitive) <=> 0;
 }
 
+/// Identifier by identifier; of two parts that agree as far as the shorter goes, the longer
+/// ranks above.
+std::strong_ordering compareParts(const QStringList &a, const QStringList &b)
+{
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (const auto order = compareIdentifiers(a[i], b[i]); order != 0)
+            return order;
+    }
+    return a.size() <=> b.size();
+}
+
 } // namespace
 
 std::optional<SemanticVersion> SemanticVersion::parse(const QString &text, QString *error)
@@ -56,6 +67,8 @@ std::optional<SemanticVersion> SemanticVersion::parse(const QString &text, QStri
     }
     if (match.hasCaptured(4))
         version.m_preRelease = match.captured(4).split(u'.');
+    if (match.hasCaptured(5))
+        version.m_build = match.captured(5).split(u'.');
     return version;
 }
 
@@ -75,11 +88,12 @@ std::strong_ordering operator<=>(const SemanticVersion &a, const SemanticVersion
         return order;
     if (a.m_preRelease.isEmpty() != b.m_preRelease.isEmpty())
         return a.m_preRelease.isEmpty() ? std::strong_ordering::greater : std::strong_ordering::less;
-    for (qsizetype i = 0; i < std::min(a.m_preRelease.size(), b.m_preRelease.size()); ++i) {
-        if (const auto order = compareIdentifiers(a.m_preRelease[i], b.m_preRelease[i]); order != 0)
-            return order;
-    }
-    return a.m_preRelease.size() <=> b.m_preRelease.size();
+    if (const auto order = compareParts(a.m_preRelease, b.m_preRelease); order != 0)
+        return order;
+    // A build of a release ranks above the release, so that a manifest can require a rebuild.
+    if (a.m_build.isEmpty() != b.m_build.isEmpty())
+        return a.m_build.isEmpty() ? std::strong_ordering::less : std::strong_ordering::greater;
+    return compareParts(a.m_build, b.m_build);
 }
 
 } // namespace tolvex::update

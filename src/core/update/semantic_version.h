@@ -10,8 +10,8 @@ namespace tolvex::update {
 
 /// A semantic version: major.minor.patch, an optional pre-release part after "-" and an optional
 /// build part after "+", each part dot-separated identifiers of letters, digits and hyphens.
-/// Ordered by precedence: the build part does not count, and a pre-release ranks below its
-/// release.
+/// Ordered by precedence, then by the build part: a pre-release ranks below its release, and a
+/// build above the version without one (1.2.0 < 1.2.0+5), two builds by their identifiers.
 class SemanticVersion
 {
 public:
@@ -32,6 +32,7 @@ private:
     quint64 m_minor = 0;
     quint64 m_patch = 0;
     QStringList m_preRelease;
+    QStringList m_build;
 };
 
 } // namespace tolvex::update

@@ -13,7 +13,6 @@
 #include <QTimeZone>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -137,11 +136,10 @@ QString shortestDecimal(double value)
     if (value == 0) {
         return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
     }
-    // Scientific form gives the shortest digits and the decimal exponent: "-1.2345e+02".
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific);
-    const QString scientific = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+    // Scientific form gives the shortest digits and the decimal exponent: "-1.2345e+02". Qt's
+    // own conversion, since the standard library's for floating point is missing from the
+    // oldest macOS the bundle runs on.
+    const QString scientific = QString::number(value, 'e', QLocale::FloatingPointShortest);
     const qsizetype e = scientific.indexOf(u'e');
     const int exponent = scientific.mid(e + 1).toInt();
     QString digits = scientific.left(e);

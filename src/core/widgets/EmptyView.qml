@@ -17,11 +17,11 @@ Item {
     property string defaultTitle: S.commonNoItemsFound
     property string subtitle: ""
     property int cancelIcon: 0xE5CD
-    property string cancelLabel: ""
+    property string cancelLabel: S.commonCancel
     /// Runs on the cancel button; the button is shown only with refreshAction set too.
     property var cancelAction: null
     property int refreshIcon: 0xE5D5
-    property string refreshLabel: ""
+    property string refreshLabel: S.commonRefresh
     /// Runs on the refresh button; the button row is shown only when set.
     property var refreshAction: null
     /// Shown last, in the subtitle's text style.

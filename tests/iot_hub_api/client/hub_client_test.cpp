@@ -4,6 +4,8 @@
 
 #include "tolvex/hub/client/hub_transport_error.h"
 #include "tolvex/hub/client/reply_guard.h"
+#include "tolvex/hub/record_conversion_exception.h"
+#include "tolvex/hub/response_conversion_error.h"
 
 #include <QElapsedTimer>
 
@@ -137,7 +139,14 @@ TEST_F(HubClientTest, unauthorizedCode_bodyNotTheEnvelope_signsOutAndCallerGetsD
         r.body = R"({"code":401,"data":"token expired","msg":"unauthorized"})";
         r.contentType = "application/json";
     }));
-    EXPECT_ANY_THROW(runTask(api->v2OpenapiVideoNodesPost()));
+    try {
+        runTask(api->v2OpenapiVideoNodesPost());
+        ADD_FAILURE() << "no failure";
+    } catch (const RecordConversionException &error) {
+        EXPECT_EQ(error.typeName(), "CommonResultApiVideoNodesVo");
+        EXPECT_EQ(error.key(), "data");
+        EXPECT_EQ(error.message(), "Expected a JSON object but found a JSON string.");
+    }
     EXPECT_EQ(signOuts, 1);
 }
 
@@ -236,7 +245,12 @@ TEST_F(HubClientTest, malformedBody_successStatus_failsTheCall)
 {
     signIn();
     hub.addFailure(failure(kNodesPath, FailureMode::Malformed));
-    EXPECT_ANY_THROW(runTask(api->v2OpenapiVideoNodesPost()));
+    try {
+        runTask(api->v2OpenapiVideoNodesPost());
+        FAIL() << "no failure";
+    } catch (const ResponseConversionError &error) {
+        EXPECT_STREQ(error.what(), "The answer is a text, not a CommonResultApiVideoNodesVo.");
+    }
 }
 
 TEST(ReplyGuardTest, sameOrigin_schemeHostAndPort)

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QLibrary>
+#include <QMessageBox>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -74,6 +79,38 @@ TEST(AppEntry, entry_firstThenSecondLaunch_showsWindowThenHandsOver)
     EXPECT_FALSE(second.window.isVisible());
     // The running instance brings its window back with the start options.
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.window.size() == QSize(800, 500); }));
+}
+
+// A single-instance lock that cannot be taken, as on a full disk: the host shows why, and the
+// launch ends with the socket error's status.
+TEST(AppEntry, entry_lockThatCannotBeTaken_isReportedByTheHost)
+{
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString documents = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QCoreApplication::applicationName());
+    // A folder where the lock file would be made: no launch ever takes that lock.
+    ASSERT_TRUE(QDir().mkpath(QDir(documents).filePath(QStringLiteral("socket.lock"))));
+
+    QLibrary library(QStringLiteral(TOLVEX_APP_LIBRARY));
+    auto entry = reinterpret_cast<tolvex::AppEntryFunction>(library.resolve(tolvex::kAppEntrySymbol));
+    ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
+    HostWindow host;
+    QString reported;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            reported = box->informativeText();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    const int answer = entry(&host.window, &host.registry);
+    EXPECT_EQ(tolvex::exitStatusOfEntryAnswer(answer), 255);
+    EXPECT_TRUE(reported.startsWith(QStringLiteral("Socket create error: "))
+        && reported.contains(QStringLiteral("socket.lock")))
+        << qPrintable(reported);
+    EXPECT_FALSE(host.window.isVisible());
 }
 
 } // namespace

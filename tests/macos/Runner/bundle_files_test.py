@@ -67,6 +67,10 @@ class BundleFiles(unittest.TestCase):
         self.assertNotIn("NSMainStoryboardFile", plist)
         self.assertNotIn("@", "".join(str(value) for value in plist.values()))
 
+    def test_propertyList_declaresTheApplicationsLanguages(self):
+        # Without them macOS offers the application no preferred language but English.
+        self.assertEqual(load(self.plist)["CFBundleLocalizations"], ["en", "tr", "zh-Hans"])
+
     def test_eachConfiguration_signsWithItsExactEntitlements(self):
         with open(self.choices, encoding="utf-8") as file:
             choices = dict(line.strip().split("=", 1) for line in file if line.strip())

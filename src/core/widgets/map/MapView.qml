@@ -17,7 +17,10 @@ Item {
     Loader {
         id: pageLoader
         anchors.fill: parent
-        Component.onCompleted: pageLoader.setSource(Qt.resolvedUrl("MapPage.qml"), { viewModel: root.viewModel })
+        Component.onCompleted: {
+            if (root.viewModel.pageCanStart)
+                pageLoader.setSource(Qt.resolvedUrl("MapPage.qml"), { viewModel: root.viewModel })
+        }
     }
 
     Item {
@@ -36,7 +39,8 @@ Item {
             anchors.fill: parent
             title: S.of.commonErrorLabel(root.viewModel.errorText)
             refreshLabel: S.commonRefresh
-            refreshAction: () => root.viewModel.reload()
+            // No reload brings up a page that cannot start.
+            refreshAction: root.viewModel.pageCanStart ? () => root.viewModel.reload() : null
         }
     }
 }

@@ -135,6 +135,9 @@ bool MapViewModel::allowsNavigation(const QUrl &url) const
 
 void MapViewModel::reload()
 {
+    // Nothing changes that: a page would end the process.
+    if (m_failure == Failure::RootSandbox)
+        return;
     ++m_generation;
     m_pageReady = false;
     m_failedSources.clear();
@@ -206,7 +209,16 @@ QString MapViewModel::errorText() const
     if (m_failure == Failure::None)
         return {};
     const S &texts = *state::requireNonNull(S::current(), "the localization object");
-    return m_failure == Failure::RendererEnded ? texts.dashMapRendererEnded() : texts.dashMapFailed();
+    switch (m_failure) {
+    case Failure::RendererEnded:
+        return texts.dashMapRendererEnded();
+    case Failure::RootSandbox:
+        return texts.dashMapRootSandbox();
+    case Failure::None:
+    case Failure::Map:
+        break;
+    }
+    return texts.dashMapFailed();
 }
 
 void MapViewModel::setLoaded(bool loaded)

@@ -6,6 +6,7 @@
 #include "core/widgets/map/map_controller.h"
 #include "core/widgets/map/map_marker_set.h"
 #include "core/widgets/map/map_style.h"
+#include "core/widgets/map/web_engine_sandbox.h"
 
 #include <QColor>
 #include <QObject>
@@ -33,6 +34,9 @@ class MapViewModel : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     /// True once the style is drawn.
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    /// False where the page's web engine would end the process at its start: the view then
+    /// shows the failure and no page.
+    Q_PROPERTY(bool pageCanStart READ pageCanStart CONSTANT)
     QML_ELEMENT
 
 public:
@@ -64,6 +68,7 @@ public:
     QUrl pageUrl() const;
     QString errorText() const;
     bool loaded() const { return m_loaded; }
+    bool pageCanStart() const { return m_failure != Failure::RootSandbox; }
 
     /// Shows `style` with `options`: sent now when the page is ready, else once it is.
     void show(MapStyle style, Options options);
@@ -97,7 +102,7 @@ private:
     void onPageReady();
     void onError(MapBridge::ErrorKind kind, const QString &message, bool fatal, const QString &source);
     /// What stopped the map; the technical detail is in the log.
-    enum class Failure { None, Map, RendererEnded };
+    enum class Failure { None, Map, RendererEnded, RootSandbox };
     void fail(Failure failure);
     void setLoaded(bool loaded);
     void sendInit();
@@ -115,7 +120,7 @@ private:
     bool m_pageReady = false;
     bool m_loaded = false;
     int m_generation = 0;
-    Failure m_failure = Failure::None;
+    Failure m_failure = webEngineRefusesToStart() ? Failure::RootSandbox : Failure::None;
     /// Style sources whose tile or sprite failure is already logged.
     QSet<QString> m_failedSources;
 };

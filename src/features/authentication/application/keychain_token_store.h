@@ -30,9 +30,6 @@ public:
     /// Starts the one read of the store, unless the token is known or a read is under way.
     void prefetch() override;
 
-    /// True once the secure store proved unreachable and the token lives in memory.
-    bool inMemory() const { return m_unreachable; }
-
 private:
     /// Switches to the in-memory store; logs the warning the first time.
     void markUnreachable(const QString &reason);

@@ -36,20 +36,7 @@ public:
     virtual void prefetch() {}
 };
 
-/// Keeps the token in memory for this run only.
-class MemoryTokenStore final : public TokenStore
-{
-public:
-    state::Task<std::optional<QString>> read() override;
-    state::Task<void> write(QString token) override;
-    state::Task<void> remove() override;
-
-private:
-    std::optional<QString> m_token;
-};
-
-/// The token store of the run: the platform's secure credential store. Tests override it with a
-/// MemoryTokenStore.
+/// The token store of the run: the platform's secure credential store.
 extern const state::Provider<std::shared_ptr<TokenStore>> tokenStoreProvider;
 
 } // namespace tolvex::auth

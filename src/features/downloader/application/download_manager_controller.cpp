@@ -74,8 +74,10 @@ void DownloadManagerController::resumeDownload(DownloadTask task)
 void DownloadManagerController::cancelDownload(QString taskId)
 {
     // Taken off before the manager hears of it: the canceled record it writes, whether before
-    // or after its answer, then always brings the task back with that status.
-    removeTaskFromState(taskId);
+    // or after its answer, then always brings the task back with that status. A task that is
+    // already over gets no such record, so it stays as it is.
+    if (state().isData() && state().value().value(taskId).record.cancelable())
+        removeTaskFromState(taskId);
     launch(discard(source()->cancelDownload(std::move(taskId))));
 }
 

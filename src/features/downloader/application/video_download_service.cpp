@@ -20,6 +20,8 @@ namespace tolvex::downloader {
 namespace {
 
 const QString kDownloadsFolder = QStringLiteral("Downloads");
+/// How long a burn-in whose mosaic the service did not give waits before it asks again.
+constexpr state::Duration kMosaicFetchRetry = std::chrono::seconds(30);
 
 bool isWebAddress(const QUrl &url)
 {
@@ -63,16 +65,38 @@ state::Task<void> VideoDownloadService::init()
         true);
     if (!co_await m_manager->start()) {
         qDebug().noquote() << "VideoDownloadService: the download manager did not start";
+        releaseJobs();
         co_return;
     }
     const auto records = co_await recordsOrNone();
+    QList<TaskRecord> cutOff;
     for (const TaskRecord &record : records.value_or(QList<TaskRecord>())) {
-        if (record.status != DownloadStatus::Complete || record.mosaic != MosaicState::Pending)
+        if (record.status != DownloadStatus::Complete)
             continue;
-        // A burn-in cut off by the end of the last run: what it left is of no use.
-        VideoMosaicProcessor::removeLeftovers(record.task.filePath());
-        enqueueMosaicProcessing(record);
+        const QString path = record.task.filePath();
+        if (record.mosaic == MosaicState::Replacing) {
+            // Its output was whole when this was stored: encoding the download again would mask
+            // an already masked file a second time.
+            const bool replaced = VideoMosaicProcessor::finishReplacing(path);
+            VideoMosaicProcessor::removeLeftovers(path);
+            co_await m_manager->setMosaicState(
+                record.task.taskId, replaced ? MosaicState::Done : MosaicState::Failed);
+        } else if (record.mosaic == MosaicState::Pending) {
+            // A burn-in cut off by the end of the last run: what it left is of no use.
+            VideoMosaicProcessor::removeLeftovers(path);
+            cutOff.append(record);
+        }
     }
+    // Only now, since the clean-up takes every mask file in the folder, a running job's as well.
+    releaseJobs();
+    for (const TaskRecord &record : std::as_const(cutOff))
+        enqueueMosaicProcessing(record);
+}
+
+void VideoDownloadService::releaseJobs()
+{
+    m_jobsHeld = false;
+    runNextMosaicJob();
 }
 
 state::Task<bool> VideoDownloadService::startDownload(
@@ -228,7 +252,7 @@ state::Task<bool> VideoDownloadService::retryMosaic(QString taskId)
 
 void VideoDownloadService::runNextMosaicJob()
 {
-    if (m_job || m_mosaicQueue.isEmpty())
+    if (m_jobsHeld || m_job || m_mosaicQueue.isEmpty())
         return;
     const QString taskId = m_mosaicQueue.first().task.taskId;
     m_runningJob = taskId;
@@ -257,11 +281,17 @@ state::Task<void> VideoDownloadService::processMosaicForTask(TaskRecord record)
     }
     setTranscoding(taskId, false);
     if (outcome == MosaicState::Pending) {
-        // The mosaic could not be had from the service: the job waits for the next sign-in (or a
-        // retry) instead of leaving the file unmasked for good.
+        // The mosaic could not be had from the service: the job waits for the next sign-in, a
+        // retry, or the next try of the fetch, instead of leaving the file unmasked for good.
         m_mosaicQueued.remove(taskId);
         m_waitingForSession.insert(taskId, record);
         m_runningJob.clear();
+        if (!m_fetchRetry) {
+            m_fetchRetry = state::TimerHandle(m_container.clock(), kMosaicFetchRetry, [this] {
+                m_fetchRetry = {};
+                releaseWaitingJobs();
+            });
+        }
         co_return;
     }
     co_await m_manager->setMosaicState(taskId, outcome);
@@ -287,7 +317,8 @@ state::Task<MosaicState> VideoDownloadService::burnIn(const TaskRecord &record)
     }
     const QString path = record.task.filePath();
     setTranscoding(taskId, true);
-    co_return co_await m_mosaicProcessor.process(*fileVo.channelId, *fileVo.deviceId, path);
+    co_return co_await m_mosaicProcessor.process(*fileVo.channelId, *fileVo.deviceId, path,
+        [this, taskId]() { return m_manager->setMosaicState(taskId, MosaicState::Replacing); });
 }
 
 void VideoDownloadService::setTranscoding(const QString &taskId, bool on)

@@ -18,7 +18,8 @@ namespace tolvex::downloader {
 /// time and each task once per run unless retried. The burn-in's outcome is stored with the task
 /// and a failed one has a notification of its own. A burn-in needs the device's mosaic from the
 /// service, so it runs only while the operator is signed in: one whose mosaic cannot be had stays
-/// pending and waits, as those a previous run left pending do, for the next sign-in or a retry.
+/// pending and waits, as those a previous run left pending do, for the next sign-in or a retry;
+/// signed in, the fetch is tried again every 30 s until the service gives it.
 class VideoDownloadService final : public DownloadTaskSource
 {
 public:
@@ -53,6 +54,8 @@ private:
     void enqueueMosaicProcessing(const TaskRecord &record);
     /// Queues the burn-ins that wait for a session, when one is signed in.
     void releaseWaitingJobs();
+    /// Lets the queued burn-ins run once the start-up clean-up is over.
+    void releaseJobs();
     void runNextMosaicJob();
     state::Task<void> processMosaicForTask(TaskRecord record);
     state::Task<MosaicState> burnIn(const TaskRecord &record);
@@ -68,6 +71,10 @@ private:
     /// Burn-ins held back until the operator is signed in, by task id.
     QHash<QString, TaskRecord> m_waitingForSession;
     bool m_signedIn = false;
+    /// Until the start-up clean-up is over, no burn-in runs.
+    bool m_jobsHeld = true;
+    /// The next fetch of the mosaics that the service did not give.
+    state::TimerHandle m_fetchRetry;
     state::Subscription m_session;
     state::Task<void> m_job;
     /// The task whose burn-in m_job runs, empty once its outcome is stored.

@@ -54,15 +54,11 @@ bool syncFile(const QString &path)
     return synced;
 }
 
-/// The output over the download in one rename, after the output is on disk.
+/// The output, already on disk, over the download in one rename.
 bool replaceOriginal(const QString &download, const QString &output)
 {
     if (!QFileInfo::exists(output)) {
         qDebug().noquote() << "VideoMosaicProcessor: output not found: " + output;
-        return false;
-    }
-    if (!syncFile(output)) {
-        qDebug().noquote() << "VideoMosaicProcessor: replace failed: cannot flush " + output;
         return false;
     }
     std::error_code error;
@@ -82,7 +78,8 @@ VideoMosaicProcessor::VideoMosaicProcessor(ChannelMosaicLoader loader, Transcodi
     : m_loader(std::move(loader)), m_kit(kit)
 { }
 
-state::Task<MosaicState> VideoMosaicProcessor::process(qint64 channelId, QString deviceId, QString path)
+state::Task<MosaicState> VideoMosaicProcessor::process(
+    qint64 channelId, QString deviceId, QString path, BeforeReplace beforeReplace)
 {
     if (!QFileInfo::exists(path)) {
         qDebug().noquote() << "VideoMosaicProcessor: input not found: " + path;
@@ -112,10 +109,11 @@ state::Task<MosaicState> VideoMosaicProcessor::process(qint64 channelId, QString
             << QStringLiteral("VideoMosaicProcessor: channel %1 has no mosaic bits.").arg(channelId);
         co_return MosaicState::NotNeeded;
     }
-    co_return co_await burnIn(*grid, path);
+    co_return co_await burnIn(*grid, path, std::move(beforeReplace));
 }
 
-state::Task<MosaicState> VideoMosaicProcessor::burnIn(mosaic::MosaicGrid grid, QString path)
+state::Task<MosaicState> VideoMosaicProcessor::burnIn(
+    mosaic::MosaicGrid grid, QString path, BeforeReplace beforeReplace)
 {
     const QString mask = writeMaskFile(maskImage(grid), QFileInfo(path).absolutePath());
     const auto size = co_await probeResolution(path);
@@ -128,6 +126,15 @@ state::Task<MosaicState> VideoMosaicProcessor::burnIn(mosaic::MosaicGrid grid, Q
     safeDelete(mask);
     if (!encoded.succeeded()) {
         qDebug().noquote() << "VideoMosaicProcessor: ffmpeg kit failed.";
+        safeDelete(output);
+        co_return MosaicState::Failed;
+    }
+    if (!syncFile(output)) {
+        qDebug().noquote() << "VideoMosaicProcessor: replace failed: cannot flush " + output;
+        safeDelete(output);
+        co_return MosaicState::Failed;
+    }
+    if (beforeReplace && !co_await beforeReplace()) {
         safeDelete(output);
         co_return MosaicState::Failed;
     }
@@ -232,20 +239,42 @@ QString VideoMosaicProcessor::uniqueSuffix()
         .arg(QRandomGenerator::global()->generate());
 }
 
+namespace {
+
+/// The files in folder named as pattern with a unique suffix in place of its "*", newest first.
+QStringList filesWithSuffix(const QDir &folder, const QString &pattern)
+{
+    const QRegularExpression suffix(QRegularExpression::anchoredPattern(QStringLiteral("\\d+_\\d+")));
+    const qsizetype star = pattern.indexOf(QLatin1Char('*'));
+    QStringList paths;
+    for (const QString &name : folder.entryList({pattern}, QDir::Files, QDir::Time)) {
+        const QString middle = name.mid(star, name.size() - (pattern.size() - 1));
+        if (suffix.match(middle).hasMatch())
+            paths.append(folder.filePath(name));
+    }
+    return paths;
+}
+
+QString outputPattern(const QString &path)
+{
+    return QFileInfo(VideoMosaicProcessor::outputPath(path, QStringLiteral("*"))).fileName();
+}
+
+} // namespace
+
 void VideoMosaicProcessor::removeLeftovers(const QString &path)
 {
-    const QFileInfo info(path);
-    const QDir folder = info.dir();
-    const QString stem = QFileInfo(outputPath(path, QStringLiteral("*"))).fileName();
-    const QRegularExpression suffix(QRegularExpression::anchoredPattern(QStringLiteral("\\d+_\\d+")));
-    for (const QString &pattern : {stem, QStringLiteral("mask_*.pgm")}) {
-        const qsizetype star = pattern.indexOf(QLatin1Char('*'));
-        for (const QString &name : folder.entryList({pattern}, QDir::Files)) {
-            const QString middle = name.mid(star, name.size() - (pattern.size() - 1));
-            if (suffix.match(middle).hasMatch())
-                safeDelete(folder.filePath(name));
-        }
+    const QDir folder = QFileInfo(path).dir();
+    for (const QString &pattern : {outputPattern(path), QStringLiteral("mask_*.pgm")}) {
+        for (const QString &leftover : filesWithSuffix(folder, pattern))
+            safeDelete(leftover);
     }
+}
+
+bool VideoMosaicProcessor::finishReplacing(const QString &path)
+{
+    const QStringList outputs = filesWithSuffix(QFileInfo(path).dir(), outputPattern(path));
+    return outputs.isEmpty() || replaceOriginal(path, outputs.first());
 }
 
 } // namespace tolvex::downloader

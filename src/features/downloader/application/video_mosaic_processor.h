@@ -20,13 +20,17 @@ class VideoMosaicProcessor
 public:
     /// The device's stored mosaic text (none: the device has none); throws when it cannot be had.
     using ChannelMosaicLoader = std::function<state::Task<std::optional<QString>>(QString deviceId)>;
+    /// Called once the burnt-in output is whole on disk, before it replaces the download; false
+    /// keeps the download as it is.
+    using BeforeReplace = std::function<state::Task<bool>()>;
 
     VideoMosaicProcessor(ChannelMosaicLoader loader, TranscodingKit &kit);
 
     /// NotNeeded when the channel has no marked cell (the file stays as it is), Done when the
     /// mosaic is in the file, Pending when the mosaic could not be had (try again later), Failed
     /// otherwise (the file stays as it is).
-    state::Task<MosaicState> process(qint64 channelId, QString deviceId, QString path);
+    state::Task<MosaicState> process(
+        qint64 channelId, QString deviceId, QString path, BeforeReplace beforeReplace = {});
 
     /// The PGM image of a grid: "P5\n64 36\n255\n", then one byte per cell, 255 where masked.
     static QByteArray maskImage(const mosaic::MosaicGrid &grid);
@@ -44,9 +48,13 @@ public:
     static QString uniqueSuffix();
     /// Removes the mask and output files a job cut off by the end of a run left beside path.
     static void removeLeftovers(const QString &path);
+    /// Puts the output that a job cut off while replacing the download left beside path in the
+    /// download's place (there is none when the replacement was done); false when it is there
+    /// but cannot be moved.
+    static bool finishReplacing(const QString &path);
 
 private:
-    state::Task<MosaicState> burnIn(mosaic::MosaicGrid grid, QString path);
+    state::Task<MosaicState> burnIn(mosaic::MosaicGrid grid, QString path, BeforeReplace beforeReplace);
     state::Task<std::optional<QSize>> probeResolution(QString path);
 
     ChannelMosaicLoader m_loader;

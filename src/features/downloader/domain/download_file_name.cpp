@@ -4,11 +4,18 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <string_view>
+
 namespace tolvex::downloader {
 
 namespace {
 
-constexpr qsizetype kMaxNameBytes = 255;
+/// The file system's limit of 255 bytes, less the most that a name made from the download's
+/// adds: ".part" while it downloads, and the burn-in's output "_mosaic_", milliseconds since the
+/// epoch (13 digits), "_", a number below 2^32 (10 digits) and ".mp4" for a name without
+/// extension.
+constexpr qsizetype kMaxNameBytes
+    = 255 - qsizetype(std::string_view("_mosaic_1234567890123_4294967295.mp4").size());
 
 QString partOrNull(const std::optional<QString> &part)
 {

@@ -14,7 +14,8 @@ namespace tolvex::downloader {
 /// the last path segment of the address, joined by "_" (DEV9_CH2_77_clip.mp4), an absent part
 /// written "null". Every part comes from the service, so each is cleaned: the segment loses its
 /// query and percent escapes, characters other than letters, digits, ".", "_" and "-" become
-/// "_", the name starts with no dot and keeps its extension within 255 UTF-8 bytes.
+/// "_", the name starts with no dot and keeps its extension within 219 UTF-8 bytes, so that the
+/// names made from it while it downloads and burns in fit the file system's 255.
 /// `channelLabel` is the label of the record's channel, or none when it has no channel.
 QString downloadFileName(
     const hub::ApiVideoHistoryFileVo &fileVo, const std::optional<QString> &channelLabel);

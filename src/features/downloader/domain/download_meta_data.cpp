@@ -15,11 +15,6 @@ QString textOf(const hub::Json &json, const char *key)
     return QString::fromStdString(json[key].get<std::string>());
 }
 
-QString fieldText(const hub::Text &text)
-{
-    return text ? *text : QStringLiteral("null");
-}
-
 } // namespace
 
 QString DownloadMetaData::toJsonText() const
@@ -40,16 +35,6 @@ DownloadMetaData DownloadMetaData::fromJsonText(const QString &text)
             json, "fileVo", std::string(kTypeName), "expected a JSON object");
     return {hub::ApiVideoHistoryFileVo::fromJson(json["fileVo"]), textOf(json, "deviceName"),
         textOf(json, "channelName")};
-}
-
-QString DownloadMetaData::toString() const
-{
-    return QStringLiteral(
-        "DownloadMetaData(fileVo: ApiVideoHistoryFileVo(id: %1, deviceId: %2, channelId: %3, "
-        "fileUrl: %4), deviceName: %5, channelName: %6)")
-        .arg(fieldText(fileVo.id), fieldText(fileVo.deviceId),
-            fileVo.channelId ? QString::number(*fileVo.channelId) : QStringLiteral("null"),
-            fieldText(fileVo.fileUrl), deviceName, channelName);
 }
 
 } // namespace tolvex::downloader

@@ -18,7 +18,6 @@ struct DownloadMetaData
     QString toJsonText() const;
     /// Throws hub::RecordConversionException naming the record and the key at fault.
     static DownloadMetaData fromJsonText(const QString &text);
-    QString toString() const;
 
     bool operator==(const DownloadMetaData &) const = default;
 };

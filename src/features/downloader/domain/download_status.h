@@ -43,6 +43,8 @@ inline const QString kStalledFailure = QStringLiteral("no data received in time"
 
 /// What happened to a completed download's privacy mosaic. Pending is written together with the
 /// completion, so that a burn-in cut off by the end of a run is found again at the next start.
-enum class MosaicState { NotNeeded, Pending, Done, Failed };
+/// Replacing is written once the burnt-in output is whole on disk, before it takes the download's
+/// place: a start that finds it finishes the swap instead of encoding the file again.
+enum class MosaicState { NotNeeded, Pending, Done, Failed, Replacing };
 
 } // namespace tolvex::downloader

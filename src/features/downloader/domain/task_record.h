@@ -50,6 +50,8 @@ struct TaskRecord
     {
         return status == DownloadStatus::Paused || (status == DownloadStatus::Failed && failure == kStalledFailure);
     }
+    /// Cancel turns it into a canceled task; any other final task stays as it is.
+    bool cancelable() const { return !isFinal(status) || resumable(); }
 };
 
 } // namespace tolvex::downloader

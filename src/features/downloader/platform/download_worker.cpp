@@ -39,10 +39,28 @@ QString validatorOf(const QNetworkReply &reply)
     return QString::fromLatin1(reply.rawHeader("Last-Modified"));
 }
 
+/// Writes all of data. A write the disk cuts short states no reason; the write of the rest
+/// then fails with it (such as "No space left on device").
+bool writeAll(QFile &file, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+/// An http or https address that the network library requests as it is: it resolves "." and
+/// ".." path segments (percent-encoded ones as well) before sending, which would fetch another
+/// resource than the one the address names.
 bool isWebAddress(const QUrl &url)
 {
     return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && url.adjusted(QUrl::NormalizePathSegments) == url;
 }
 
 } // namespace
@@ -152,7 +170,7 @@ bool DownloadWorker::cancel(const QStringList &taskIds)
         }
         auto record = m_database.find(taskId);
         // A stalled task is final but keeps its partial file, which Cancel takes away.
-        if (!record || (isFinal(record->status) && !record->resumable()))
+        if (!record || !record->cancelable())
             continue;
         QFile::remove(partPath(record->task));
         record->status = DownloadStatus::Canceled;
@@ -285,9 +303,11 @@ void DownloadWorker::onData(Active &active)
         const qint64 read = active.reply->read(m_chunk.data(), m_chunk.size());
         if (read <= 0)
             break;
-        if (active.part->write(m_chunk.constData(), read) != read) {
+        if (!writeAll(*active.part, m_chunk.constData(), read)) {
             active.stop = Stop::None;
             active.record.failure = active.part->errorString();
+            qCWarning(lcDownloads) << "cannot write" << active.part->fileName() << ":"
+                                   << active.record.failure;
             active.reply->abort();
             return;
         }

@@ -41,9 +41,11 @@ QString segmentText(const hub::ApiVideoHistoryFileVo &file)
 struct Phase
 {
     bool complete;
-    /// Complete, but the burn-in still runs or is queued (or was cut off by the end of a run):
-    /// the file is unmasked for now.
+    /// Complete, and the burn-in runs now: the file is unmasked for now.
     bool burning;
+    /// Complete, and the burn-in waits (queued, for a session, or after its mosaic could not be
+    /// had): unmasked as well, but nothing runs.
+    bool burnWaiting;
     bool burnFailed;
     bool running;
     bool paused;
@@ -54,7 +56,8 @@ Phase phaseOf(const TaskRecord &record, bool transcoding)
 {
     Phase phase{};
     phase.complete = record.status == DownloadStatus::Complete;
-    phase.burning = phase.complete && (transcoding || record.mosaic == MosaicState::Pending);
+    phase.burning = phase.complete && (transcoding || record.mosaic == MosaicState::Replacing);
+    phase.burnWaiting = phase.complete && !phase.burning && record.mosaic == MosaicState::Pending;
     phase.burnFailed = phase.complete && !phase.burning && record.mosaic == MosaicState::Failed;
     phase.running = record.status == DownloadStatus::Running || record.status == DownloadStatus::Enqueued;
     phase.paused = record.status == DownloadStatus::Paused;
@@ -76,6 +79,11 @@ void fillBar(DownloadRow &row, const Phase &phase, double progress, bool fresh)
         row.bar = BarState::Moving;
         row.barColor = QStringLiteral("primary");
         row.progressText = ProgressText::Pending;
+    } else if (phase.burnWaiting) {
+        row.bar = BarState::Full;
+        row.barValue = 1;
+        row.barColor = QStringLiteral("outline");
+        row.progressText = ProgressText::None;
     } else if (phase.burnFailed) {
         row.bar = BarState::Failed;
         row.barValue = 1;
@@ -159,6 +167,9 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     if (phase.burning) {
         row.statusLabel = s.downloadStatusTranscoding();
         row.chipColor = QStringLiteral("secondary");
+    } else if (phase.burnWaiting) {
+        row.statusLabel = s.downloadStatusMosaicWaiting();
+        row.chipColor = QStringLiteral("outline");
     } else if (phase.burnFailed) {
         row.statusLabel = s.downloadStatusMosaicFailed();
         row.chipColor = QStringLiteral("error");
@@ -184,8 +195,9 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     fillBar(row, phase, task.progress, true);
 
     // Any other file could run as a program when opened: only Show in File Manager is offered.
-    row.canOpen = phase.complete && !phase.burning && !phase.burnFailed && hasVideoExtension(row.filePath);
-    row.canShowInFolder = phase.complete && !phase.burning;
+    row.canOpen = phase.complete && !phase.burning && !phase.burnWaiting && !phase.burnFailed
+        && hasVideoExtension(row.filePath);
+    row.canShowInFolder = phase.complete && !phase.burning && !phase.burnWaiting;
     row.canPause = phase.running && record.task.allowPause;
     row.canResume = record.resumable();
     if (record.status == DownloadStatus::Failed && record.resumable())
@@ -193,9 +205,7 @@ DownloadRow buildDownloadRow(const DownloadTaskState &task, bool transcoding)
     row.canCancel = !phase.complete && record.status != DownloadStatus::Canceled;
     row.canRemove = phase.complete || record.status == DownloadStatus::Failed
         || record.status == DownloadStatus::Canceled;
-    // Also a burn-in that waits (for a session, or after its mosaic could not be had).
-    row.canRetryMosaic
-        = phase.burnFailed || (phase.complete && record.mosaic == MosaicState::Pending && !transcoding);
+    row.canRetryMosaic = phase.burnFailed || phase.burnWaiting;
     return row;
 }
 

@@ -30,9 +30,9 @@ struct DownloadRow
 {
     QString taskId;
     DownloadStatus status = DownloadStatus::Enqueued;
-    /// The address as the task stores it, percent-encoded.
     /// The task's creation, in ms since the epoch: the order of equal sort keys.
     qint64 createdAt = 0;
+    /// The address as the task stores it, percent-encoded.
     QString url;
     QString filePath;
 

@@ -50,17 +50,8 @@ std::optional<MpvLivePlayer::Option> MpvLivePlayer::mpvOption(const QString &key
         }
         return Option{QByteArrayLiteral("demuxer-lavf-o"), name, value};
     }
-    if (key.startsWith(io)) {
-        const QString name = key.mid(io.size());
-        if (name == QLatin1String("reconnect_max_retries") || name == QLatin1String("reconnect_delay_total_max")) {
-            static std::once_flag logged;
-            std::call_once(logged, [] {
-                qCInfo(lcLivePlayer) << "FFmpeg 5.1 has no reconnect_max_retries or reconnect_delay_total_max:"
-                                        " passed, left unused";
-            });
-        }
-        return Option{QByteArrayLiteral("stream-lavf-o"), name, value};
-    }
+    if (key.startsWith(io))
+        return Option{QByteArrayLiteral("stream-lavf-o"), key.mid(io.size()), value};
     if (key == QLatin1String("video.decoder")) {
         if (value.startsWith(QLatin1String("threads=")))
             return Option{QByteArrayLiteral("vd-lavc-threads"), {}, value.mid(8)};
@@ -103,6 +94,15 @@ void MpvLivePlayer::setBufferRange(Milliseconds minimum, Milliseconds maximum)
 
 void MpvLivePlayer::setStreamProperty(const QString &key, const QString &value)
 {
+    // FFmpeg 5.1 knows neither option (it would warn and ignore it): the watchdog holds to them.
+    if (key == QLatin1String("avio.reconnect_max_retries")) {
+        m_reconnectLimit = value.toInt();
+        return;
+    }
+    if (key == QLatin1String("avio.reconnect_delay_total_max")) {
+        m_reconnectTotal = std::chrono::seconds(value.toInt());
+        return;
+    }
     if (auto option = mpvOption(key, value))
         m_options.append(std::move(*option));
 }
@@ -177,7 +177,10 @@ void MpvLivePlayer::onStarted(std::unique_ptr<media::MpvCore> core, const QStrin
     m_session->setProperty("pause", m_playRequested ? QStringLiteral("no") : QStringLiteral("yes"));
     applyVolume();
     m_session->command({QStringLiteral("loadfile"), m_address.toString(QUrl::FullyEncoded)});
-    m_watchdog.start(m_watchdogTimes.firstFrame);
+    m_sinceFrame.start();
+    if (m_reconnectTotal)
+        m_watchdog.start(*m_reconnectTotal);
+    m_pictureWait.start(m_watchdogTimes.firstFrame);
 }
 
 void MpvLivePlayer::play()
@@ -230,6 +233,7 @@ void MpvLivePlayer::onFrame()
     m_start.reset();
     m_pictureStopped = false;
     m_reconnecting = false;
+    m_reconnects = 0;
     m_sinceFrame.start();
     update([this](LivePlayerValue &value) {
         value.initialized = true;
@@ -241,20 +245,30 @@ void MpvLivePlayer::onFrame()
 void MpvLivePlayer::onLogged(const QByteArray &prefix, const QString &text)
 {
     static const QRegularExpression reconnect(QStringLiteral("Will reconnect at \\d+ in (\\d+) second"));
-    if (!prefix.startsWith("ffmpeg") || m_released || value().hasError() || !value().initialized || !m_playRequested)
+    if (!prefix.startsWith("ffmpeg") || m_released || value().hasError() || !m_playRequested)
         return;
     const QRegularExpressionMatch match = reconnect.match(text);
     if (!match.hasMatch())
         return;
+    if (m_reconnectLimit && ++m_reconnects > *m_reconnectLimit)
+        return fail(QStringLiteral("The live stream did not come back after %1 reconnects.").arg(*m_reconnectLimit));
     m_reconnecting = true;
     reportBuffering();
+    // Before the first picture, the wait for it goes on to the end of the total reconnect time.
+    if (!value().initialized)
+        return;
     // The reconnect gets its delay and the time to show a picture again, never less than the wait
     // already running, and never past the longest a picture may stay frozen.
     using std::chrono::milliseconds;
     const milliseconds reconnectWait = std::chrono::seconds(match.captured(1).toInt()) + m_watchdogTimes.stall;
-    const milliseconds untilGiveUp = m_watchdogTimes.giveUp - milliseconds(m_sinceFrame.elapsed());
     const milliseconds running = m_watchdog.remainingTimeAsDuration();
-    m_watchdog.start(std::max(milliseconds(0), std::min(std::max(running, reconnectWait), untilGiveUp)));
+    m_watchdog.start(std::max(milliseconds(0), std::min(std::max(running, reconnectWait), untilGiveUp())));
+}
+
+std::chrono::milliseconds MpvLivePlayer::untilGiveUp() const
+{
+    using std::chrono::milliseconds;
+    return m_reconnectTotal ? *m_reconnectTotal - milliseconds(m_sinceFrame.elapsed()) : milliseconds::max();
 }
 
 void MpvLivePlayer::keepBufferInRange()

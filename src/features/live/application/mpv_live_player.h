@@ -15,11 +15,12 @@ class MpvSession;
 
 namespace tolvex::live {
 
-/// How long a live player waits for pictures before it reports an error.
+/// How long a live player waits for pictures before it reports buffering or an error.
 struct LiveWatchdog
 {
     /// From the player's turn to open (its core made, once the players that asked before it have
-    /// opened) to the first picture.
+    /// opened), how long the first picture may take before the wait is reported as buffering; it
+    /// is given up only when FFmpeg gives up or the stream's total reconnect time has passed.
     std::chrono::milliseconds firstFrame{10000};
     /// How long a picture may stay frozen while playing, covered as buffering, before the stream is
     /// given up; also how long a stream has to show a picture again after FFmpeg's reconnect delay.
@@ -30,16 +31,15 @@ struct LiveWatchdog
     /// Between pictures while playing, until the player reports buffering: a stream that stops
     /// delivering freezes the picture while mpv's own cache wait says nothing.
     std::chrono::milliseconds quiet{1000};
-    /// However many reconnects FFmpeg makes, a picture frozen this long is given up: the total
-    /// reconnect time the stream options ask of FFmpeg, which this FFmpeg does not hold to.
-    std::chrono::milliseconds giveUp{60000};
 };
 
 /// A live player on libmpv: the stream options are translated to mpv's, the core is made off the
 /// UI thread by a starter that paces the openings of many players, the buffer is kept in
-/// range by jumping to the live edge, audio is off while muted, a picture that stops for a moment
-/// or a reconnect of FFmpeg's reports buffering, and a watchdog turns a picture that stays frozen
-/// longer than FFmpeg's own reconnect could take into an error.
+/// range by jumping to the live edge, audio is off while muted, a picture that stops for a moment,
+/// a first picture that is late or a reconnect of FFmpeg's reports buffering, and a watchdog turns
+/// a picture that stays frozen longer than FFmpeg's own reconnect could take into an error. The
+/// stream's reconnect count and total reconnect time, which this FFmpeg does not know, are held
+/// by the watchdog: counted since the last picture, and from the last picture or the opening.
 class MpvLivePlayer final : public LivePlayer
 {
     Q_OBJECT
@@ -86,6 +86,8 @@ private:
     void armWatchdog();
     /// Buffering while mpv waits for its cache, FFmpeg reconnects or the picture has stopped.
     void reportBuffering();
+    /// How long the picture may stay away from now on: the rest of the total reconnect time.
+    std::chrono::milliseconds untilGiveUp() const;
     void fail(const QString &description);
     void update(const std::function<void(LivePlayerValue &)> &change);
 
@@ -108,6 +110,11 @@ private:
     bool m_pausedForCache = false;
     bool m_pictureStopped = false;
     bool m_reconnecting = false;
+    /// FFmpeg's reconnects since the last picture (or the opening).
+    int m_reconnects = 0;
+    std::optional<int> m_reconnectLimit;
+    std::optional<std::chrono::milliseconds> m_reconnectTotal;
+    /// From the last picture, or from the opening before the first.
     QElapsedTimer m_sinceFrame;
     QTimer m_watchdog;
     QTimer m_pictureWait;

@@ -26,20 +26,10 @@ LiveGridGeometry LiveGridGeometry::fitBesideStrips(double maxWidth, double maxHe
                layout);
 }
 
-QPointF LiveGridGeometry::cellPosition(int column, int row) const
-{
-    return {column * (cellWidth + kGap), row * (cellHeight + kGap)};
-}
-
 LayoutCanvasGeometry LayoutCanvasGeometry::fit(double maxWidth)
 {
     const double a = (maxWidth - 2 * kMargin - (GridLayout::kMaxColumns - 1) * kGap) / GridLayout::kMaxColumns;
     return {a, 0.6 * a};
-}
-
-QRectF LayoutCanvasGeometry::cellRect(int column, int row) const
-{
-    return {column * (cellWidth + kGap), row * (cellHeight + kGap), cellWidth, cellHeight};
 }
 
 QPoint LayoutCanvasGeometry::countsAt(QPointF position) const

@@ -3,7 +3,7 @@
 #include "features/live/domain/grid_layout.h"
 
 #include <QPoint>
-#include <QRectF>
+#include <QPointF>
 
 #include <optional>
 
@@ -27,8 +27,6 @@ struct LiveGridGeometry
     /// fit() in the space that the add strips leave: 24 off the width while a column can be
     /// added and off the height while a row can, so both strips lie inside the space.
     static LiveGridGeometry fitBesideStrips(double maxWidth, double maxHeight, GridLayout layout);
-    /// The top-left of the cell in column and row, from the grid's own top-left.
-    QPointF cellPosition(int column, int row) const;
     bool operator==(const LiveGridGeometry &) const = default;
 };
 
@@ -44,7 +42,6 @@ struct LayoutCanvasGeometry
     static LayoutCanvasGeometry fit(double maxWidth);
     double areaWidth() const { return GridLayout::kMaxColumns * (cellWidth + kGap) - kGap; }
     double areaHeight() const { return GridLayout::kMaxRows * cellHeight + (GridLayout::kMaxRows - 1) * kGap; }
-    QRectF cellRect(int column, int row) const;
     /// The column and row counts that a position in the drawing area points at (the gaps left of
     /// and above a cell belong to it), unclamped.
     QPoint countsAt(QPointF position) const;

@@ -1,5 +1,6 @@
 import QtQuick
 import Tolvex.Core.Theme
+import Tolvex.Features.Mosaic
 
 // The failure of a mosaic configuration, centred over the video it would cover.
 Rectangle {

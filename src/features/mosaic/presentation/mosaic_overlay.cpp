@@ -7,11 +7,14 @@
 #include "features/mosaic/presentation/pixelate_material.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
+
+Q_LOGGING_CATEGORY(lcMosaic, "tolvex.mosaic")
 
 namespace tolvex::mosaic {
 
@@ -29,15 +32,15 @@ protected:
     void setUp() override
     {
         watch(mosaicConfigProvider(m_imei), [this](const state::AsyncValue<DeviceMosaicConfig> &config) {
-            if (config.isError()) {
-                m_overlay.showGrid(std::nullopt);
-                const S *texts = S::current();
-                m_overlay.setErrorText(texts ? texts->commonErrorLabel(config.errorText()) : config.errorText());
+            // While computed again, and when that fails, the earlier mosaic stays: a passing fault
+            // of a refetch never uncovers what the operator masked. Its error shows over it.
+            m_overlay.showGrid(config.hasValue() ? config.value().grid(m_overlay.channelId()) : std::nullopt);
+            if (!config.isError()) {
+                m_overlay.setErrorText({});
                 return;
             }
-            m_overlay.setErrorText({});
-            // While computed again, the earlier mosaic stays.
-            m_overlay.showGrid(config.hasValue() ? config.value().grid(m_overlay.channelId()) : std::nullopt);
+            const S *texts = S::current();
+            m_overlay.setErrorText(texts ? texts->commonErrorLabel(config.errorText()) : config.errorText());
         });
     }
 
@@ -290,15 +293,29 @@ void MosaicOverlay::setErrorText(const QString &text)
     if (m_errorText == text)
         return;
     m_errorText = text;
-    if (!text.isEmpty() && !m_errorLabel) {
-        if (QQmlEngine *engine = qmlEngine(this)) {
-            QQmlComponent component(engine, kErrorLabel);
-            m_errorLabel = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"overlay", QVariant::fromValue(this)}}));
-            if (m_errorLabel)
-                m_errorLabel->setParentItem(this);
-        }
-    }
+    if (!text.isEmpty() && !m_errorLabel)
+        makeErrorLabel();
     emit errorTextChanged();
+}
+
+void MosaicOverlay::makeErrorLabel()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return;
+    QQmlComponent component(engine, kErrorLabel);
+    // This Qt dereferences a null pointer when a component that is not ready is asked to create
+    // with initial properties.
+    if (!component.isReady()) {
+        qCWarning(lcMosaic).noquote() << "the mosaic error label cannot be made:" << component.errorString();
+        return;
+    }
+    m_errorLabel = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"overlay", QVariant::fromValue(this)}}));
+    if (m_errorLabel) {
+        // Made from C++, it is this overlay's to delete.
+        m_errorLabel->setParent(this);
+        m_errorLabel->setParentItem(this);
+    }
 }
 
 bool MosaicOverlay::useShader() const

@@ -77,6 +77,7 @@ private:
     void onFrameArrived();
     void showGrid(std::optional<MosaicGrid> grid);
     void setErrorText(const QString &text);
+    void makeErrorLabel();
     bool useShader() const;
 
     QString m_imei;

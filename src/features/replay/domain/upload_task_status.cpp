@@ -43,11 +43,6 @@ UploadTaskStatus uploadTaskStatusFromCode(std::optional<qint64> code)
     return UploadTaskStatus::unknown;
 }
 
-std::optional<qint64> uploadTaskStatusCode(UploadTaskStatus status)
-{
-    return infoOf(status).code;
-}
-
 UploadTaskGroup uploadTaskGroup(UploadTaskStatus status)
 {
     return infoOf(status).group;

@@ -15,8 +15,6 @@ enum class UploadTaskGroup { finished, active, endedWithoutFile };
 /// The status of the service's task status number: 1 pending reply, 2 uploading, 3 success,
 /// 4 failed, 5 stopped; any other number, or none, is unknown.
 UploadTaskStatus uploadTaskStatusFromCode(std::optional<qint64> code);
-/// The service's number of a status; none for unknown.
-std::optional<qint64> uploadTaskStatusCode(UploadTaskStatus status);
 UploadTaskGroup uploadTaskGroup(UploadTaskStatus status);
 /// "failed", "success", "uploading", "pendingReply", "stopped", "unknown".
 QString uploadTaskStatusName(UploadTaskStatus status);

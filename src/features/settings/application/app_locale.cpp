@@ -18,7 +18,12 @@ bool followsSystem(const std::optional<QString> &stored)
 
 } // namespace
 
-const state::Provider<LocaleId> systemLocaleProvider([](state::Ref &) { return LocaleId::fromQLocale(QLocale::system()); });
+// The first of the operator's preferred languages, not the formatting locale: on macOS that one
+// can be an English locale of the operator's region (en_TR) while Turkish is preferred.
+const state::Provider<LocaleId> systemLocaleProvider([](state::Ref &) {
+    const QStringList preferred = QLocale::system().uiLanguages();
+    return LocaleId::fromQLocale(preferred.isEmpty() ? QLocale::system() : QLocale(preferred.first()));
+});
 
 const state::NotifierProvider<AppLocale> appLocaleProvider(state::ProviderOptions{.keepForRun = true});
 const state::NotifierProvider<IsAutoLocale> isAutoLocaleProvider(state::ProviderOptions{.keepForRun = true});

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextFormCase{"unauthorized", UnauthorizedException("Failed to login", "Wrong username or password").toString(),
                      "10000 Failed to login\nWrong username or password"},
         TextFormCase{"permissionWithoutMessage", PermissionDeniedException("3", std::nullopt).toString(), "3 \n"},
-        TextFormCase{"liveRefused", ServerException::liveRefused(77, "Unable", "device busy %1").toString(),
+        TextFormCase{"server", ServerException("77", "Unable", "device busy %1").toString(),
                      "77 Unable\ndevice busy %1"},
         TextFormCase{"liveUnreachable", ServerException::liveUnreachable(502, "Unable", "Check").toString(),
                      "502 Unable\nCheck"},

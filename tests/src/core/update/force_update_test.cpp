@@ -69,7 +69,7 @@ TEST_F(ForceUpdateTest, isAppUpdateRequired_requiredVersions_comparesWithRunning
         {"1.2.0", "1.2.0", false},
         {"1.10.0", "1.9.9", true},
         {"1.3.0-beta", "1.3.0", false},
-        {"1.2.0+5", "1.2.0", false},
+        {"1.2.0+5", "1.2.0", true},
         {"v1.2.0", "1.0.0", false},
         {"", "1.0.0", false},
         {"1.3.0", "1.2.9 (42)", true},

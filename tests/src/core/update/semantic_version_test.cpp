@@ -20,16 +20,19 @@ TEST(SemanticVersion, precedence_runningAgainstRequired_ordersBySemanticVersion)
         {"1.9.9", "1.10.0", true},
         {"1.3.0", "1.3.0-beta", false},
         {"1.3.0-beta", "1.3.0", true},
-        // Build metadata does not count.
-        {"1.2.0", "1.2.0+5", false},
+        // A build of the release is required over the release itself.
+        {"1.2.0", "1.2.0+5", true},
         {"1.2.0+7", "1.2.0+5", false},
+        {"1.2.0+5", "1.2.0+11", true},
+        {"1.2.0+5", "1.2.0+5", false},
         {"1.2.0", "1.2.1+5", true},
         {"2.0.0", "1.99.99", false},
         {"1.0.0-alpha", "1.0.0-alpha.1", true},
         {"1.0.0-alpha.1", "1.0.0-alpha.beta", true},
         {"1.0.0-beta.2", "1.0.0-beta.11", true},
         {"1.0.0-beta.11", "1.0.0-rc.1", true},
-        {"1.0.0-rc.1", "1.0.0-rc.1+build", false},
+        {"1.0.0-rc.1", "1.0.0-rc.1+build", true},
+        {"1.2.0", "1.2.0-beta+5", false},
         {"18446744073709551615.0.0", "18446744073709551614.9.9", false},
     };
     for (const PrecedenceCase &c : cases) {

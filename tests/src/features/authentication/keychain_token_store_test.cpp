@@ -25,7 +25,6 @@ TEST(KeychainTokenStoreTest, writeReadRemove_secretsService_keepsTokenInTheStore
     EXPECT_FALSE(runTask(store.read()));
 
     runTask(store.write(QStringLiteral("t\u00f6ken 1")));
-    EXPECT_FALSE(store.inMemory());
     // Another store object reads what the first wrote: it lives in the service, not in memory.
     KeychainTokenStore second(service);
     EXPECT_EQ(runTask(second.read()), QStringLiteral("t\u00f6ken 1"));

@@ -12,8 +12,9 @@ TEST(KeychainTokenStoreTest, readWrite_noSessionBus_keepsTokenInMemoryWithoutErr
 
     EXPECT_FALSE(runTask(store.read()));
     runTask(store.write(QStringLiteral("token 1")));
-    EXPECT_TRUE(store.inMemory());
     EXPECT_EQ(runTask(store.read()), QStringLiteral("token 1"));
+    EXPECT_FALSE(runTask(KeychainTokenStore(QStringLiteral("TolvexIoTTest")).read()))
+        << "the token lives in the memory of the store that wrote it";
     runTask(store.remove());
     EXPECT_FALSE(runTask(store.read()));
 }

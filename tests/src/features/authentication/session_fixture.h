@@ -5,6 +5,7 @@
 #include "features/authentication/application/auth_controller.h"
 #include "features/initialization/iot_hub_provider.h"
 #include "support/holding_clock.h"
+#include "support/memory_token_store.h"
 #include "testhub/test_hub.h"
 
 #include <gtest/gtest.h>

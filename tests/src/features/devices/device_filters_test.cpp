@@ -153,12 +153,14 @@ protected:
     void SetUp() override
     {
         container.overrideWith(deviceInfosProvider,
-                               state::Family<state::StreamProvider<DeviceInfos>, QString>(
-                                   [this](state::Ref &, state::Sink<DeviceInfos> sink, QString) -> state::Task<void> {
-                                       if (loaded)
-                                           sink.add(devices);
-                                       co_return;
-                                   }));
+            state::Family<state::StreamProvider<DeviceInfos>, QString>(
+                [this](state::Ref &, state::Sink<DeviceInfos> sink, QString customerId) -> state::Task<void> {
+                    // Only the searched customer has devices: a search of
+                    // another one's list finds nothing.
+                    if (loaded && customerId == u"C1")
+                        sink.add(devices);
+                    co_return;
+                }));
         watch = container.listen(deviceInfosFilteredByQueryProvider(QStringLiteral("C1")), [](const auto &) {});
     }
     QStringList search(const QString &query)

@@ -1,3 +1,4 @@
+#include "core/state/errors.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/domain/device_channel.h"
 #include "features/devices/domain/device_location_type.h"
@@ -108,7 +109,8 @@ TEST_F(DeviceRecordsTest, deviceInfoByImei_deviceBeyondFirstPage_foundWithFullLi
     EXPECT_TRUE(device->values.size() >= 2) << "the first page does not hold it";
     clock->advance(60s);
     settle([] { return true; });
-    EXPECT_TRUE(missing->last().isError());
+    ASSERT_TRUE(missing->last().isError());
+    EXPECT_EQ(state::errorText(missing->last().error()), "no device 000 among the devices of customer C0003");
     EXPECT_EQ(requests(fleet::kDeviceList), 1) << "a missing device is no reason to ask again";
 }
 

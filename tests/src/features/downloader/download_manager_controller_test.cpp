@@ -3,6 +3,7 @@
 #include "support/run_task.h"
 #include "support/wait_until.h"
 
+#include <QHash>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ namespace {
 
 /// A download source whose record read stays pending until the test answers it. Cancel writes
 /// the canceled record and answers in the order the test chose; the download manager writes the
-/// record first, since aborting a transfer ends it inside the abort.
+/// record first, since aborting a transfer ends it inside the abort. As the manager does, it
+/// writes none for a task that is already over.
 class FakeSource final : public downloader::DownloadTaskSource
 {
 public:
@@ -36,12 +38,21 @@ public:
     QObject *context = nullptr;
     std::function<void(const TaskRecord &)> onRecord;
 
+    /// The last record of each task, as the manager's database holds it.
+    QHash<QString, TaskRecord> stored;
+
     void answerRead(std::optional<QList<TaskRecord>> records)
     {
+        for (const TaskRecord &record : records.value_or(QList<TaskRecord>()))
+            stored.insert(record.task.taskId, record);
         read.answer = std::move(records);
         std::exchange(read.waiting, {}).resume();
     }
-    void write(const TaskRecord &record) { onRecord(record); }
+    void write(const TaskRecord &record)
+    {
+        stored.insert(record.task.taskId, record);
+        onRecord(record);
+    }
     static TaskRecord canceledRecord(const QString &taskId);
 
     state::Task<bool> startDownload(hub::ApiVideoHistoryFileVo, QString, QString) override { co_return true; }
@@ -50,6 +61,8 @@ public:
     state::Task<bool> cancelDownload(QString taskId) override
     {
         canceled.append(taskId);
+        if (!stored.contains(taskId) || !stored.value(taskId).cancelable())
+            co_return true;
         const TaskRecord record = canceledRecord(taskId);
         if (cancelOrder == CancelOrder::RecordThenAnswer) {
             write(record);
@@ -169,6 +182,24 @@ TEST_F(ControllerTest, cancel_ofATaskNotInTheList_asksTheServiceAndAddsOnlyWhatI
     container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(QStringLiteral("unknown"));
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return source->canceled.size() == 1; }));
     EXPECT_EQ(value.value().value(QStringLiteral("B")).record.status, DownloadStatus::Running);
+}
+
+TEST_F(ControllerTest, cancel_ofATaskThatIsOver_keepsItsRow)
+{
+    const QList<TaskRecord> over {recordOf(QStringLiteral("F"), DownloadStatus::Failed, -1),
+        recordOf(QStringLiteral("N"), DownloadStatus::NotFound, -3),
+        recordOf(QStringLiteral("C"), DownloadStatus::Canceled, -2)};
+    source->answerRead(over);
+    for (const TaskRecord &record : over) {
+        SCOPED_TRACE(record.task.taskId.toStdString());
+        container.notifier(downloader::downloadManagerControllerProvider).cancelDownload(record.task.taskId);
+        ASSERT_TRUE(
+            tolvex::testing::waitUntil([&] { return source->canceled.contains(record.task.taskId); }));
+        tolvex::testing::waitUntil([] { return false; }, 50);
+        ASSERT_TRUE(value.value().contains(record.task.taskId));
+        EXPECT_EQ(value.value().value(record.task.taskId).record.status, record.status);
+    }
+    EXPECT_EQ(value.value().size(), 3);
 }
 
 TEST_F(ControllerTest, aRecord_namesTheOneTaskItChanged_andLeavesEarlierCopiesAsTheyWere)

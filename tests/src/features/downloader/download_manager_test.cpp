@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
 using namespace tolvex;
 using downloader::DownloadStatus;
 using downloader::MosaicState;
@@ -77,17 +83,23 @@ TEST(DownloadManager, pauseAndResume_ofTasksNotInThatState_answerFalse)
     EXPECT_FALSE(runTask(h.manager->enqueue(locked)));
 }
 
-TEST(DownloadManager, enqueue_addressThatIsNotHttp_isRefused)
+// Also an address with dot segments, which the network library would resolve before sending
+// it, so that another resource than the one named would be fetched.
+TEST(DownloadManager, enqueue_addressThatIsNotHttpOrCannotBeSentAsGiven_isRefused)
 {
     ManagerHarness h;
     h.open(h.options());
-    for (const QString &address :
-        {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://h/x.mp4"), QString()}) {
+    const QString origin = h.hub.origin().toString();
+    for (const QString &address : {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://h/x.mp4"),
+             QString(), origin + QStringLiteral("/files/%2E%2E"),
+             origin + QStringLiteral("/files/T1.mp4/%2e%2E"), origin + QStringLiteral("/files/%2E/T1.mp4"),
+             origin + QStringLiteral("/files/x/../T1.mp4"), origin + QStringLiteral("/files/./T1.mp4")}) {
         auto task = h.task(QStringLiteral("X"));
         task.url = QUrl(address);
         EXPECT_FALSE(runTask(h.manager->enqueue(task))) << address.toStdString();
     }
     EXPECT_TRUE(runTask(h.manager->allRecords())->isEmpty());
+    EXPECT_TRUE(h.hub.requests().isEmpty());
 }
 
 TEST(DownloadManager, cancel_runningTask_endsCanceledWithoutFiles)
@@ -132,6 +144,48 @@ TEST(DownloadManager, failedAnswers_endInTheirStatus_andLeaveNoFile)
         EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("F")) + QStringLiteral(".part")))
             << c.what;
     }
+}
+
+namespace {
+
+/// Lets this process write files no larger than bytes while it lives, as a disk that fills up
+/// there would: the write that crosses the limit is cut short, the next one fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited {bytes, m_before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before {};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(DownloadManager, aDiskThatFillsUp_failsTheTaskWithTheSystemsReason)
+{
+    ManagerHarness h;
+    h.open(h.options());
+    {
+        const FileSizeLimit limit(600'000);
+        ASSERT_TRUE(runTask(h.manager->enqueue(h.task(QStringLiteral("A")))));
+        ASSERT_TRUE(h.waitForStatus(QStringLiteral("A"), DownloadStatus::Failed));
+    }
+    EXPECT_EQ(h.statuses.last().failure, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFileInfo::exists(h.downloaded(QStringLiteral("A")) + QStringLiteral(".part")));
 }
 
 TEST(DownloadManager, deleteRecord_keepsTheFile)

@@ -134,7 +134,10 @@ TEST_F(DownloadTable, row_followsStatusTranscodingAndMosaic)
     const Case cases[] = {
         {"complete", D::Complete, 1, false, M::Done, "Complete", "primary", BarState::Full, "100%", {1, 1, 0, 0, 0, 0, 1}},
         {"burning", D::Complete, 1, true, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 0, 0, 1}},
-        {"burn-in queued", D::Complete, 1, false, M::Pending, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 1, 0, 1}},
+        // Queued, or waiting for a session or for the service's mosaic: nothing runs, and the
+        // row says so.
+        {"burn-in waiting", D::Complete, 1, false, M::Pending, "Waiting for mosaic", "outline", BarState::Full, "\u2014", {0, 0, 0, 0, 1, 0, 1}},
+        {"burn-in replacing", D::Complete, 1, false, M::Replacing, "Transcoding", "secondary", BarState::Moving, "...", {0, 0, 0, 0, 0, 0, 1}},
         {"burn-in failed", D::Complete, 1, false, M::Failed, "Mosaic failed", "error", BarState::Failed, "\u2014", {0, 1, 0, 0, 1, 0, 1}},
         {"running", D::Running, 0.5, false, M::NotNeeded, "Running", "tertiary", BarState::Value, "50%", {0, 0, 1, 0, 0, 1, 0}},
         {"enqueued", D::Enqueued, 0, false, M::NotNeeded, "Running", "tertiary", BarState::Moving, "0%", {0, 0, 1, 0, 0, 1, 0}},

@@ -237,6 +237,42 @@ TEST_F(DownloadsFlowTest, rowMenuWhileTheRowsMove_actsOnItsOwnTaskOrNone)
         [&] { return showsText(cellOf(QStringLiteral("T3"), 0), QStringLiteral("Canceled")); }, 3000));
 }
 
+// No row vanishes: a task that is over stays as it was after Cancel; a burn-in that waits says so
+// and shows nothing running.
+TEST_F(DownloadsFlowTest, cancelOfAFailedOrNotFoundRow_keepsIt_andAWaitingBurnInClaimsNoWork)
+{
+    source->records = {sampleDownloadTask(1, D::Failed, -1, QStringLiteral("Alpha"), 1),
+        sampleDownloadTask(2, D::NotFound, -3, QStringLiteral("Bravo"), 1),
+        sampleDownloadTask(3, D::Complete, 1, QStringLiteral("Charlie"), 1, M::Pending)};
+    for (const TaskRecord &record : std::as_const(source->records))
+        source->write(record);
+    goTo(QStringLiteral("Downloads"));
+    ASSERT_TRUE(waitFor([&] { return shownTasks().size() == 3; }));
+    for (const QString &taskId : {QStringLiteral("T1"), QStringLiteral("T2")}) {
+        SCOPED_TRACE(taskId.toStdString());
+        ASSERT_TRUE(openMenuOn(taskId));
+        // Clicked once the menu stands where it opens.
+        QTest::qWait(200);
+        ASSERT_TRUE(click(menuItem(QStringLiteral("Cancel"))));
+        ASSERT_TRUE(waitFor([&] { return source->canceled.contains(taskId); }, 3000));
+        ASSERT_TRUE(waitFor([&] { return menuItem(QStringLiteral("Copy Link")) == nullptr; }, 3000));
+        QTest::qWait(300);
+        EXPECT_EQ(shownTasks().size(), 3);
+        EXPECT_TRUE(showsText(cellOf(taskId, 0), QStringLiteral("Failed")));
+    }
+
+    QQuickItem *waiting = cellOf(QStringLiteral("T3"), 0);
+    EXPECT_TRUE(showsText(waiting, QStringLiteral("Waiting for mosaic")));
+    EXPECT_FALSE(showsText(view(), QStringLiteral("Transcoding")));
+    QQuickItem *progress = cellOf(QStringLiteral("T3"), 4);
+    ASSERT_TRUE(progress);
+    EXPECT_NE(progress->property("barState").toInt(), 0) << "no moving bar";
+    ASSERT_TRUE(openMenuOn(QStringLiteral("T3")));
+    EXPECT_TRUE(menuItem(QStringLiteral("Retry Mosaic")));
+    EXPECT_FALSE(menuItem(QStringLiteral("Open"))) << "the file is not masked yet";
+    QTest::keyClick(&window, Qt::Key_Escape);
+}
+
 TEST_F(DownloadsFlowTest, languageSwitchedWhileTheSectionShows_everyTextFollows)
 {
     TaskRecord failed = sampleDownloadTask(3, D::Failed, -1, QStringLiteral("Bravo"), 2);

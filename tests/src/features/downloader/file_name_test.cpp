@@ -1,5 +1,7 @@
+#include "features/downloader/application/video_mosaic_processor.h"
 #include "features/downloader/domain/download_file_name.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,22 +64,33 @@ TEST(DownloadFileName, namesFromTheService_areCleanedAndStayInsideDownloads)
     }
 }
 
-TEST(DownloadFileName, aLongName_isCutTo255BytesKeepingItsExtension)
+// A name and every name made from it, while it downloads and burns in, fit the file system.
+TEST(DownloadFileName, aLongName_isCutSoThatItsTemporaryNamesFit_keepingItsExtension)
 {
-    const QString longSegment = QString(300, QLatin1Char('a')) + QStringLiteral(".mp4");
-    const QString name = downloadFileName(
-        fileVo(QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("http://h/") + longSegment),
-        QStringLiteral("CH1"));
-    EXPECT_EQ(name.toUtf8().size(), 255);
-    EXPECT_TRUE(name.endsWith(QStringLiteral(".mp4")));
-    EXPECT_TRUE(name.startsWith(QStringLiteral("D_CH1_1_aaa")));
-
-    const QString wide = QString(200, QChar(0x4E2D)) + QStringLiteral(".mov");
-    const QString cut = downloadFileName(
-        fileVo(QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("http://h/") + wide),
-        QStringLiteral("CH1"));
-    EXPECT_LE(cut.toUtf8().size(), 255);
-    EXPECT_TRUE(cut.endsWith(QStringLiteral(".mov")));
+    const QString widestSuffix = QStringLiteral("9999999999999_4294967295");
+    const struct
+    {
+        QString segment;
+        QString extension;
+    } cases[] = {
+        {QString(300, QLatin1Char('a')) + QStringLiteral(".mp4"), QStringLiteral(".mp4")},
+        {QString(200, QChar(0x4E2D)) + QStringLiteral(".mov"), QStringLiteral(".mov")},
+        {QString(300, QLatin1Char('b')), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.segment.left(8).toStdString());
+        const QString name = downloadFileName(
+            fileVo(QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("http://h/") + c.segment),
+            QStringLiteral("CH1"));
+        EXPECT_TRUE(name.startsWith(QStringLiteral("D_CH1_1_")));
+        EXPECT_TRUE(name.endsWith(c.extension));
+        EXPECT_GE(name.toUtf8().size(), 200) << "cut no more than it needs";
+        const QString output = QFileInfo(
+            downloader::VideoMosaicProcessor::outputPath(QStringLiteral("/d/") + name, widestSuffix))
+                                   .fileName();
+        for (const QString &made : {name, name + QStringLiteral(".part"), output})
+            EXPECT_LE(made.toUtf8().size(), 255) << made.toStdString();
+    }
 }
 
 TEST(DownloadFileName, staysInside_refusesNamesThatLeaveTheFolder)

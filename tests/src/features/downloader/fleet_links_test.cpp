@@ -58,8 +58,12 @@ TEST(FleetLinks, storedChannelMosaic_failedFetch_throws)
 {
     state::Container container;
     overrideExpandInfo(container, "AQE=");
-    EXPECT_ANY_THROW(
-        tolvex::testing::runTask(downloader::storedChannelMosaic(container, QStringLiteral("FAIL"))));
+    try {
+        tolvex::testing::runTask(downloader::storedChannelMosaic(container, QStringLiteral("FAIL")));
+        FAIL() << "no failure";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "HTTP 500") << "the fetch's own failure";
+    }
 }
 
 TEST(FleetLinks, channelLabel_isTheChannelsDisplayName)

@@ -1,6 +1,7 @@
 #include "core/constant/localization/generated/l10n.h"
 #include "core/routing/router_listenable.h"
 #include "core/services/notification_service_provider.h"
+#include "core/state/awaitables.h"
 #include "core/state/container.h"
 #include "fake_kit.h"
 #include "features/downloader/application/transcoding_task_ids.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sys/prctl.h>
@@ -88,8 +90,10 @@ struct ServiceHarness
 
     ServiceHarness(downloader::DownloadManagerOptions options,
         std::shared_ptr<downloader::TranscodingKit> transcoding, const QString &documents,
-        downloader::VideoMosaicProcessor::ChannelMosaicLoader loader)
-        : manager(std::make_shared<downloader::DownloadManager>(std::move(options))),
+        downloader::VideoMosaicProcessor::ChannelMosaicLoader loader,
+        std::shared_ptr<state::Clock> clock = std::make_shared<state::SystemClock>())
+        : container(std::move(clock)),
+          manager(std::make_shared<downloader::DownloadManager>(std::move(options))),
           kit(std::move(transcoding))
     {
         S::load(LocaleId {"en", std::nullopt, "US"});
@@ -368,6 +372,36 @@ TEST(VideoDownloadService, mosaicThatCannotBeFetched_staysPending_andBurnsAtTheN
     EXPECT_EQ(h.contents(h.dir.filePath(QStringLiteral("Downloads/DEV_CH1_77_T1.mp4"))), QByteArray("encoded"));
 }
 
+TEST(VideoDownloadService, mosaicThatCannotBeFetched_isFetchedAgainWhileSignedIn_untilTheServiceGivesIt)
+{
+    ManagerHarness h;
+    auto kit = std::make_shared<tolvex::testing::FakeKit>();
+    int fetches = 0;
+    const auto loader = [&fetches](QString) -> state::Task<std::optional<QString>> {
+        if (++fetches < 3)
+            throw std::runtime_error("HTTP 503");
+        co_return mosaicText();
+    };
+    auto clock = std::make_shared<state::VirtualClock>();
+    ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), loader, clock);
+    ASSERT_TRUE(runTask(service.service->startDownload(
+        fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
+    ASSERT_TRUE(waitUntil([&] { return fetches == 1 && service.service->mosaicIdle(); }));
+    clock->advance(std::chrono::seconds(29));
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(fetches, 1) << "not before its time";
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return fetches == 2 && service.service->mosaicIdle(); }));
+    EXPECT_EQ(service.record()->mosaic, MosaicState::Pending);
+    clock->advance(std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
+    EXPECT_EQ(fetches, 3);
+    EXPECT_EQ(kit->encodes.size(), 1);
+    clock->advance(std::chrono::minutes(5));
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(fetches, 3) << "no fetch once it is burnt in";
+}
+
 TEST(VideoDownloadService, pendingBurnInsOfAnEarlierRun_waitForASignedInSession)
 {
     ManagerHarness h;
@@ -428,6 +462,133 @@ TEST(VideoDownloadService, failedBurnIn_isMosaicFailed_withItsOwnNotification_an
     EXPECT_EQ(h.contents(video), QByteArray("encoded"));
     ASSERT_TRUE(waitUntil([&] { return row() && row()->statusLabel == QStringLiteral("Complete"); }));
     EXPECT_FALSE(row()->canRetryMosaic);
+}
+
+// A source name of 300 characters: the download and every name its burn-in makes fit the file
+// system.
+TEST(VideoDownloadService, aLongSourceName_downloadsAndBurnsIn)
+{
+    ManagerHarness h;
+    auto kit = std::make_shared<tolvex::testing::FakeKit>();
+    ServiceHarness service(
+        optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+    const QString source = QString(300, QLatin1Char('a')) + QStringLiteral(".mp4");
+    ASSERT_TRUE(runTask(service.service->startDownload(
+        fileVo(h.hub.origin().toString() + QStringLiteral("/files/") + source), {}, {})));
+    ASSERT_TRUE(waitUntil([&] {
+        return service.record() && isFinal(service.record()->status) && service.service->mosaicIdle()
+            && service.record()->mosaic != MosaicState::Pending;
+    }));
+    EXPECT_EQ(service.record()->status, DownloadStatus::Complete) << service.record()->failure.toStdString();
+    EXPECT_EQ(service.record()->mosaic, MosaicState::Done);
+    const QStringList files = filesIn(h.dir.filePath(QStringLiteral("Downloads")));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(QStringLiteral("DEV_CH1_77_aaa")));
+    EXPECT_TRUE(files.first().endsWith(QStringLiteral(".mp4")));
+    EXPECT_EQ(h.contents(service.record()->task.filePath()), QByteArray("encoded"));
+}
+
+namespace {
+
+/// A transcoding kit whose probe answers a moment later, as a real one does, and that notes
+/// whether each encode found its mask file.
+class SlowProbeKit final : public downloader::TranscodingKit
+{
+public:
+    tolvex::testing::FakeKit fake;
+    QList<bool> maskFound;
+
+    state::Task<downloader::TranscodingResult> runFfprobe(QStringList arguments) override
+    {
+        co_await state::delay(m_clock, std::chrono::milliseconds(20));
+        co_return co_await fake.runFfprobe(std::move(arguments));
+    }
+    state::Task<downloader::TranscodingResult> runFfmpeg(QStringList arguments) override
+    {
+        maskFound.append(QFileInfo::exists(arguments.at(4)));
+        co_return co_await fake.runFfmpeg(std::move(arguments));
+    }
+
+private:
+    state::SystemClock m_clock;
+};
+
+/// Runs the service signed out until both tasks are complete, their burn-ins left pending.
+void completeSignedOut(ManagerHarness &h, const QStringList &paths)
+{
+    ServiceHarness first(optionsIn(h.dir.path(), std::chrono::hours(1)),
+        std::make_shared<tolvex::testing::FakeKit>(), h.dir.path(), answering(mosaicText()));
+    first.setSignedIn(false);
+    for (const QString &path : paths)
+        ASSERT_TRUE(runTask(first.service->startDownload(fileVo(h.hub.origin().toString() + path), {}, {})));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto records = runTask(first.manager->allRecords());
+        return records && records->size() == paths.size()
+            && std::all_of(records->cbegin(), records->cend(),
+                [](const auto &record) { return record.status == DownloadStatus::Complete; });
+    }));
+}
+
+} // namespace
+
+// The start-up clean-up takes every mask file in the folder: no job of the new run has one yet.
+TEST(VideoDownloadService, startUpCleanUp_endsBeforeTheFirstBurnInStarts)
+{
+    ManagerHarness h;
+    completeSignedOut(h, {QStringLiteral("/files/T1.mp4"), QStringLiteral("/files/T2.mp4")});
+    auto kit = std::make_shared<SlowProbeKit>();
+    ServiceHarness next(
+        optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+    ASSERT_TRUE(waitUntil([&] { return kit->maskFound.size() == 2 && next.service->mosaicIdle(); }));
+    EXPECT_EQ(kit->maskFound, (QList<bool> {true, true}));
+    const auto records = runTask(next.manager->allRecords());
+    for (const auto &record : *records)
+        EXPECT_EQ(record.mosaic, MosaicState::Done) << record.task.filename.toStdString();
+}
+
+// What a run that ends after the burnt-in output took the download's place, or just before, leaves
+// in the database: the next start finishes that burn-in without encoding the file again.
+TEST(VideoDownloadService, aBurnInCutOffWhileReplacingTheDownload_neverEncodesAgain)
+{
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced);
+        ManagerHarness h;
+        auto kit = std::make_shared<tolvex::testing::FakeKit>();
+        std::optional<downloader::TaskRecord> beforeDone;
+        {
+            ServiceHarness first(
+                optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+            QObject::connect(first.manager.get(), &downloader::DownloadManager::recordWritten,
+                [&](const downloader::TaskRecord &record) {
+                    if (record.mosaic != MosaicState::Done)
+                        beforeDone = record;
+                });
+            ASSERT_TRUE(runTask(first.service->startDownload(
+                fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
+            ASSERT_TRUE(
+                waitUntil([&] { return first.record() && first.record()->mosaic == MosaicState::Done; }));
+            // The run ends before its last write.
+            ASSERT_TRUE(runTask(first.manager->setMosaicState(beforeDone->task.taskId, beforeDone->mosaic)));
+        }
+        const QString video = beforeDone->task.filePath();
+        if (!replaced) {
+            // The output is whole beside the download, which is still as downloaded.
+            QFile::rename(video,
+                downloader::VideoMosaicProcessor::outputPath(video, QStringLiteral("1700000000000_7")));
+            QFile raw(video);
+            ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+            raw.write(h.served);
+        }
+        ServiceHarness next(
+            optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
+        ASSERT_TRUE(waitUntil([&] {
+            return next.record() && next.record()->mosaic != beforeDone->mosaic && next.service->mosaicIdle();
+        }));
+        EXPECT_EQ(next.record()->mosaic, MosaicState::Done);
+        EXPECT_EQ(kit->encodes.size(), 1) << "encoded once, in the first run";
+        EXPECT_EQ(h.contents(video), QByteArray("encoded"));
+        EXPECT_EQ(filesIn(QFileInfo(video).absolutePath()), QStringList {QFileInfo(video).fileName()});
+    }
 }
 
 namespace {

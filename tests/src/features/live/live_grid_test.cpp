@@ -98,7 +98,6 @@ TEST(LayoutCanvasGeometryTest, pointer_countsHoverAndSelection)
     EXPECT_NEAR(canvas.cellHeight, 23.7, 1e-9);
     EXPECT_NEAR(canvas.areaWidth(), 692, 1e-9);
     EXPECT_NEAR(canvas.areaHeight(), 9 * 23.7 + 32, 1e-9);
-    EXPECT_EQ(canvas.cellRect(1, 1), QRectF(43.5, 27.7, 39.5, 23.7));
     struct Case
     {
         QPointF at;

@@ -5,23 +5,30 @@
 #include "live_root_view_fixture.h"
 
 #include "core/media/release_queue.h"
+#include "core/media/video_view.h"
+#include "features/devices/application/device_records.h"
 #include "features/live/application/live_channel_selection.h"
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 #include "features/live/application/mpv_live_player.h"
 #include "features/live/presentation/manager/live_cell_model.h"
 #include "features/devices/application/device_selection.h"
+#include "features/mosaic/application/mosaic_config.h"
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
 #include "features/mosaic/presentation/mosaic_overlay.h"
 #include "features/settings/application/app_locale.h"
 #include "support/debug_lines.h"
+#include "support/failure_rules.h"
 #include "support/replay_hub.h"
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+
+#include <cmath>
 
 using namespace tolvex;
 using harness::click;
@@ -98,6 +105,113 @@ protected:
         container().overrideWithValue(live::livePlayerFactoryProvider,
             std::shared_ptr<live::LivePlayerFactory>(std::make_shared<live::MpvLivePlayerFactory>(
                 std::make_shared<media::ReleaseQueue>(), live::LiveWatchdog{.firstFrame = 10min, .stall = 10min})));
+    }
+    /// Goes to Replay and opens the card of the selected channel's first recording today.
+    bool openFirstRecording()
+    {
+        router()->go(QStringLiteral("/replay"));
+        const auto firstRow = [&] {
+            return findItem(view(), [](QQuickItem *item) {
+                return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem")
+                    && item->property("index").toInt() == 0;
+            });
+        };
+        return QTest::qWaitFor([&] { return firstRow() != nullptr; }, 15'000) && click(firstRow());
+    }
+    /// Saves grid as the device's mosaic; false when the save fails.
+    bool saveMosaic(const mosaic::MosaicGrid &grid)
+    {
+        const auto keepSaving = container().listen(mosaic::mosaicSettingsScreenControllerProvider, [](const auto &) {});
+        container().notifier(mosaic::mosaicSettingsScreenControllerProvider).save(mosaic::DeviceMosaicConfig(kImei, {grid}));
+        const auto saved = [&] { return container().read(mosaic::mosaicSettingsScreenControllerProvider); };
+        return QTest::qWaitFor([&] { return !saved().isLoading(); }, 10'000) && saved().isData();
+    }
+    /// The device's information retried as the application retries it, only sooner; before its
+    /// first use.
+    void retryInfoSoon()
+    {
+        ASSERT_FALSE(container().contains(devices::deviceExpandInfoProvider(kImei)));
+        using ExpandInfo = std::optional<hub::ApiDeviceExpandConfigVo>;
+        container().overrideWith(devices::deviceExpandInfoProvider,
+            state::Family<state::AsyncProvider<ExpandInfo>, QString>(
+                [](state::Ref &ref, QString imei) { return devices::deviceExpandInfoProvider(imei).create()(ref); },
+                {.retry = [](int retry, std::exception_ptr) -> std::optional<std::chrono::milliseconds> {
+                    if (retry > 3)
+                        return std::nullopt;
+                    return std::chrono::milliseconds(100);
+                }}));
+    }
+    /// A mosaic that cannot be read fails at once, without the application's retries.
+    void failMosaicWithoutRetry()
+    {
+        container().overrideWith(mosaic::mosaicConfigProvider,
+            state::Family<state::AsyncProvider<mosaic::DeviceMosaicConfig>, QString>(
+                [](state::Ref &ref, QString imei) { return mosaic::mosaicConfigProvider(imei).create()(ref); },
+                {.retry = state::noRetry}));
+    }
+    /// Every request for the device's information fails with HTTP 500 from now on.
+    void failInfoForGood()
+    {
+        hub.addFailure(tolvex::testing::failure(QStringLiteral("/gps/v2/openapi/device/expand/info"),
+                                                testhub::FailureMode::Status, [](auto &rule) { rule.persistent = true; }));
+    }
+    QQuickItem *editor()
+    {
+        return findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"MediaMosaicSettingsScreen");
+        });
+    }
+    /// Opens the mosaic editor with the Mosaic action of player, shown under the pointer.
+    bool openEditorFrom(QQuickItem *player)
+    {
+        if (!player)
+            return false;
+        QTest::mouseMove(&window, player->mapToScene(QPointF(player->width() / 2, player->height() / 2)).toPoint());
+        if (!QTest::qWaitFor([&] { return byAccessibleName("Mosaic") != nullptr; }, 5000))
+            return false;
+        QTest::qWait(300);
+        return click(byAccessibleName("Mosaic")) && QTest::qWaitFor([&] { return editor() != nullptr; }, 5000);
+    }
+    bool editorShowsFailure(const char *text)
+    {
+        return findItem(editor(), [&](QQuickItem *item) {
+            return item->property("text").toString().contains(QLatin1String(text));
+        }) != nullptr;
+    }
+    bool closeEditor()
+    {
+        return click(findItem(editor(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"DialogCloseButton");
+        })) && QTest::qWaitFor([&] { return editor() == nullptr; }, 5000);
+    }
+    /// How many cells of overlay's picture area the window shows in more than one colour, each
+    /// looked at inside a margin of two pixels: none where the picture is pixelated cell by cell.
+    /// Only the rows of the upper half below the top edge are looked at: chips and controls lie
+    /// over the picture along its edges, and an error label at its centre.
+    int unevenCells(const mosaic::MosaicOverlay &overlay)
+    {
+        const QImage shot = window.grabWindow();
+        const QRectF area = overlay.mapRectToScene(overlay.pictureArea());
+        const double width = area.width() / mosaic::MosaicGrid::kColumns;
+        const double height = area.height() / mosaic::MosaicGrid::kRows;
+        int uneven = 0;
+        for (int row = 4; row < 14; ++row) {
+            for (int column = 0; column < mosaic::MosaicGrid::kColumns; ++column) {
+                const int left = int(std::ceil(area.x() + column * width + 2));
+                const int top = int(std::ceil(area.y() + row * height + 2));
+                const QColor first = shot.pixelColor(left, top);
+                bool flat = true;
+                for (int y = top; flat && y < int(area.y() + (row + 1) * height - 2); ++y) {
+                    for (int x = left; flat && x < int(area.x() + (column + 1) * width - 2); ++x) {
+                        const QColor colour = shot.pixelColor(x, y);
+                        flat = std::abs(colour.red() - first.red()) <= 3 && std::abs(colour.green() - first.green()) <= 3
+                            && std::abs(colour.blue() - first.blue()) <= 3;
+                    }
+                }
+                uneven += flat ? 0 : 1;
+            }
+        }
+        return uneven;
     }
     void screenshot(const QString &name)
     {
@@ -401,6 +515,51 @@ TEST_F(LiveScreensFlowTest, frozenPicture_coveredAsBuffering_untilThePicturesCom
     EXPECT_EQ(liveRequests().size(), 1);
 }
 
+// A channel whose live address is an RTMP server's plays in its cell within five seconds.
+TEST_F(LiveScreensFlowTest, rtmpAddress_playsInTheCell)
+{
+    testhub::RtmpSource source;
+    ASSERT_EQ(source.start(live::testing::liveMediaPath()), QString());
+    hub.service().setLiveAddress(source.address().toString());
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    QElapsedTimer sinceAdded;
+    sinceAdded.start();
+    add(1);
+    const QString pictureName = QStringLiteral("live-preview-player-") + source.address().toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *picture = qobject_cast<media::VideoView *>(byName(pictureName));
+        return picture && picture->hasFrame();
+    }, 5000)) << "after " << sinceAdded.elapsed() << " ms";
+    EXPECT_FALSE(showsText(view(), "Connection failed after 5 retries"));
+    screenshot("live-rtmp-en-US");
+}
+
+// A stream whose first picture is late is waited for under the buffering cover, not given up.
+TEST_F(LiveScreensFlowTest, latePicture_coveredAsBuffering_untilItComes)
+{
+    container().overrideWithValue(live::livePlayerFactoryProvider,
+        std::shared_ptr<live::LivePlayerFactory>(std::make_shared<live::MpvLivePlayerFactory>(
+            std::make_shared<media::ReleaseQueue>(), live::LiveWatchdog{.firstFrame = std::chrono::seconds(1)})));
+    hub.liveStreams().setSettings({.answerDelayMs = 6000});
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    ASSERT_TRUE(waitForText("Buffering..."));
+    EXPECT_TRUE(showsText(view(), "Waiting for new streaming data."));
+    EXPECT_FALSE(showsText(view(), "Connecting to streaming server."));
+    screenshot("live-late-picture-en-US");
+    const auto picture = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return item->objectName().startsWith(QLatin1String("live-preview-player-")) && item->isVisible();
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture() != nullptr; }, 15'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Buffering..."); }, 5000));
+    EXPECT_FALSE(showsText(view(), "Connection failed after 5 retries"));
+    EXPECT_EQ(streamsOpened(), 1);
+}
+
 // A mosaic save computes the device's channels again: the cells keep their channel, and with it
 // their picture and chips, the whole time.
 TEST_F(LiveScreensFlowTest, mosaicSave_cellsKeepTheirChannelThroughout)
@@ -509,15 +668,7 @@ TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andThe
     router()->pop();
 
     // The card of the channel's first recording today, with the same cells over its picture.
-    router()->go(QStringLiteral("/replay"));
-    const auto firstRow = [&] {
-        return findItem(view(), [](QQuickItem *item) {
-            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayItem")
-                && item->property("index").toInt() == 0;
-        });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRow() != nullptr; }, 15'000));
-    ASSERT_TRUE(click(firstRow()));
+    ASSERT_TRUE(openFirstRecording());
     const auto playing = [&] {
         QQuickItem *card = byName(QStringLiteral("replay_player_%1_1").arg(kImei));
         QObject *player = card ? card->property("player").value<QObject *>() : nullptr;
@@ -528,6 +679,97 @@ TEST_F(LiveScreensFlowTest, storedMosaic_coversTheLiveAndTheReplayPicture_andThe
     EXPECT_TRUE(QTest::qWaitFor([&] { return overlayOf("/replay") != nullptr; }, 10'000));
     QTest::qWait(2500);
     screenshot("mosaic-replay-en-US");
+}
+
+// The device's information failing for good while the editor is open over a masked live cell:
+// the editor ends on its error once the retries give up, the application goes on, and once the
+// service answers again the editor opens normally.
+TEST_F(LiveScreensFlowTest, mosaicEditorOverAMaskedCell_infoFailingForGood_showsItsErrorAndGoesOn)
+{
+    retryInfoSoon();
+    mosaic::MosaicGrid grid = mosaic::MosaicGrid::empty(1).copy();
+    for (int x = 20; x < 44; ++x)
+        grid.setCell(x, 12, true);
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    ASSERT_TRUE(saveMosaic(grid));
+    add(1);
+    const auto overlay = [&] { return qobject_cast<mosaic::MosaicOverlay *>(byName("live-mosaic-" + kImei + "-1")); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay() && !overlay()->runs().isEmpty(); }, 15'000));
+
+    failInfoForGood();
+    ASSERT_TRUE(openEditorFrom(byName(cellName(1))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorShowsFailure("Failed to fetch device channel info"); }, 20'000));
+    // What the failure set going has run its course.
+    QTest::qWait(2000);
+    screenshot("mosaic-editor-failed-en-US");
+    ASSERT_TRUE(closeEditor());
+    QTest::qWait(1000);
+
+    // The service answers again: the editor opens normally, and the cell plays under its mask.
+    hub.reset();
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+    router()->push(QStringLiteral("/mosaic-settings"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && showsText(editor(), "Duplicate to same models"); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay() && !overlay()->runs().isEmpty(); }, 15'000));
+    EXPECT_FALSE(editorShowsFailure("Failed to fetch device channel info"));
+    EXPECT_TRUE(overlay() && overlay()->errorText().isEmpty());
+}
+
+// A refetch of a live cell's mosaic that fails (the editor reads it again on opening) leaves the
+// masked picture pixelated under the error.
+TEST_F(LiveScreensFlowTest, maskedLiveCell_refetchFails_staysPixelatedUnderTheError)
+{
+    failMosaicWithoutRetry();
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    ASSERT_TRUE(saveMosaic(mosaic::MosaicGrid::full(1)));
+    add(1);
+    const auto overlay = [&] { return qobject_cast<mosaic::MosaicOverlay *>(byName("live-mosaic-" + kImei + "-1")); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay() && overlay()->runs().size() == 36; }, 15'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unevenCells(*overlay()) == 0; }, 15'000)) << "not pixelated at first";
+
+    hub.service().setStoredMosaicText(kImei, QStringLiteral("@@not base64@@"));
+    ASSERT_TRUE(openEditorFrom(byName(cellName(1))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorShowsFailure("Error: "); }, 10'000));
+    ASSERT_TRUE(closeEditor());
+    ASSERT_TRUE(overlay());
+    EXPECT_TRUE(overlay()->errorText().startsWith(QLatin1String("Error: "))) << overlay()->errorText().toStdString();
+    EXPECT_TRUE(showsText(view(), overlay()->errorText()));
+    EXPECT_EQ(overlay()->runs().size(), 36);
+    QTest::qWait(500);
+    EXPECT_EQ(unevenCells(*overlay()), 0);
+    screenshot("mosaic-live-failed-refetch-en-US");
+}
+
+// A refetch of a replay card's mosaic that fails for good (the device's information answered
+// with errors) leaves the masked picture pixelated under the error.
+TEST_F(LiveScreensFlowTest, maskedReplayCard_refetchFails_staysPixelatedUnderTheError)
+{
+    retryInfoSoon();
+    const auto &media = tolvex::testing::ReplayFixture::get().media;
+    ASSERT_TRUE(media) << "ffmpeg could not make the replay recording";
+    hub.setReplayMedia(*media);
+    ASSERT_TRUE(saveMosaic(mosaic::MosaicGrid::full(1)));
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+    ASSERT_TRUE(openFirstRecording());
+    const auto card = [&] { return byName(QStringLiteral("replay_player_%1_1").arg(kImei)); };
+    const auto overlay = [&] {
+        return card() ? card()->findChild<mosaic::MosaicOverlay *>() : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay() && overlay()->runs().size() == 36; }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unevenCells(*overlay()) == 0; }, 20'000)) << "not pixelated at first";
+
+    failInfoForGood();
+    ASSERT_TRUE(openEditorFrom(card()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorShowsFailure("Failed to fetch device channel info"); }, 20'000));
+    ASSERT_TRUE(closeEditor());
+    ASSERT_TRUE(overlay());
+    EXPECT_FALSE(overlay()->errorText().isEmpty());
+    EXPECT_EQ(overlay()->runs().size(), 36);
+    QTest::qWait(500);
+    EXPECT_EQ(unevenCells(*overlay()), 0);
+    screenshot("mosaic-replay-failed-refetch-en-US");
 }
 
 TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)

@@ -8,6 +8,7 @@
 
 #include "testhub/flv_file.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -86,11 +87,15 @@ protected:
         m_releaseQueue->waitIdle();
     }
 
-    /// A player set up the way the live player state holder sets it up, then opened and played.
-    MpvLivePlayer &open(const QUrl &address, LiveWatchdog watchdog = {})
+    /// A player set up the way the live player state holder sets it up, with properties after
+    /// the state holder's, then opened and played.
+    MpvLivePlayer &open(const QUrl &address, LiveWatchdog watchdog = {},
+                        const QList<std::pair<QString, QString>> &properties = {})
     {
         auto player = std::make_shared<MpvLivePlayer>(address, m_starter, watchdog);
         applyLiveStreamOptions(*player);
+        for (const auto &[key, value] : properties)
+            player->setStreamProperty(key, value);
         auto volume = player->setVolume(0);
         volume.start([](std::exception_ptr) {});
         player->initialize();
@@ -172,6 +177,17 @@ TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
     EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
 }
 
+// An RTMP server's stream plays like the hub's HTTP-FLV streams.
+TEST_F(MpvLivePlayerTest, open_rtmpStream_firstFrameInTime)
+{
+    testhub::RtmpSource source;
+    ASSERT_EQ(source.start(testing::liveMediaPath()), QString());
+    MpvLivePlayer &player = open(source.address());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized || player.value().hasError(); }, kFirstFrameBoundMs));
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_EQ(player.videoSource()->frames()->latest().image.size(), QSize(640, 360));
+}
+
 TEST_F(MpvLivePlayerTest, open_deadAddress_reportsAnError)
 {
     QTcpServer closed;
@@ -242,7 +258,8 @@ TEST_F(MpvLivePlayerTest, freeze_defaultTimes_neverRecovering_bufferingThenFails
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
     const QList<LivePlayerValue> &reported = record(player);
     m_hub->liveStreams().setSettings({.stall = true});
-    const auto bound = LiveWatchdog{}.giveUp + 10s;
+    // The total reconnect time of the stream options.
+    const std::chrono::milliseconds bound = 60s + 10s;
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, int(bound.count())));
     const auto failed = std::find_if(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); });
     EXPECT_TRUE(std::any_of(reported.cbegin(), failed, [](const auto &value) { return value.buffering; }))
@@ -267,6 +284,52 @@ TEST_F(MpvLivePlayerTest, serverClosesStream_reconnectingIsBufferingUntilFFmpegG
     const auto failed = std::find_if(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); });
     EXPECT_TRUE(std::any_of(reported.cbegin(), failed, [](const auto &value) { return value.buffering; }));
     EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
+}
+
+// A first picture later than usual is waited for as buffering, and plays without an error.
+TEST_F(MpvLivePlayerTest, open_firstPictureLate_buffersThenPlays)
+{
+    m_hub->liveStreams().setSettings({.answerDelayMs = 4000});
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 1s});
+    const QList<LivePlayerValue> &reported = record(player);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized || player.value().hasError(); }, 15000));
+    EXPECT_TRUE(player.value().initialized);
+    EXPECT_TRUE(std::any_of(reported.cbegin(), reported.cend(), [](const auto &value) {
+        return value.buffering && !value.initialized;
+    })) << "the wait for the late picture was not reported as buffering";
+    EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); }))
+        << player.value().errorDescription.toStdString();
+}
+
+// The watchdog holds the stream to the total reconnect time of its options, which FFmpeg does
+// not know: a first picture that never comes is given up then.
+TEST_F(MpvLivePlayerTest, noFirstPicture_givenUpAtTheTotalReconnectTime)
+{
+    m_hub->liveStreams().setSettings({.stall = true});
+    QElapsedTimer waited;
+    waited.start();
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.firstFrame = 1s},
+                                 {{QStringLiteral("avio.reconnect_delay_total_max"), QStringLiteral("3")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, 9000));
+    // Within the timers' coarse precision.
+    EXPECT_GE(waited.elapsed(), 2500);
+    EXPECT_FALSE(player.value().initialized);
+}
+
+// The watchdog holds the stream to the reconnect count of its options, which FFmpeg does not
+// know: one more reconnect ends the stream, while FFmpeg itself would go on for 11 s.
+TEST_F(MpvLivePlayerTest, reconnectsBeyondTheCount_endTheStream)
+{
+    MpvLivePlayer &player = open(testing::streamUrl(*m_hub), {.stall = 30s},
+                                 {{QStringLiteral("avio.reconnect_max_retries"), QStringLiteral("1")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    m_hub->liveStreams().setSettings({.closeAfterMs = 1, .failOpens = 1000});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, 20000));
+    EXPECT_LT(sinceClose.elapsed(), 6000);
+    EXPECT_TRUE(player.value().errorDescription.contains(QLatin1String("after 1 reconnects")))
+        << player.value().errorDescription.toStdString();
 }
 
 TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)

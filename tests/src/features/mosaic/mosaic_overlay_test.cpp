@@ -107,6 +107,15 @@ protected:
         m_stored = std::move(stored);
         m_container.invalidate(devices::deviceExpandInfoProvider);
     }
+    /// A configuration that fails fails at once, without the retries of the application.
+    void failWithoutRetry()
+    {
+        m_container.overrideWith(mosaicConfigProvider, state::Family<state::AsyncProvider<DeviceMosaicConfig>, QString>(
+                                                           [](state::Ref &ref, QString imei) {
+                                                               return mosaicConfigProvider(imei).create()(ref);
+                                                           },
+                                                           {.retry = state::noRetry}));
+    }
     /// A window with a video view of size under an overlay of the same, kOffset from the window's
     /// origin, where a node drawn without the items' position would land.
     void show(QSize size)
@@ -199,11 +208,7 @@ TEST_F(MosaicOverlayTest, failedConfiguration_showsItsErrorAndNoCells)
     MosaicOverlay overlay;
     overlay.setImei(kImei);
     overlay.setChannelId(kChannel);
-    m_container.overrideWith(mosaicConfigProvider, state::Family<state::AsyncProvider<DeviceMosaicConfig>, QString>(
-                                                       [](state::Ref &ref, QString imei) {
-                                                           return mosaicConfigProvider(imei).create()(ref);
-                                                       },
-                                                       {.retry = state::noRetry}));
+    failWithoutRetry();
     overlay.attach(m_container);
     ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !overlay.errorText().isEmpty(); }));
     EXPECT_TRUE(overlay.errorText().startsWith(QStringLiteral("Error: "))) << overlay.errorText().toStdString();
@@ -283,6 +288,37 @@ TEST_P(OverlayPicture, oneCell_isFlatAndTintedWhileTheRestIsUntouched)
         EXPECT_TRUE(tinted(after.pixelColor(inside))) << "the new cell at " << inside.x() << "," << inside.y();
     for (const QPoint outside : {QPoint(49, 35), QPoint(60, 35), QPoint(15, 5)})
         EXPECT_FALSE(tinted(after.pixelColor(outside))) << "beside it at " << outside.x() << "," << outside.y();
+}
+
+// A refetch that fails keeps the last known mask drawn under its error: a passing fault never
+// uncovers the marked cells. Without a mask ever loaded, the failure shows its error alone.
+TEST_P(OverlayPicture, failedRefetch_keepsTheLastMaskUnderTheError)
+{
+    failWithoutRetry();
+    store(storedText(oneCell()));
+    show(QSize(640, 360));
+    m_overlay->setShaderAllowed(GetParam());
+    publish(pattern(QSize(640, 360)));
+    ASSERT_TRUE(configured());
+    const auto cellIsFlat = [&] {
+        const QImage shot = picture();
+        return shot.pixelColor(0, 0) == shot.pixelColor(9, 9) && shot.pixelColor(9, 0) == shot.pixelColor(0, 9);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(cellIsFlat, 5000));
+
+    store("@@not base64@@");
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !m_overlay->errorText().isEmpty(); }));
+    EXPECT_TRUE(m_overlay->errorText().startsWith(QStringLiteral("Error: "))) << m_overlay->errorText().toStdString();
+    EXPECT_EQ(m_overlay->runs(), (QList<CellRun>{{0, 0, 0}}));
+    QTest::qWait(300);
+    EXPECT_TRUE(cellIsFlat()) << "the marked cell shows the picture";
+
+    MosaicOverlay neverLoaded;
+    neverLoaded.setImei(QStringLiteral("D2"));
+    neverLoaded.setChannelId(kChannel);
+    neverLoaded.attach(m_container);
+    ASSERT_TRUE(tolvex::testing::waitUntil([&] { return !neverLoaded.errorText().isEmpty(); }));
+    EXPECT_TRUE(neverLoaded.runs().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ShaderAndCopy, OverlayPicture, ::testing::Values(true, false),

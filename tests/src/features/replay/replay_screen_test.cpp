@@ -224,14 +224,14 @@ TEST_F(ReplayScreenTest, datePicker_rangeOfTheLastYearAndTheInitialDayKeptInIt)
     picker.open();
     EXPECT_TRUE(picker.highlighted());
     EXPECT_EQ(picker.label(), "Tue, Mar 4, 2025");
-    EXPECT_EQ(picker.initialDate(), kToday.addDays(-3));
+    EXPECT_EQ(picker.initialDay(), QVariantList({2025, 2, 4}));
     EXPECT_EQ(picker.firstDay(), QVariantList({2024, 2, 7})) << "365 days of 24 hours back";
     EXPECT_EQ(picker.lastDay(), QVariantList({2025, 2, 7}));
 
     // A day that was the first a while ago lies before the range now.
     container.notifier(replayDateControllerProvider).set(QDateTime(kToday.addDays(-400), QTime(12, 0)));
     picker.open();
-    EXPECT_EQ(picker.initialDate(), QDate(2024, 3, 7));
+    EXPECT_EQ(picker.initialDay(), QVariantList({2024, 2, 7}));
 
     picker.pick(2025, 2, 7);
     EXPECT_EQ(container.read(replayDateControllerProvider).date(), kToday);

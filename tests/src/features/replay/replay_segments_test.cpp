@@ -1,11 +1,14 @@
 #include "features/replay/application/replay_segments.h"
 #include "features/replay/domain/replay_sort.h"
+#include "features/replay/presentation/manager/replay_segment_rows.h"
 #include "src/features/devices/fleet_fixture.h"
 #include "support/failure_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+
+#include <algorithm>
 
 using namespace tolvex;
 using namespace tolvex::replay;
@@ -65,8 +68,9 @@ TEST_F(ReplaySegmentsTest, replays_dayOfTheWallClock_asksForTheWholeLocalDayAndL
 
     const ReplaySegments segments = list->last().value();
     ASSERT_GE(segments.size(), 2);
-    EXPECT_EQ(sortedForDisplay(segments, ReplaySort::descending), segments)
-        << "the service lists the day oldest first, the holder newest first";
+    EXPECT_TRUE(std::is_sorted(segments.begin(), segments.end(), [](const auto &a, const auto &b) {
+        return shownBefore(a, b, ReplaySort::descending);
+    })) << "the service lists the day oldest first, the holder newest first";
 
     container.notifier(replayDateControllerProvider).set(QDateTime(kDay.addDays(-1), QTime(9, 0)));
     ASSERT_TRUE(settle([&] { return requests(kHistoryList) == 2 && list->last().isData(); }));
@@ -120,7 +124,7 @@ TEST_F(ReplaySegmentsTest, selectedItem_perChannel_sameChoiceChangesNothingAndIs
     EXPECT_FALSE(chosen->last().has_value()) << "the choice left behind was discarded";
 }
 
-TEST(ReplaySortTest, sortedForDisplay_byStartText_absentCountsAsEmpty)
+TEST(ReplaySortTest, rows_byStartText_absentCountsAsEmpty)
 {
     const hub::ApiVideoHistoryVo a = segment(QStringLiteral("2025-03-07 08:00:00"));
     const hub::ApiVideoHistoryVo b = segment(QStringLiteral("2025-03-07 09:00:00"));
@@ -138,8 +142,23 @@ TEST(ReplaySortTest, sortedForDisplay_byStartText_absentCountsAsEmpty)
         {{b, none, a}, ReplaySort::ascending, {none, a, b}},
         {{b, none, a}, ReplaySort::descending, {b, a, none}},
     };
-    for (const Case &item : cases)
-        EXPECT_EQ(sortedForDisplay(item.input, item.sort), item.shown);
+    const auto shown = [](const ReplaySegmentRows &rows) {
+        ReplaySegments segments;
+        for (const ReplaySegmentRows::Row &row : rows.rows())
+            segments.append(row.segment);
+        return segments;
+    };
+    for (const Case &item : cases) {
+        ReplaySegmentRows filled;
+        filled.setSegments(item.input, item.sort);
+        EXPECT_EQ(shown(filled), item.shown);
+        // The same order reached by a change of order on rows shown the other way.
+        ReplaySegmentRows resorted;
+        resorted.setSegments(
+            item.input, item.sort == ReplaySort::ascending ? ReplaySort::descending : ReplaySort::ascending);
+        resorted.setSort(item.sort);
+        EXPECT_EQ(shown(resorted), item.shown);
+    }
 }
 
 } // namespace

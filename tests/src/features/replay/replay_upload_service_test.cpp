@@ -3,6 +3,7 @@
 #include "features/replay/application/replay_upload_tasks.h"
 #include "src/features/devices/fleet_fixture.h"
 #include "support/failure_rules.h"
+#include "tolvex/hub/response_conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
         service = container.read(replayUploadServiceProvider);
     }
 
-    /// What an operation ended in: "ok", the failure's text, or "raised" for another failure.
+    /// What an operation ended in: "ok", or the text of its refusal or of the undecodable answer.
     QString outcome(const QString &path)
     {
         try {
@@ -52,8 +53,8 @@ protected:
             return QStringLiteral("ok");
         } catch (const PlainException &refused) {
             return refused.toString();
-        } catch (...) {
-            return QStringLiteral("raised");
+        } catch (const hub::ResponseConversionError &undecodable) {
+            return QString::fromUtf8(undecodable.what());
         }
     }
 
@@ -105,7 +106,9 @@ TEST_F(ReplayUploadServiceTest, operations_outcomeOfEachKindOfAnswer)
         {"5xx", [](const QString &path) { return failure(path, FailureMode::Status, [](auto &r) { r.status = 503; }); },
          {create, list, stop, remove}},
         {"a body that is not JSON", [](const QString &path) { return failure(path, FailureMode::Malformed); },
-         {"raised", "raised", "raised", "raised"}},
+         {"The answer is a text, not a ApiTaskResultString.",
+          "The answer is a text, not a CommonResultPageResultApiVideoHistoryFileVo.",
+          "The answer is a text, not a CommonResult.", "The answer is a text, not a CommonResult."}},
     };
     const QString paths[] = {kUpload, kList, kStop, kDelete};
     for (const Case &c : cases) {

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <map>
 
 using namespace tolvex;
@@ -218,3 +221,36 @@ TEST(SettingsPreferenceStoreTest, setText_writableFile_readsBackAndUnwritablePat
 }
 
 } // namespace
+
+namespace {
+
+const char *const kSystemLocaleChild = "TOLVEX_SYSTEM_LOCALE_CHILD";
+
+} // namespace
+
+// Not a test of its own: prints the system locale as the child that the test below starts sees it.
+TEST(SystemLocaleChild, run)
+{
+    if (!qEnvironmentVariableIsSet(kSystemLocaleChild))
+        GTEST_SKIP() << "runs only as a child of the system locale test";
+    state::Container container;
+    std::printf("system locale: %s\n", qPrintable(container.read(systemLocaleProvider).toString()));
+}
+
+// The formatting locale of an English-speaking region, Turkish preferred: Turkish it is.
+TEST(SystemLocale, isTheFirstPreferredLanguage_notTheFormattingLocale)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("tr_TR:en_GB"));
+    environment.insert(QString::fromLatin1(kSystemLocaleChild), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SystemLocaleChild.run")});
+    ASSERT_TRUE(child.waitForFinished(30'000));
+    EXPECT_TRUE(QString::fromLocal8Bit(child.readAllStandardOutput())
+                    .contains(QStringLiteral("system locale: tr_TR")));
+}

@@ -49,11 +49,3 @@ QList<LocaleId> AppLocalizationDelegate::supportedLocales() const
         {QStringLiteral("zh"), std::nullopt, QStringLiteral("CN")},
     };
 }
-
-bool AppLocalizationDelegate::isSupported(const LocaleId &locale) const
-{
-    const auto locales = supportedLocales();
-    return std::any_of(locales.begin(), locales.end(), [&locale](const LocaleId &supported) {
-        return supported.languageCode == locale.languageCode;
-    });
-}

@@ -47,9 +47,5 @@ class AppLocalizationDelegate
 public:
     /// US English (en, US), Turkish (tr, no country), Simplified Chinese (zh, CN), in this order.
     QList<LocaleId> supportedLocales() const;
-    /// True when the language code is one of the supported locales'; country and script are not
-    /// looked at.
-    bool isSupported(const LocaleId &locale) const;
     S *load(const LocaleId &locale) const { return S::load(locale); }
-    bool shouldReload(const AppLocalizationDelegate &) const { return false; }
 };

@@ -44,9 +44,10 @@ Item {
     }
     // The covers below are made only while they show: a grid keeps dozens of cells playing, and
     // each cover it held hidden would be built, laid out at every resize and torn down with it.
+    // Also over the wait for a first picture that is late.
     Loader {
         anchors.fill: parent
-        active: picture.visible && model.buffering
+        active: model.buffering && model.state !== LivePlayerViewModel.Failed
         sourceComponent: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.54)
             LiveLoadingView {
@@ -60,7 +61,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: model.state === LivePlayerViewModel.Connecting
+        active: model.state === LivePlayerViewModel.Connecting && !model.buffering
         sourceComponent: LiveLoadingView {
             topInset: root.topInset
             bottomInset: root.bottomInset

@@ -55,7 +55,6 @@ public:
     QVariantList firstDay() const { return parts(m_range.first); }
     QVariantList lastDay() const { return parts(m_range.last); }
     QVariantList initialDay() const { return parts(m_initial); }
-    QDate initialDate() const { return m_initial; }
 
     /// Takes the range from the current instant, as the picker opens.
     Q_INVOKABLE void open();

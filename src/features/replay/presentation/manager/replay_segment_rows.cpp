@@ -20,13 +20,6 @@ QString unknown()
     return state::requireNonNull(S::current(), "the localization object")->commonUnknown();
 }
 
-/// The row's start time, read in place: the sort compares it many times over.
-const QString &startTimeOf(const ReplaySegmentRows::Row &row)
-{
-    static const QString none;
-    return row.segment.startTime ? *row.segment.startTime : none;
-}
-
 } // namespace
 
 ReplaySegmentTexts replaySegmentTexts(const hub::ApiVideoHistoryVo &segment)
@@ -48,10 +41,10 @@ ReplaySegmentTexts replaySegmentTexts(const hub::ApiVideoHistoryVo &segment)
 
 void sortRows(QList<ReplaySegmentRows::Row> &rows, ReplaySort sort)
 {
-    std::stable_sort(rows.begin(), rows.end(), [sort](const ReplaySegmentRows::Row &a, const ReplaySegmentRows::Row &b) {
-        const int order = startTimeOf(a).compare(startTimeOf(b));
-        return sort == ReplaySort::ascending ? order < 0 : order > 0;
-    });
+    std::stable_sort(
+        rows.begin(), rows.end(), [sort](const ReplaySegmentRows::Row &a, const ReplaySegmentRows::Row &b) {
+            return shownBefore(a.segment, b.segment, sort);
+        });
 }
 
 int ReplaySegmentRows::rowCount(const QModelIndex &parent) const

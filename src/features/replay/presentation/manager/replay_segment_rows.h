@@ -70,7 +70,7 @@ private:
     std::optional<hub::ApiVideoHistoryVo> m_selected;
 };
 
-/// rows ordered as sortedForDisplay() orders their segments.
+/// rows ordered by shownBefore() of their segments; rows of equal start times keep their order.
 void sortRows(QList<ReplaySegmentRows::Row> &rows, ReplaySort sort);
 
 } // namespace tolvex::replay

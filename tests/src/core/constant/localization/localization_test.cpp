@@ -220,20 +220,9 @@ TEST(AppLocalizationDelegateTest, supportedLocales_order_englishTurkishChinese)
     for (const LocaleId &locale : delegate.supportedLocales())
         names.append(locale.toString());
     EXPECT_EQ(names, (QStringList{"en_US", "tr", "zh_CN"}));
-    EXPECT_FALSE(delegate.shouldReload(delegate));
     S *loaded = delegate.load(kTurkish);
     EXPECT_EQ(loaded, S::current());
     EXPECT_EQ(intl::defaultLocale(), QStringLiteral("tr"));
-}
-
-TEST(AppLocalizationDelegateTest, isSupported_locale_looksAtLanguageOnly)
-{
-    const AppLocalizationDelegate delegate;
-    EXPECT_TRUE(delegate.isSupported({"en", std::nullopt, "GB"}));
-    EXPECT_TRUE(delegate.isSupported({"zh", "Hant", "TW"}));
-    EXPECT_TRUE(delegate.isSupported(kTurkish));
-    EXPECT_FALSE(delegate.isSupported({"de", std::nullopt, std::nullopt}));
-    EXPECT_FALSE(delegate.isSupported({"de", std::nullopt, "US"}));
 }
 
 } // namespace

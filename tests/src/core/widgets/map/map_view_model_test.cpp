@@ -1,11 +1,14 @@
 #include "core/constant/localization/generated/l10n.h"
 #include "core/widgets/map/map_view_model.h"
+#include "core/widgets/map/web_engine_sandbox.h"
 
 #include "fake_map_page.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <unistd.h>
 
 using tolvex::map::MapStyle;
 using tolvex::map::MapViewModel;
@@ -122,6 +125,49 @@ TEST_F(MapViewModelTest, errors_fatalShownSourceOnlyLogged_reloadClearsAndReplay
     page.commands.clear();
     page.report({{"type", "ready"}});
     EXPECT_EQ(page.ofType("init").size(), 1u);
+}
+
+TEST(WebEngineSandbox, refusesToStart_onlyAsRootWithTheSandboxOn)
+{
+    const struct
+    {
+        unsigned user;
+        QStringList environment;
+        QStringList arguments;
+        bool refuses;
+    } cases[] = {
+        {1000, {}, {}, false},
+        {0, {QStringLiteral("HOME=/root")}, {QStringLiteral("app")}, true},
+        {0, {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")}, {}, false},
+        {0, {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS=--ignore-gpu-blocklist --no-sandbox")}, {}, false},
+        {0, {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS=--ignore-gpu-blocklist")}, {}, true},
+        {0, {}, {QStringLiteral("app"), QStringLiteral("--no-sandbox")}, false},
+        {0, {QStringLiteral("OTHER=--no-sandbox")}, {}, true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(tolvex::map::webEngineRefusesToStart(c.user, c.environment, c.arguments), c.refuses)
+            << c.user << " " << c.environment.join(u' ').toStdString() << " "
+            << c.arguments.join(u' ').toStdString();
+    }
+}
+
+// Where the web engine would end the process, the map shows why and never loads its page.
+TEST(MapViewModelAsRoot, withTheSandboxOn_failsWithItsReason_andAReloadKeepsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs only as root";
+    S::load(LocaleId {"en", std::nullopt, "US"});
+    const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    VirtualClock clock;
+    MapViewModel map {clock};
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+    EXPECT_FALSE(map.pageCanStart());
+    EXPECT_TRUE(map.errorText().startsWith(QStringLiteral("The map cannot run as the root user")));
+    QSignalSpy url(&map, &MapViewModel::pageUrlChanged);
+    map.reload();
+    EXPECT_EQ(url.count(), 0);
+    EXPECT_FALSE(map.errorText().isEmpty());
 }
 
 TEST_F(MapViewModelTest, rendererTerminated_catalogueTextFollowingALanguageSwitch)

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <memory>
 
+#include <unistd.h>
+
 using tolvex::map::MapStyle;
 using tolvex::map::MapViewModel;
 using Json = nlohmann::ordered_json;
@@ -47,6 +49,38 @@ Json marker(const std::string &key, const std::string &name, double lat, double 
     return {{"type", "Feature"}, {"geometry", {{"type", "Point"}, {"coordinates", {lon, lat}}}},
         {"properties", {{"key", key}, {"name", name}, {"color", "rgba(46,125,50,1)"}, {"colorHalf", "rgba(46,125,50,0.5)"},
                            {"textColor", "#1b5e20"}}}};
+}
+
+// First, before any web engine runs in this process: as root with the sandbox on, the view shows
+// why there is no map instead of starting the engine, which would end the process.
+TEST(MapViewAsRoot, withTheSandboxOn_showsWhyAndStartsNoPage)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs only as root";
+    const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    MapViewModel map;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(kScene, QUrl(QStringLiteral("qrc:/map_view_test/Scene.qml")));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(&map)}})));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    QQuickWindow window;
+    window.resize(1280, 800);
+    root->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(500);
+    auto *error = root->findChild<QQuickItem *>(QStringLiteral("mapErrorView"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->property("title").toString().contains(QStringLiteral("cannot run as the root user")))
+        << error->property("title").toString().toStdString();
+    EXPECT_EQ(root->findChild<QQuickItem *>(QStringLiteral("mapWebView")), nullptr);
+    window.grabWindow().save(QStringLiteral("/tmp/tolvex_map_view_root.png"));
 }
 
 class MapViewTest : public ::testing::Test

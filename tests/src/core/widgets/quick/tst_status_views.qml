@@ -8,8 +8,8 @@ Item {
     width: 600
     height: 700
 
-    Component { id: emptyComponent; EmptyView { anchors.fill: parent; defaultTitle: "No items found" } }
-    Component { id: loadingComponent; LoadingView { anchors.fill: parent; defaultTitle: "Loading..." } }
+    Component { id: emptyComponent; EmptyView { anchors.fill: parent } }
+    Component { id: loadingComponent; LoadingView { anchors.fill: parent } }
     Component { id: headerComponent; ScreenHeader { width: 600; title: "Live" } }
     Component { id: iconComponent; LoadingIcon { size: 12 } }
     Component { id: logoComponent; AppLogo {} }
@@ -52,7 +52,7 @@ Item {
         }
 
         function test_emptyView_buttons(data) {
-            const view = createTemporaryObject(emptyComponent, page, { cancelAction: data.cancel, refreshAction: data.refresh, refreshLabel: "Refresh" });
+            const view = createTemporaryObject(emptyComponent, page, { cancelAction: data.cancel, refreshAction: data.refresh });
             compare(findChild(view, "buttons").visible, data.row);
             compare(findChild(view, "cancelButton").visible, data.cancelShown);
             if (data.cancelShown) {
@@ -69,12 +69,24 @@ Item {
             compare(refreshed, 1);
         }
 
-        function test_loadingView_withoutTitle_showsTheDefault() {
-            const view = createTemporaryObject(loadingComponent, page);
+        function visibleTexts(view) {
             const texts = [];
             const collect = item => { for (let i = 0; i < item.children.length; ++i) { const c = item.children[i]; if (c.text !== undefined && c.visible) texts.push(c.text); collect(c); } };
             collect(view);
+            return texts;
+        }
+
+        function test_loadingView_withoutTitle_showsTheDefault() {
+            const texts = visibleTexts(createTemporaryObject(loadingComponent, page));
             verify(texts.indexOf("Loading...") >= 0, texts);
+        }
+
+        function test_emptyView_withoutTexts_showsTheDefaults() {
+            const action = () => {};
+            const view = createTemporaryObject(emptyComponent, page, { cancelAction: action, refreshAction: action });
+            verify(visibleTexts(view).indexOf("No items found") >= 0, visibleTexts(view));
+            compare(findChild(view, "cancelButton").text, "Cancel");
+            compare(findChild(view, "refreshButton").text, "Refresh");
         }
 
         function test_loadingIcon_size12_is24Square() {
