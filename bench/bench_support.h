@@ -135,20 +135,20 @@ struct DecodeUsage
     double memoryMiB = 0; ///< resident, summed
 };
 
-/// One bare `ffmpeg -threads 1 -i <address> [extra] -f null -` per address at once, for seconds
-/// after a start-up of a few seconds: their summed CPU over that window and their memory.
-inline DecodeUsage bareDecodes(const QStringList &addresses, int seconds, const QStringList &extra = {})
+/// One bare `ffmpeg -threads 1 -i <address> -an -f null -` per address at once, for seconds
+/// after a start-up of a few seconds: their summed CPU over that window and their memory. Video
+/// only, as the muted players decode no sound.
+inline DecodeUsage bareDecodes(const QStringList &addresses, int seconds)
 {
     constexpr int kStartSeconds = 4;
     std::vector<std::unique_ptr<QProcess>> decoders;
     for (const QString &address : addresses) {
         auto ffmpeg = std::make_unique<QProcess>();
         ffmpeg->start(QStringLiteral("ffmpeg"),
-            QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
-                QStringLiteral("-i"), address}
-                + extra
-                + QStringList{QStringLiteral("-t"), QString::number(seconds + kStartSeconds), QStringLiteral("-f"),
-                    QStringLiteral("null"), QStringLiteral("-")});
+            QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+                QStringLiteral("1"), QStringLiteral("-i"), address, QStringLiteral("-an"),
+                QStringLiteral("-t"), QString::number(seconds + kStartSeconds), QStringLiteral("-f"),
+                QStringLiteral("null"), QStringLiteral("-")});
         decoders.push_back(std::move(ffmpeg));
     }
     waitMs(3000);

@@ -2,9 +2,10 @@
 // on loopback, so that the hub's work counts for neither side), signed in as the fleet with 250
 // channels:
 //  1. 16 cells (4 x 4) and 144 cells (16 x 9): the frames each cell presents per second (goal:
-//     every cell at least 24 of 25) and the process's CPU against as many bare
-//     `ffmpeg -threads 1 -i <address> -f null -` decodes of the same addresses in the same run
-//     (goal: at most 1.3 times their sum);
+//     every cell at least 24 of 25), the process's resident memory (goal at 16 x 9: at most
+//     1 GiB) and its CPU against as many video-only bare
+//     `ffmpeg -threads 1 -i <address> -an -f null -` decodes of the same addresses in the same
+//     run, as the muted players decode no sound (goal: at most 1.3 times their sum);
 //  2. switching 2 x 2 -> 4 x 4 -> 8 x 6 -> 16 x 9 -> 4 x 3 while playing: the players of cells
 //     that stay on screen that the hub saw open again (goal: none), the longest time such a
 //     cell showed no new frame (goal: at most 100 ms), the longest time the UI thread did not
@@ -14,12 +15,18 @@
 // the layout changes (2.), with 144 channels chosen.
 // With --masked it measures instead the 16 cells of 4 x 4 unmasked and then with every cell of
 // every channel marked, so that each picture is pixelated whole: the process's CPU masked against
-// unmasked (goal: at most 1.2 times) and the frames each cell presents.
+// unmasked (goal: at most 1.2 times), each against the bare decodes, and the frames each cell
+// presents.
 // With --peers it measures the 16 cells of 4 x 4 against the programs a user could run instead,
-// over the same 20 s and the same addresses: 16 `ffmpeg -f null` decodes (the floor), 16
-// `mpv --vo=x11` and 16 `mpv --vo=gpu` windows tiled 4 x 4: the CPU cores each uses (CPU time over
-// wall time), the X server's meanwhile, the ratios, and the frames every cell of the application
-// presents per second (goal: no more cores than the best mpv, every cell at 24 or more).
+// over the same 20 s and the same addresses: 16 video-only `ffmpeg -f null` decodes (the floor),
+// 16 `mpv --vo=x11` windows in the cells' places and sizes with the application's settings (one
+// decoder thread, bilinear undithered scaling on one thread, no sound: the peer of the goal),
+// and the same windows on mpv's defaults with `--vo=x11` and `--vo=gpu` beside it: the CPU cores
+// each uses (CPU time over wall time) with the X server's meanwhile, the ratios with the X
+// server counted on both sides, and the frames every cell of the application presents per
+// second (goal: at most 0.75 times the cores of the matched mpv, every cell at 24 or more). A
+// peer that did not run all through has no figure; without the matched one the goal is not
+// measured.
 // The window is drawn with the scene graph the host program would choose on this display (Qt
 // Quick's software renderer where the only OpenGL is a software rasteriser); a last argument
 // --software-scene or --opengl-scene forces either, on Qt's default render loop for it.
@@ -392,6 +399,16 @@ public:
         return shown;
     }
     PresentedFrames &frames() { return m_frames; }
+    /// Per stream path, where its view is on the screen, with its size.
+    std::map<QString, QRect> cellGeometries()
+    {
+        std::map<QString, QRect> geometries;
+        for (VideoView *view : shownViews()) {
+            const QPointF topLeft = view->mapToGlobal(QPointF(0, 0));
+            geometries[streamPath(view)] = QRectF(topLeft, view->size()).toRect();
+        }
+        return geometries;
+    }
 
     /// The hub's opened and open connections per stream path.
     std::map<QString, std::pair<int, int>> connections()
@@ -463,6 +480,7 @@ struct GridFigures
     double cpu = 0; ///< seconds, over the window scaled to exactly its length
     double xServerCpu = 0; ///< the X server's meanwhile
     double stolen = 0; ///< the share of the machine's time its hypervisor took meanwhile
+    double residentMiB = 0; ///< the process's resident memory at the window's end
     QStringList paths;
 };
 
@@ -486,6 +504,7 @@ GridFigures measureGrid(Bench &bench, std::size_t count, int seconds = kLoadSeco
     figures.xServerCpu = xServer.secondsSinceStart() * seconds / wall;
     figures.stolen = stolen.shareSinceStart();
     figures.windowRate = bench.frames().windowFrames() / wall;
+    figures.residentMiB = tolvex::bench::residentMiB(QCoreApplication::applicationPid());
     for (const auto &[path, count] : bench.frames().counts()) {
         figures.rates.push_back(count.frames / wall);
         figures.paths.append(path);
@@ -493,8 +512,34 @@ GridFigures measureGrid(Bench &bench, std::size_t count, int seconds = kLoadSeco
     return figures;
 }
 
-/// The 16 cells of 4 x 4 unmasked, then pixelated whole: CPU and frames, masked against unmasked.
-int runMasked(Bench &bench, const std::vector<Channel> &cells)
+QStringList addressesOf(const QString &origin, const GridFigures &grid)
+{
+    QStringList addresses;
+    for (const QString &path : grid.paths)
+        addresses.append(origin + path);
+    return addresses;
+}
+
+void report(const char *name, const GridFigures &grid, double decodeCpu)
+{
+    if (grid.rates.empty())
+        return;
+    const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
+    const long below
+        = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
+    std::printf(
+        "%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
+        "%.1f window frames a second; CPU %.1f s in %d s (the X server's %.1f s) against %.1f s of as many"
+        " video-only bare decodes: %.2f x; resident memory %.0f MiB (%.0f %% of the machine's time stolen by"
+        " its hypervisor meanwhile)\n",
+        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu,
+        kLoadSeconds, grid.xServerCpu, decodeCpu, grid.cpu / decodeCpu, grid.residentMiB, grid.stolen * 100);
+}
+
+/// The 16 cells of 4 x 4 unmasked, then pixelated whole: CPU and frames, masked against unmasked
+/// and each against video-only bare decodes of the same addresses.
+int runMasked(Bench &bench, const QString &origin, const std::vector<Channel> &cells,
+    const std::function<void()> &waitForClosedStreams)
 {
     bench.setLayout(4, 4);
     bench.add(cells);
@@ -507,11 +552,11 @@ int runMasked(Bench &bench, const std::vector<Channel> &cells)
     const GridFigures masked = measureGrid(bench, cells.size());
     if (plain.rates.empty() || masked.rates.empty())
         return 1;
-    for (const auto &[name, grid] : {std::pair{"unmasked", &plain}, std::pair{"masked", &masked}}) {
-        const auto [lowest, highest] = std::minmax_element(grid->rates.begin(), grid->rates.end());
-        std::printf("4 x 4 %s: per cell %.1f fps (median; lowest %.1f, highest %.1f); CPU %.1f s in %d s\n", name,
-            median(grid->rates), *lowest, *highest, grid->cpu, kLoadSeconds);
-    }
+    bench.remove(cells);
+    waitForClosedStreams();
+    const double decodes = tolvex::bench::bareDecodes(addressesOf(origin, plain), kLoadSeconds).cpuSeconds;
+    report("4 x 4 unmasked", plain, decodes);
+    report("4 x 4 masked", masked, decodes);
     std::printf("masked against unmasked: %.2f x CPU (goal: at most 1.2)\n", masked.cpu / plain.cpu);
     return 0;
 }
@@ -597,33 +642,6 @@ bool runSwitches(Bench &bench, bool listStalls)
     return sequenceOk;
 }
 
-QStringList addressesOf(const QString &origin, const GridFigures &grid)
-{
-    QStringList addresses;
-    for (const QString &path : grid.paths)
-        addresses.append(origin + path);
-    return addresses;
-}
-
-void report(const char *name, const GridFigures &grid, double decodeCpu)
-{
-    if (grid.rates.empty())
-        return;
-    const auto [lowest, highest] = std::minmax_element(grid.rates.begin(), grid.rates.end());
-    const long below = std::count_if(grid.rates.begin(), grid.rates.end(), [](double rate) { return rate < 24; });
-    std::printf("%s: %zu cells present per cell %.1f fps (median; lowest %.1f, highest %.1f; %ld below 24) in "
-                "%.1f window frames a second; CPU %.1f s in %d s against %.1f s of as many bare decodes: %.2f x"
-                " (%.0f %% of the machine's time stolen by its hypervisor meanwhile)\n",
-        name, grid.rates.size(), median(grid.rates), *lowest, *highest, below, grid.windowRate, grid.cpu, kLoadSeconds,
-        decodeCpu, grid.cpu / decodeCpu, grid.stolen * 100);
-}
-
-/// The window of the cell-th of 16 players in a 4 x 4 tiling of the 1920 x 1080 screen.
-QString tileGeometry(int cell)
-{
-    return QStringLiteral("--geometry=480x270+%1+%2").arg(cell % 4 * 480).arg(cell / 4 * 270);
-}
-
 /// One command line of program per address, its arguments made by line(cell, address).
 std::vector<tolvex::bench::PeerCommand> peerCommands(const QString &program, const QStringList &addresses,
     const std::function<QStringList(int, const QString &)> &line)
@@ -634,19 +652,23 @@ std::vector<tolvex::bench::PeerCommand> peerCommands(const QString &program, con
     return commands;
 }
 
-/// The 16 cells of 4 x 4 against 16 bare decodes, 16 mpv windows drawn by X11 and 16 drawn by
-/// OpenGL, tiled as the cells are, over the same window on the same addresses. The application
-/// goes first; the peers start once it has let every stream go.
+/// The 16 cells of 4 x 4 against 16 video-only bare decodes and 16 mpv windows in the cells'
+/// places and sizes: drawn by X11 with the application's own decoding and scaling settings (the
+/// peer of the goal), and, as a second line, on mpv's defaults, by X11 and by OpenGL; over the
+/// same window on the same addresses. The X server draws every window: its CPU counts on both
+/// sides. The application goes first; the peers start once it has let every stream go.
 int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &cells,
     const std::function<void()> &waitForClosedStreams)
 {
     using tolvex::bench::peerCores;
     constexpr int kStartSeconds = 5;
+    constexpr double kGoal = 0.75;
     bench.setLayout(4, 4);
     bench.add(cells);
     const GridFigures grid = measureGrid(bench, cells.size(), kPeerSeconds);
     if (grid.rates.size() != cells.size())
         return 1;
+    const std::map<QString, QRect> geometries = bench.cellGeometries();
     bench.remove(cells);
     waitForClosedStreams();
 
@@ -656,65 +678,99 @@ int runPeers(Bench &bench, const QString &origin, const std::vector<Channel> &ce
     QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     const auto decode = [](int, const QString &address) {
-        return QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
-            QStringLiteral("-i"), address, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")};
+        return QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+            QStringLiteral("1"), QStringLiteral("-i"), address, QStringLiteral("-an"), QStringLiteral("-f"),
+            QStringLiteral("null"), QStringLiteral("-")};
     };
-    // A window per address in its tile, as a user would start them: no configuration, no sound.
-    const auto window = [](const QString &output) {
-        return [output](int cell, const QString &address) {
-            return QStringList{QStringLiteral("--no-config"), QStringLiteral("--no-audio"),
-                QStringLiteral("--really-quiet")}
-                + output.split(QLatin1Char(' ')) + QStringList{tileGeometry(cell), address};
+    // A window per address where its cell was, the size of the cell: no configuration, no sound.
+    const auto window = [&](const QString &settings) {
+        return [&, settings](int cell, const QString &address) {
+            const QRect tile = geometries.at(grid.paths[cell]);
+            return QStringList {QStringLiteral("--no-config"), QStringLiteral("--no-audio"),
+                       QStringLiteral("--really-quiet")}
+            + settings.split(QLatin1Char(' '))
+                + QStringList {QStringLiteral("--geometry=%1x%2+%3+%4")
+                                   .arg(tile.width())
+                                   .arg(tile.height())
+                                   .arg(tile.x())
+                                   .arg(tile.y()),
+                    address};
         };
     };
+    // The players' own settings: one decoder thread (the streams' "video.decoder" option), and
+    // the frame renderer's conversion, bilinear and undithered on one thread.
+    const QString matched
+        = QStringLiteral("--vo=x11 --vd-lavc-threads=1 --zimg-scaler=bilinear --zimg-dither=no"
+                         " --zimg-threads=1 --sws-scaler=bilinear");
     struct Peer
     {
         const char *name;
         tolvex::bench::Cores cores;
+        double total() const { return cores.own + cores.xServer; }
+        bool ran() const { return cores.own > 0; }
     };
     const auto measure = [&](const char *name, const QString &program,
                              const std::function<QStringList(int, const QString &)> &line) {
         return Peer{name, peerCores(peerCommands(program, addresses, line), environment, kStartSeconds, kPeerSeconds)};
     };
-    const std::vector<Peer> peers{
-        measure("16 ffmpeg -threads 1 -f null decodes", QStringLiteral("ffmpeg"), decode),
-        measure("16 mpv --vo=x11 windows", QStringLiteral("mpv"), window(QStringLiteral("--vo=x11"))),
-        measure("16 mpv --vo=gpu windows (x11egl)", QStringLiteral("mpv"),
+    const Peer floor = measure("16 ffmpeg -an decodes (video only)", QStringLiteral("ffmpeg"), decode);
+    const Peer matchedMpv
+        = measure("16 mpv --vo=x11, the app's settings", QStringLiteral("mpv"), window(matched));
+    const std::vector<Peer> defaultMpv {
+        measure("16 mpv --vo=x11 on its defaults", QStringLiteral("mpv"), window(QStringLiteral("--vo=x11"))),
+        measure("16 mpv --vo=gpu on its defaults", QStringLiteral("mpv"),
             window(QStringLiteral("--vo=gpu --gpu-context=x11egl"))),
     };
-    const double floor = peers.front().cores.own;
     const double appCores = grid.cpu / kPeerSeconds;
-    std::printf("4 x 4 of the hub's substreams over %d s, CPU cores (CPU time / wall time; the X server's meanwhile):\n",
+    const double appXServer = grid.xServerCpu / kPeerSeconds;
+    const double appTotal = appCores + appXServer;
+    std::printf(
+        "4 x 4 of the hub's substreams over %d s, CPU cores (CPU time / wall time), with the X server's"
+        " meanwhile and both together:\n",
         kPeerSeconds);
-    const Peer *bestMpv = nullptr;
-    for (const Peer &peer : peers) {
-        if (peer.cores.own <= 0) {
-            std::printf("  %-36s did not run all through\n", peer.name);
+    const auto line = [&](const char *name, double own, double xServer) {
+        std::printf("  %-38s %.2f cores + X server %.2f = %.2f", name, own, xServer, own + xServer);
+        if (floor.ran())
+            std::printf(", own %.2f x the video-only decodes", own / floor.cores.own);
+    };
+    for (const Peer *peer : {&floor, &matchedMpv, &defaultMpv[0], &defaultMpv[1]}) {
+        if (!peer->ran()) {
+            std::printf("  %-38s did not run all through: no figure\n", peer->name);
             continue;
         }
-        std::printf("  %-36s %.2f cores (X server %.2f), %.2f x the decodes\n", peer.name, peer.cores.own,
-            peer.cores.xServer, peer.cores.own / floor);
-        if (&peer != &peers.front() && (!bestMpv || peer.cores.own < bestMpv->cores.own))
-            bestMpv = &peer;
+        line(peer->name, peer->cores.own, peer->cores.xServer);
+        std::printf("\n");
     }
     const QByteArray loop = qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP") ? QByteArray("default")
                                                                           : qgetenv("QSG_RENDER_LOOP");
     const QByteArray application = (QQuickWindow::sceneGraphBackend() == QLatin1String("software")
-            ? QByteArray("the application, software scene")
-            : QByteArray("the application, OpenGL scene"))
+                                           ? QByteArray("the app, software scene")
+                                           : QByteArray("the app, OpenGL scene"))
         + " (" + loop + " loop)";
-    std::printf("  %-36s %.2f cores (X server %.2f), %.2f x the decodes", application.constData(), appCores,
-        grid.xServerCpu / kPeerSeconds, appCores / floor);
-    if (bestMpv)
-        std::printf(", %.2f x %s", appCores / bestMpv->cores.own, bestMpv->name);
-    std::printf(" (%.0f %% of the machine's time stolen by its hypervisor meanwhile)", grid.stolen * 100);
-    std::printf("\n  pictures per second of the application's cells:");
+    line(application.constData(), appCores, appXServer);
+    std::printf(" (%.0f %% of the machine's time stolen by its hypervisor meanwhile)\n", grid.stolen * 100);
+    for (const Peer *peer : {&matchedMpv, &defaultMpv[0], &defaultMpv[1]}) {
+        if (peer->ran())
+            std::printf("  the app against %s, X server counted on both sides: %.2f x\n", peer->name,
+                appTotal / peer->total());
+    }
+    std::printf("  pictures per second of the application's cells:");
     for (const double rate : grid.rates)
         std::printf(" %.1f", rate);
     const auto lowest = *std::min_element(grid.rates.begin(), grid.rates.end());
     std::printf(" (lowest %.1f) in %.1f window frames a second\n", lowest, grid.windowRate);
-    const bool met = bestMpv && appCores <= bestMpv->cores.own && lowest >= 24;
-    std::printf("goal (no more cores than the best mpv, every cell at 24 or more): %s\n", met ? "met" : "missed");
+    if (!matchedMpv.ran()) {
+        std::printf(
+            "goal (at most %.2f x the cores of mpv with the app's settings, X server counted, every cell at"
+            " 24 or more): not measured, that mpv did not run all through\n",
+            kGoal);
+        return 1;
+    }
+    const bool met = appTotal <= kGoal * matchedMpv.total() && lowest >= 24;
+    std::printf(
+        "goal (at most %.2f x the cores of mpv with the app's settings, X server counted, every cell at 24 or"
+        " more): %s\n",
+        kGoal, met ? "met" : "missed");
     return 0;
 }
 
@@ -760,12 +816,6 @@ int main(int argc, char **argv)
     Bench bench(origin);
     if (!bench.start())
         return 1;
-    if (mode == "--masked") {
-        const int result = runMasked(bench, first(16));
-        hub.kill();
-        hub.waitForFinished();
-        return result;
-    }
     // The references run once the grid has let its players go.
     const auto waitForClosedStreams = [&] {
         waitFor([&] {
@@ -773,6 +823,12 @@ int main(int argc, char **argv)
             return std::all_of(counts.begin(), counts.end(), [](const auto &entry) { return entry.second.second == 0; });
         }, 30000);
     };
+    if (mode == "--masked") {
+        const int result = runMasked(bench, origin, first(16), waitForClosedStreams);
+        hub.kill();
+        hub.waitForFinished();
+        return result;
+    }
     if (mode == "--peers") {
         const int result = runPeers(bench, origin, first(16), waitForClosedStreams);
         hub.kill();
@@ -811,6 +867,12 @@ int main(int argc, char **argv)
     const double largeDecodes = tolvex::bench::bareDecodes(addressesOf(origin, large), kLoadSeconds).cpuSeconds;
     report("4 x 4", small, smallDecodes);
     report("16 x 9", large, largeDecodes);
+    if (!large.rates.empty()) {
+        const bool met
+            = *std::min_element(large.rates.begin(), large.rates.end()) >= 24 && large.residentMiB <= 1024;
+        std::printf("16 x 9 (goal: every cell at 24 or more, resident memory at most 1 GiB): %s\n",
+            met ? "met" : "missed");
+    }
     std::printf("layout changes: %s\n", sequenceOk ? "no re-opening, no gap over 100 ms, no UI stall over 50 ms" : "goal missed");
     hub.kill();
     hub.waitForFinished();

@@ -143,7 +143,7 @@ Usage ffmpegDecodes(const QString &origin, int count)
     for (int i = 0; i < count; ++i)
         addresses.append(freshStream(origin));
     // The players are muted and decode no audio.
-    const tolvex::bench::DecodeUsage usage = tolvex::bench::bareDecodes(addresses, kLoadSeconds, {QStringLiteral("-an")});
+    const tolvex::bench::DecodeUsage usage = tolvex::bench::bareDecodes(addresses, kLoadSeconds);
     return {usage.cpuSeconds, usage.memoryMiB};
 }
 

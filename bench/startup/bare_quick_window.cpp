@@ -8,15 +8,19 @@
 // player library before it builds its window, as the application's start-up order asks: the
 // library loads on a thread of its own from the first line, beside everything else, and the
 // window is built once it is loaded.
+//
+// Built with TOLVEX_HOST_SCENE_GRAPH, it draws with the scene graph and render loop the host
+// program would choose on this machine, chosen the same way and at the same points (Qt Quick's
+// software renderer on its threaded loop where the only OpenGL is a software rasteriser); without
+// it, with Qt's default scene graph for the display.
 #include "core/startup/first_frame_probe.h"
+#ifdef TOLVEX_HOST_SCENE_GRAPH
+#include "scene_graph_choice.h"
+#endif
 #ifdef TOLVEX_LOAD_PLAYER_LIBRARY
 #include "core/media/mpv_library.h"
 
 #include <thread>
-
-#define TOLVEX_BARE_MODULE "BarePlayerWindow"
-#else
-#define TOLVEX_BARE_MODULE "BareWindow"
 #endif
 
 #include <QElapsedTimer>
@@ -48,8 +52,19 @@ int main(int argc, char *argv[])
     QThread::currentThread();
     std::thread playerLibrary([] { tolvex::media::MpvLibrary::instance(); });
 #endif
+#ifdef TOLVEX_HOST_SCENE_GRAPH
+    const bool chosenBeforeApplication = SceneGraphChoice::applyBeforeApplication().has_value();
+#endif
     QGuiApplication app(argc, argv);
     reportStep("application object made", clock);
+#ifdef TOLVEX_HOST_SCENE_GRAPH
+    if (!chosenBeforeApplication)
+        SceneGraphChoice::apply();
+#endif
+    // As the application writes it, so that the benchmark shows that both drew with the same.
+    std::fprintf(stderr, "tolvex.startup: scene graph chosen: \"%s\" \"%s\" after %lld ms\n",
+        qPrintable(QQuickWindow::sceneGraphBackend()), qgetenv("QSG_RENDER_LOOP").constData(),
+        qlonglong(clock.elapsed()));
     QQuickView view;
     std::atomic_bool reported = false;
     // The render thread swaps the frame; the line leaves from there, unqueued.

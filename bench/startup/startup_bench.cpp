@@ -6,7 +6,11 @@
 // the bare window (the bare program's line). --app, given several times, times each of those
 // programs in every run; by default they are the application and the floor program, the bare
 // program that loads the video player library first: no program that has that library before
-// its window can beat it. A warm-up run of each comes first and is not counted. Prints every
+// its window can beat it. The bare program and the floor draw with the scene graph and render
+// loop the host program chooses, chosen by the host's own code, so that the application is
+// compared like for like (goal: at most 1.15 times the floor); a second floor program, on Qt's
+// default scene graph for the display (OpenGL, on Mesa's llvmpipe without a graphics card),
+// is timed beside it. A warm-up run of each comes first and is not counted. Prints every
 // run and the medians with the median of the runs' ratios, then for each program's start-up
 // lines (tolvex.startup) the median time from exec to its arrival, which shows where the time
 // goes, and the first program against each other one (by default the application against its
@@ -151,7 +155,8 @@ int main(int argc, char *argv[])
                                                 "every run, for comparing builds under the same load. By default "
                                                 "the application and the floor program."),
                                  QStringLiteral("program"));
-    appOption.setDefaultValues({QStringLiteral(TOLVEX_APP_PROGRAM), QStringLiteral(TOLVEX_FLOOR_PROGRAM)});
+    appOption.setDefaultValues({QStringLiteral(TOLVEX_APP_PROGRAM), QStringLiteral(TOLVEX_FLOOR_PROGRAM),
+        QStringLiteral(TOLVEX_DEFAULT_SCENE_FLOOR_PROGRAM)});
     parser.addOption(runsOption);
     parser.addOption(appOption);
     parser.process(app);
@@ -217,13 +222,21 @@ int main(int argc, char *argv[])
         for (const auto &[step, times] : timed.steps)
             std::printf("%12.1f  %s (%lld)\n", median(times), qPrintable(step), qlonglong(times.size()));
     }
-    // By default app 1 is the application and app 2 its floor, timed in the same runs.
+    // By default app 1 is the application, app 2 its floor and app 3 the floor on Qt's default
+    // scene graph, timed in the same runs.
     for (qsizetype index = 1; index < apps.size(); ++index) {
         QList<double> perRun;
         for (qsizetype run = 0; run < apps[0].times.size(); ++run)
             perRun.append(apps[0].times[run] / apps[index].times[run]);
-        std::printf("app 1 against app %lld: ratio %.2f (median of the runs' ratios)\n", qlonglong(index + 1),
-                    median(perRun));
+        const double ratio = median(perRun);
+        std::printf(
+            "app 1 against app %lld: ratio %.2f (median of the runs' ratios)", qlonglong(index + 1), ratio);
+        if (apps[index].program == QLatin1String(TOLVEX_FLOOR_PROGRAM))
+            std::printf(", the floor on the host's scene graph; goal at most 1.15: %s",
+                ratio <= 1.15 ? "met" : "missed");
+        else if (apps[index].program == QLatin1String(TOLVEX_DEFAULT_SCENE_FLOOR_PROGRAM))
+            std::printf(", the floor on Qt's default scene graph");
+        std::printf("\n");
     }
     return 0;
 }

@@ -19,13 +19,18 @@ namespace tolvex::live {
 namespace {
 
 // Settings every live player runs with. A live stream is read as it comes: the cache may be
-// jumped through (the buffer range does that), and nothing of what was already shown is kept.
+// jumped through (the buffer range does that), and little of what was already shown is kept.
+// Ahead of the picture the cache holds what a server may send at once after a reconnect (FFmpeg
+// waits up to 7 s before its next try) on top of the buffer range's second, so that the jump to
+// the live edge finds it there, and no more: mpv's own bounds are minutes of video, which a
+// paused player went on reading and a grid of 144 players held.
 constexpr std::pair<const char *, const char *> kLiveSettings[] = {
     {"cache", "yes"},
+    {"cache-secs", "8"},
     {"force-seekable", "yes"},
     {"demuxer-seekable-cache", "yes"},
     {"demuxer-max-back-bytes", "1MiB"},
-    {"demuxer-max-bytes", "16MiB"},
+    {"demuxer-max-bytes", "2MiB"},
     {"network-timeout", "10"},
 };
 

@@ -6,9 +6,13 @@
 #include "features/live/application/live_player_controller.h"
 #include "features/live/application/mpv_live_player.h"
 
+#include "testhub/flv_file.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <future>
@@ -23,6 +27,49 @@ namespace {
 constexpr int kFirstFrameBoundMs = 6000;
 // Fewer places than the application's, so that a few players already queue for their turn.
 constexpr int kOpeningAtOnce = 2;
+
+/// One HTTP-FLV stream of the live fixture whose first two minutes the server hands over at
+/// once, as fast as the client takes them: how far a player reads ahead is then up to it alone.
+class BurstStreamServer
+{
+public:
+    static constexpr qint64 kStreamMs = 120'000;
+
+    bool listen()
+    {
+        QFile file(testing::liveMediaPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const std::optional<testhub::FlvFile> media = testhub::FlvFile::parse(file.readAll());
+        if (!media || media->loopMs == 0)
+            return false;
+        m_stream
+            = QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: video/x-flv\r\nConnection: close\r\n\r\n")
+            + media->fileHeader;
+        for (const testhub::FlvTag &tag : media->headers)
+            m_stream += tag.encode(0);
+        for (qint64 loop = 0; loop * media->loopMs < kStreamMs; ++loop) {
+            for (const testhub::FlvTag &tag : media->media)
+                m_stream += tag.encode(quint32(loop * media->loopMs + tag.timestampMs));
+        }
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                if (socket->readAll().contains("\r\n\r\n"))
+                    socket->write(m_stream);
+            });
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/live/burst_1_1.flv").arg(m_server.serverPort()));
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_stream;
+};
 
 class MpvLivePlayerTest : public ::testing::Test
 {
@@ -294,6 +341,23 @@ TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
     QTest::qWait(2000);
     EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
     EXPECT_FALSE(player.value().buffering) << "a paused picture stands still on purpose";
+}
+
+// A paused player, such as a cell whose watching time ran out, stops reading its stream once it
+// has the few seconds a live picture needs ahead of it: mpv's own bounds let it go on reading
+// minutes of video while nobody watches.
+TEST_F(MpvLivePlayerTest, pause_streamSentFasterThanItPlays_readsOnlySecondsAhead)
+{
+    BurstStreamServer server;
+    ASSERT_TRUE(server.listen());
+    MpvLivePlayer &player = open(server.url(), {.firstFrame = 10s, .stall = 10s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().playing; }, 2000));
+    // Two minutes of stream wait to be taken: reading them would take a fraction of this.
+    QTest::qWait(3000);
+    EXPECT_LE(player.bufferedSeconds(), 10.0);
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
 }
 
 // Cores are made off the UI thread and handed over later: a player released before its core came
