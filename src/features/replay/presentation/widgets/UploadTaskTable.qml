@@ -47,8 +47,8 @@ Item {
         columnWidthProvider: column => priv.width(column)
         rowHeightProvider: () => 52
         onWidthChanged: forceLayout()
-        ScrollBar.vertical: ScrollBar {}
-        ScrollBar.horizontal: ScrollBar {}
+        ScrollBar.vertical: OverflowScrollBar {}
+        ScrollBar.horizontal: OverflowScrollBar {}
 
         // One delegate for every column: each cell shows the part its column needs.
         delegate: UploadTaskCell {
