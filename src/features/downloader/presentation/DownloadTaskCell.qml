@@ -175,11 +175,15 @@ ContextMenuRegion {
                     implicitHeight: 6
                     clip: true
                     Rectangle {
+                        // The moving bar's place; a bar that stops moving (a burn-in that ended)
+                        // starts at the left again rather than where the sweep last was.
+                        property real sweep
+                        x: bar.indeterminate ? sweep : 0
                         height: parent.height
                         radius: 3
                         color: cell.roleColour(cell.barColor)
                         width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.visualPosition
-                        SequentialAnimation on x {
+                        SequentialAnimation on sweep {
                             running: bar.indeterminate && bar.visible
                             loops: Animation.Infinite
                             NumberAnimation { from: -bar.width * 0.3; to: bar.width; duration: 1200 }

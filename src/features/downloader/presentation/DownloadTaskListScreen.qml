@@ -180,8 +180,8 @@ FocusScope {
                     columnWidthProvider: column => table.widths[column]
                     onWidthsChanged: table.forceLayout()
                     rowHeightProvider: () => 56
-                    ScrollBar.vertical: ScrollBar {}
-                    ScrollBar.horizontal: ScrollBar {}
+                    ScrollBar.vertical: OverflowScrollBar {}
+                    ScrollBar.horizontal: OverflowScrollBar {}
 
                     delegate: DownloadTaskCell {
                         table: downloads
