@@ -560,3 +560,68 @@ TEST_F(LiveScreensFlowTest, screens_turkishAndChinese_lookedAt)
 }
 
 } // namespace
+
+// The smallest window: the cells' chips stay small chips when the cells grow past the size
+// where their chips move from one lower row to the top and the bottom, and the section's
+// dialogs and the full-screen page keep their controls inside the window.
+TEST_F(LiveScreensFlowTest, smallestWindow_chipsStaySmall_andControlsStayInside)
+{
+    window.resize(800, 500);
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    setLayout(4, 4);
+    const auto channelChip = [&] {
+        QQuickItem *cell = byName(cellName(1));
+        return cell ? findItem(cell, [](QQuickItem *item) {
+            return item->property("tooltip").toString() == QStringLiteral("Channel") && item->property("compact").isValid();
+        })
+                    : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channelChip() != nullptr; }, 15'000));
+    ASSERT_TRUE(channelChip()->property("compact").toBool()) << "a small cell holds its chips in one row";
+    screenshot("live-smallest-4x4-en-US");
+
+    // Larger cells, with the side panel hidden (its toggle lies just right of the rail): the
+    // channel chip moves to the top right corner at its own height.
+    setLayout(2, 2);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(78 + 12, 4 + 12));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channelChip() && !channelChip()->property("compact").toBool(); }, 5000));
+    QTest::qWait(300);
+    QQuickItem *chip = channelChip();
+    const QRectF card = chip->parentItem()->mapRectToScene(
+        QRectF(0, 0, chip->parentItem()->width(), chip->parentItem()->height()));
+    const QRectF chipRect = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+    EXPECT_EQ(chip->height(), 24) << "a small chip, not a pill as tall as the card";
+    EXPECT_NEAR(chipRect.top(), card.top() + 8, 0.5);
+    EXPECT_NEAR(chipRect.right(), card.right() - 8, 0.5);
+    screenshot("live-smallest-2x2-en-US");
+
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+    const QRectF windowRect(0, 0, 800, 500);
+    const auto inside = [&](QQuickItem *item) {
+        return windowRect.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    };
+    router()->push(QStringLiteral("/live-player-timer-settings"));
+    ASSERT_TRUE(waitForText("10 minutes"));
+    screenshot("timer-dialog-smallest-en-US");
+    EXPECT_TRUE(inside(findText(view(), "OK")));
+    ASSERT_TRUE(click(findText(view(), "Cancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "10 minutes"); }, 5000));
+
+    router()->push(QStringLiteral("/mosaic-settings"));
+    ASSERT_TRUE(waitForText("Duplicate to same models"));
+    QTest::qWait(1000);
+    screenshot("mosaic-editor-smallest-en-US");
+    EXPECT_TRUE(inside(findText(view(), "OK")));
+    router()->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Duplicate to same models"); }, 5000));
+
+    router()->push(QStringLiteral("/live/fullscreen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_1") != nullptr; }, 5000));
+    QTest::mouseMove(&window, QPoint(400, 250));
+    QTest::mouseMove(&window, QPoint(420, 260));
+    screenshot("fullscreen-smallest-en-US");
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_1") == nullptr; }, 5000));
+}
