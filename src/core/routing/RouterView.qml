@@ -73,6 +73,9 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     enabled: page.topmost
+                    // Takes the pointer's hover too: what lies under the dialog is no longer
+                    // hovered, so its tooltips and hover popovers close.
+                    hoverEnabled: true
                     acceptedButtons: Qt.AllButtons
                     onClicked: AppRouter.pop()
                     onWheel: wheel => wheel.accepted = true

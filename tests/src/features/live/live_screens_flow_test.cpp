@@ -602,8 +602,28 @@ TEST_F(LiveScreensFlowTest, smallestWindow_chipsStaySmall_andControlsStayInside)
     const auto inside = [&](QQuickItem *item) {
         return windowRect.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
     };
-    router()->push(QStringLiteral("/live-player-timer-settings"));
+    // The cell's Timer action opens the dialog; the action's tooltip does not stay over it.
+    QTest::mouseMove(&window, card.center().toPoint());
+    QQuickItem *timerAction = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *bar = findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"LivePlayerActionBar");
+        });
+        timerAction = bar ? findItem(bar, [](QQuickItem *item) { return item->property("tooltip").toString() == u"Timer"; })
+                          : nullptr;
+        return timerAction && timerAction->opacity() > 0;
+    }, 5000));
+    const auto tooltipShown = [&] {
+        return findItem(view()->window()->contentItem(), [](QQuickItem *item) {
+            return item->inherits("QQuickPopupItem") && harness::showsText(item, QStringLiteral("Timer"));
+        }) != nullptr;
+    };
+    QTest::qWait(300);
+    QTest::mouseMove(&window, timerAction->mapToScene(QPointF(timerAction->width() / 2, timerAction->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor(tooltipShown, 3000));
+    ASSERT_TRUE(click(timerAction));
     ASSERT_TRUE(waitForText("10 minutes"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltipShown(); }, 2000)) << "the tooltip of the button under the dialog";
     screenshot("timer-dialog-smallest-en-US");
     EXPECT_TRUE(inside(findText(view(), "OK")));
     ASSERT_TRUE(click(findText(view(), "Cancel")));
