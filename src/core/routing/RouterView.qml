@@ -86,8 +86,8 @@ Item {
 
                 readonly property real margin: page.dialog ? 24 : 0
 
-                x: (page.width - width) / 2
-                y: (page.height - height) / 2
+                x: Math.round((page.width - width) / 2)
+                y: Math.round((page.height - height) / 2)
                 width: page.dialog ? Math.min(implicitWidth, page.width - 2 * margin) : page.width
                 height: page.dialog ? Math.min(implicitHeight, page.height - 2 * margin) : page.height
                 focus: true

@@ -625,6 +625,20 @@ TEST_F(LiveScreensFlowTest, smallestWindow_chipsStaySmall_andControlsStayInside)
     ASSERT_TRUE(waitForText("10 minutes"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltipShown(); }, 2000)) << "the tooltip of the button under the dialog";
     screenshot("timer-dialog-smallest-en-US");
+    // Its dividers span it on whole pixels of the window: Qt Quick's software renderer leaves a
+    // line between two pixels out wherever it repaints the live picture beneath.
+    QQuickItem *dialog = findItem(view(), [](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(u"LivePlayerTimerSettingsScreen");
+    });
+    ASSERT_TRUE(dialog);
+    const QList<QQuickItem *> dividers = visibleItems(dialog, [&](QQuickItem *item) {
+        return item->height() == 1 && item->width() == dialog->width();
+    });
+    EXPECT_EQ(dividers.size(), 2) << "under the header and above the buttons";
+    for (QQuickItem *divider : dividers) {
+        const QPointF at = divider->mapToScene(QPointF(0, 0));
+        EXPECT_EQ(at, QPointF(std::round(at.x()), std::round(at.y()))) << at.x() << "," << at.y();
+    }
     EXPECT_TRUE(inside(findText(view(), "OK")));
     ASSERT_TRUE(click(findText(view(), "Cancel")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "10 minutes"); }, 5000));
