@@ -235,7 +235,7 @@ TEST_F(DownloadScreen, unreadableTaskList_isShownWithItsReason_andANewOneStartsO
         view.grabWindow().save(shots + QStringLiteral("/downloads-fresh.png"));
 }
 
-TEST_F(DownloadScreen, burnInEnds_completeBarIsFullFromItsStart)
+TEST_F(DownloadScreen, burnIn_barMovesAcrossItsTrack_andOnceEndedIsFullFromItsStart)
 {
     source->records
         = {sampleDownloadTask(1, DownloadStatus::Complete, 1, QStringLiteral("Truck"), 1, MosaicState::Done)};
@@ -249,6 +249,9 @@ TEST_F(DownloadScreen, burnInEnds_completeBarIsFullFromItsStart)
     const auto *track = bar->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(track && !track->childItems().isEmpty());
     QPointer<QQuickItem> fill = track->childItems().first();
+    // The burn-in's bar moves across its track, also in a row laid out after it started, and is
+    // seen away from the track's start.
+    ASSERT_TRUE(waitUntil([&] { return fill->x() > track->width() * 0.3; }, 3000)) << fill->x();
     container->notifier(transcodingTaskIdsProvider).remove(QStringLiteral("T1"));
     ASSERT_TRUE(waitUntil([&] { return harness::showsText(view.contentItem(), QStringLiteral("100%")); }));
     EXPECT_EQ(fill->x(), 0);
