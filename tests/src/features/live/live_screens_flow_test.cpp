@@ -23,6 +23,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <optional>
+
 using namespace tolvex;
 using harness::click;
 using harness::findItem;
@@ -658,4 +660,49 @@ TEST_F(LiveScreensFlowTest, smallestWindow_chipsStaySmall_andControlsStayInside)
     screenshot("fullscreen-smallest-en-US");
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_1") == nullptr; }, 5000));
+}
+
+// A cell's action bar stays on its card while the grid lays its cells out anew under it, as it
+// does when the window enters full screen and leaves it.
+TEST_F(LiveScreensFlowTest, actionBar_staysOnItsCard_whenTheWindowChangesSize)
+{
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    for (qint64 channel = 1; channel <= 4; ++channel)
+        add(channel);
+    setLayout(2, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 4; }, 15'000));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *cell = byName(cellName(4));
+        card = cell ? findItem(cell, [](QQuickItem *item) { return item->objectName() == u"live-card"; }) : nullptr;
+        return card != nullptr;
+    }, 15'000));
+    QTest::mouseMove(&window, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+    const auto bar = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"LivePlayerActionBar");
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar() != nullptr; }, 5000));
+    // Centred on the card, as far from its bottom edge as when it opened.
+    const auto offset = [&]() -> std::optional<QPointF> {
+        if (!bar())
+            return std::nullopt;
+        const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const QRectF barRect = bar()->mapRectToScene(QRectF(0, 0, bar()->width(), bar()->height()));
+        return QPointF(barRect.center().x() - cardRect.center().x(), barRect.bottom() - cardRect.bottom());
+    };
+    QTest::qWait(400);
+    const std::optional<QPointF> opened = offset();
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(opened->x(), 0, 1);
+    for (const QSize size : {QSize(1920, 1080), QSize(1600, 900)}) {
+        window.resize(size);
+        QTest::qWait(500);
+        const std::optional<QPointF> now = offset();
+        ASSERT_TRUE(now) << size.width();
+        EXPECT_NEAR(now->x(), opened->x(), 1) << size.width();
+        EXPECT_NEAR(now->y(), opened->y(), 1) << size.width();
+    }
 }
