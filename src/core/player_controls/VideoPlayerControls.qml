@@ -47,8 +47,15 @@ Column {
     }
 
     Item {
+        id: buttons
+
+        // Too narrow for the play button between the side groups, it stands centred above them.
+        readonly property bool playAbove: play.visible
+            && root.width < 2 * Math.max(left.width, right.width) + play.width + 8
+
         width: root.width
-        height: Math.max(left.height, right.height, play.height)
+        height: playAbove ? play.height + 4 + Math.max(left.height, right.height)
+                          : Math.max(left.height, right.height, play.height)
 
         Row {
             id: left
@@ -109,6 +116,7 @@ Column {
             id: play
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
+            anchors.bottomMargin: buttons.playAbove ? Math.max(left.height, right.height) + 4 : 0
             visible: root.showPlayButton
             PlayerBarButton {
                 codePoint: root.isPlaying ? 0xE034 : 0xE037

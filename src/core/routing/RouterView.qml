@@ -89,6 +89,9 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     enabled: page.topmost
+                    // Takes the pointer's hover too: what lies under the dialog is no longer
+                    // hovered, so its tooltips and hover popovers close.
+                    hoverEnabled: true
                     acceptedButtons: Qt.AllButtons
                     onClicked: AppRouter.pop()
                     onWheel: wheel => wheel.accepted = true
@@ -99,8 +102,8 @@ Item {
 
                 readonly property real margin: page.dialog ? 24 : 0
 
-                x: (page.width - width) / 2
-                y: (page.height - height) / 2
+                x: Math.round((page.width - width) / 2)
+                y: Math.round((page.height - height) / 2)
                 width: page.dialog ? Math.min(implicitWidth, page.width - 2 * margin) : page.width
                 height: page.dialog ? Math.min(implicitHeight, page.height - 2 * margin) : page.height
                 focus: true

@@ -43,6 +43,12 @@ Item {
     implicitWidth: childrenRect.width
     implicitHeight: childrenRect.height
 
+    // The anchor's own geometry does not change when only an ancestor moves it. Followed only
+    // while the popover is placed: a list of rows, each with its popover, scrolls without it.
+    ScenePlaceWatch {
+        id: anchorPlace
+        item: presence.placed ? root : null
+    }
     ModalPresence {
         id: presence
         visible: root.open
@@ -65,7 +71,7 @@ Item {
         active: presence.placed && root.scope !== null
         readonly property point position: {
             // Re-evaluated whenever the anchor, the popover or the scope change size or place.
-            root.x; root.y; root.width; root.height; width; height;
+            anchorPlace.revision; width; height;
             const scope = root.scope;
             if (!scope)
                 return Qt.point(0, 0);

@@ -204,8 +204,8 @@ FocusScope {
                     Accessible.role: Accessible.Table
                     Accessible.name: S.featureDownloads
                     Keys.onPressed: event => event.accepted = rowCursor.press(event.key, event.modifiers)
-                    ScrollBar.vertical: ScrollBar {}
-                    ScrollBar.horizontal: ScrollBar {}
+                    ScrollBar.vertical: OverflowScrollBar {}
+                    ScrollBar.horizontal: OverflowScrollBar {}
 
                     delegate: DownloadTaskCell {
                         table: downloads

@@ -276,19 +276,30 @@ QSGNode *MosaicCanvas::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     RectsLayer *drag = layer(2);
     const double w = width();
     const double h = height();
+    // Each line on whole pixels of the window: a line across two pixels reads blurred, and Qt
+    // Quick's software renderer leaves it out wherever it repaints what lies beneath (the
+    // picture, every frame), so that only the lines beside the picture's repaints remain.
+    const double ratio = window()->effectiveDevicePixelRatio();
+    const QPointF origin = mapToScene(QPointF(0, 0)) * ratio;
+    if (origin != m_linesOrigin) {
+        m_linesOrigin = origin;
+        m_linesDirty = true;
+    }
+    const auto onPixel
+        = [ratio](double at, double offset) { return (std::round(offset + at * ratio) - offset) / ratio; };
     if (std::exchange(m_linesDirty, false)) {
         QList<QRectF> rects;
         for (int i = 0; i <= MosaicGrid::kColumns; ++i)
-            rects.append(QRectF(std::min(i * w / MosaicGrid::kColumns, w - 1), 0, 1, h));
+            rects.append(QRectF(onPixel(std::min(i * w / MosaicGrid::kColumns, w - 1), origin.x()), 0, 1, h));
         for (int j = 0; j <= MosaicGrid::kRows; ++j)
-            rects.append(QRectF(0, std::min(j * h / MosaicGrid::kRows, h - 1), w, 1));
+            rects.append(QRectF(0, onPixel(std::min(j * h / MosaicGrid::kRows, h - 1), origin.y()), w, 1));
         lines->setRects(rects, m_lineColor);
     }
     if (std::exchange(m_cellsDirty, false)) {
         QList<QRectF> rects;
         for (const CellRun &run : markedRuns(m_grid))
             rects.append(QRectF(run.first * w / MosaicGrid::kColumns, run.row * h / MosaicGrid::kRows,
-                                (run.last + 1 - run.first) * w / MosaicGrid::kColumns, h / MosaicGrid::kRows));
+                (run.last + 1 - run.first) * w / MosaicGrid::kColumns, h / MosaicGrid::kRows));
         marked->setRects(rects, translucent(m_markColor));
     }
     if (std::exchange(m_dragDirty, false)) {

@@ -71,6 +71,8 @@ private:
     std::optional<QPointF> m_pressPoint;
     std::optional<QPointF> m_dragStart;
     std::optional<QPointF> m_dragEnd;
+    /// Where the lines were put on whole pixels: the item's top left corner in device pixels.
+    QPointF m_linesOrigin;
     bool m_linesDirty = true;
     bool m_cellsDirty = true;
     bool m_dragDirty = true;

@@ -4,6 +4,7 @@
 #include "core/state/view_model.h"
 #include "core/theme/bundled_fonts.h"
 #include "features/downloader/application/download_manager_controller.h"
+#include "features/downloader/application/transcoding_task_ids.h"
 #include "features/downloader/presentation/download_task_table_model.h"
 #include "support/download_task_samples.h"
 #include "support/root_view_harness.h"
@@ -232,4 +233,66 @@ TEST_F(DownloadScreen, unreadableTaskList_isShownWithItsReason_andANewOneStartsO
                                    QStringLiteral("The old task list was kept as /data/download_tasks.sqlite.unreadable-1")));
     if (const QString shots = qEnvironmentVariable("TOLVEX_DOWNLOAD_SHOTS"); !shots.isEmpty())
         view.grabWindow().save(shots + QStringLiteral("/downloads-fresh.png"));
+}
+
+TEST_F(DownloadScreen, burnIn_barMovesAcrossItsTrack_andOnceEndedIsFullFromItsStart)
+{
+    source->records
+        = {sampleDownloadTask(1, DownloadStatus::Complete, 1, QStringLiteral("Truck"), 1, MosaicState::Done)};
+    const auto keepTranscoding = container->listen(transcodingTaskIdsProvider, [](const auto &) {});
+    container->notifier(transcodingTaskIdsProvider).add(QStringLiteral("T1"));
+    show();
+    ASSERT_TRUE(waitUntil([&] { return cellOf(QStringLiteral("T1"), 4) != nullptr; }));
+    QQuickItem *bar = harness::findItem(cellOf(QStringLiteral("T1"), 4),
+        [](QQuickItem *item) { return item->inherits("QQuickProgressBar"); });
+    ASSERT_TRUE(bar);
+    const auto *track = bar->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(track && !track->childItems().isEmpty());
+    QPointer<QQuickItem> fill = track->childItems().first();
+    // The burn-in's bar moves across its track, also in a row laid out after it started, and is
+    // seen away from the track's start.
+    ASSERT_TRUE(waitUntil([&] { return fill->x() > track->width() * 0.3; }, 3000)) << fill->x();
+    container->notifier(transcodingTaskIdsProvider).remove(QStringLiteral("T1"));
+    ASSERT_TRUE(waitUntil([&] { return harness::showsText(view.contentItem(), QStringLiteral("100%")); }));
+    EXPECT_EQ(fill->x(), 0);
+    EXPECT_EQ(fill->width(), fill->parentItem()->width());
+    const QRectF trackRect = track->mapRectToScene(QRectF(0, 0, track->width(), track->height()));
+    EXPECT_TRUE(trackRect.contains(fill->mapRectToScene(QRectF(0, 0, fill->width(), fill->height()))))
+        << "a full bar, inside its track";
+}
+
+TEST_F(DownloadScreen, narrowWindow_scrollBarsShowWhileTheTableOverflows_withoutThePointer)
+{
+    for (int n = 1; n <= 20; ++n)
+        source->records.append(
+            sampleDownloadTask(n, DownloadStatus::Running, 0.5, QStringLiteral("Truck"), 1));
+    show();
+    view.resize(1800, 1400);
+    ASSERT_TRUE(waitUntil([&] { return shownTasks().size() == 20; }));
+    QTest::mouseMove(&view, QPoint(5, 5));
+    const auto bars = [&] {
+        QList<QQuickItem *> found;
+        harness::findItem(view.contentItem(), [&found](QQuickItem *item) {
+            if (item->inherits("QQuickScrollBar"))
+                found.append(item);
+            return false;
+        });
+        return found;
+    };
+    const auto handleShown = [](QQuickItem *bar) {
+        const auto *handle = bar->property("contentItem").value<QQuickItem *>();
+        return handle && handle->opacity() > 0.5 && handle->width() > 0 && handle->height() > 0;
+    };
+    ASSERT_EQ(bars().size(), 2);
+    QTest::qWait(900);
+    for (QQuickItem *bar : bars())
+        EXPECT_FALSE(handleShown(bar)) << "every row and column in view: no bar";
+
+    // The section's room beside the rail in the smallest window.
+    view.resize(800 - 72, 500 - 32);
+    for (QQuickItem *bar : bars())
+        EXPECT_TRUE(waitUntil([&] { return handleShown(bar); }, 2000))
+            << (bar->property("orientation").toInt() == Qt::Horizontal ? "horizontal" : "vertical");
+    if (const QString shots = qEnvironmentVariable("TOLVEX_DOWNLOAD_SHOTS"); !shots.isEmpty())
+        view.grabWindow().save(shots + QStringLiteral("/downloads-narrow.png"));
 }

@@ -29,6 +29,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <optional>
 
 using namespace tolvex;
 using harness::click;
@@ -881,3 +882,147 @@ TEST_F(LiveScreensFlowTest, layoutField_arrowsChangeTheCountsWithinBounds_andRet
 }
 
 } // namespace
+
+// The smallest window: the cells' chips stay small chips when the cells grow past the size
+// where their chips move from one lower row to the top and the bottom, and the section's
+// dialogs and the full-screen page keep their controls inside the window.
+TEST_F(LiveScreensFlowTest, smallestWindow_chipsStaySmall_andControlsStayInside)
+{
+    window.resize(800, 500);
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    setLayout(4, 4);
+    const auto channelChip = [&] {
+        QQuickItem *cell = byName(cellName(1));
+        return cell ? findItem(cell, [](QQuickItem *item) {
+            return item->property("tooltip").toString() == QStringLiteral("Channel") && item->property("compact").isValid();
+        })
+                    : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channelChip() != nullptr; }, 15'000));
+    ASSERT_TRUE(channelChip()->property("compact").toBool()) << "a small cell holds its chips in one row";
+    screenshot("live-smallest-4x4-en-US");
+
+    // Larger cells, with the side panel hidden (its toggle lies just right of the rail): the
+    // channel chip moves to the top right corner at its own height.
+    setLayout(2, 2);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(78 + 12, 4 + 12));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channelChip() && !channelChip()->property("compact").toBool(); }, 5000));
+    QTest::qWait(300);
+    QQuickItem *chip = channelChip();
+    const QRectF card = chip->parentItem()->mapRectToScene(
+        QRectF(0, 0, chip->parentItem()->width(), chip->parentItem()->height()));
+    const QRectF chipRect = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+    EXPECT_EQ(chip->height(), 24) << "a small chip, not a pill as tall as the card";
+    EXPECT_NEAR(chipRect.top(), card.top() + 8, 0.5);
+    EXPECT_NEAR(chipRect.right(), card.right() - 8, 0.5);
+    screenshot("live-smallest-2x2-en-US");
+
+    container().notifier(devices::globalDeviceSelectedControllerProvider).select(1, kImei);
+    const QRectF windowRect(0, 0, 800, 500);
+    const auto inside = [&](QQuickItem *item) {
+        return windowRect.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    };
+    // The cell's Timer action opens the dialog; the action's tooltip does not stay over it.
+    QTest::mouseMove(&window, card.center().toPoint());
+    QQuickItem *timerAction = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *bar = findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"LivePlayerActionBar");
+        });
+        timerAction = bar ? findItem(bar, [](QQuickItem *item) { return item->property("tooltip").toString() == u"Timer"; })
+                          : nullptr;
+        return timerAction && timerAction->opacity() > 0;
+    }, 5000));
+    const auto tooltipShown = [&] {
+        return findItem(view()->window()->contentItem(), [](QQuickItem *item) {
+            return item->inherits("QQuickPopupItem") && harness::showsText(item, QStringLiteral("Timer"));
+        }) != nullptr;
+    };
+    QTest::qWait(300);
+    QTest::mouseMove(&window, timerAction->mapToScene(QPointF(timerAction->width() / 2, timerAction->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor(tooltipShown, 3000));
+    ASSERT_TRUE(click(timerAction));
+    ASSERT_TRUE(waitForText("10 minutes"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltipShown(); }, 2000)) << "the tooltip of the button under the dialog";
+    screenshot("timer-dialog-smallest-en-US");
+    // Its dividers span it on whole pixels of the window: Qt Quick's software renderer leaves a
+    // line between two pixels out wherever it repaints the live picture beneath.
+    QQuickItem *dialog = findItem(view(), [](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(u"LivePlayerTimerSettingsScreen");
+    });
+    ASSERT_TRUE(dialog);
+    const QList<QQuickItem *> dividers = visibleItems(dialog, [&](QQuickItem *item) {
+        return item->height() == 1 && item->width() == dialog->width();
+    });
+    EXPECT_EQ(dividers.size(), 2) << "under the header and above the buttons";
+    for (QQuickItem *divider : dividers) {
+        const QPointF at = divider->mapToScene(QPointF(0, 0));
+        EXPECT_EQ(at, QPointF(std::round(at.x()), std::round(at.y()))) << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(inside(findText(view(), "OK")));
+    ASSERT_TRUE(click(findText(view(), "Cancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "10 minutes"); }, 5000));
+
+    router()->push(QStringLiteral("/mosaic-settings"));
+    ASSERT_TRUE(waitForText("Duplicate to same models"));
+    QTest::qWait(1000);
+    screenshot("mosaic-editor-smallest-en-US");
+    EXPECT_TRUE(inside(findText(view(), "OK")));
+    router()->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(view(), "Duplicate to same models"); }, 5000));
+
+    router()->push(QStringLiteral("/live/fullscreen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_1") != nullptr; }, 5000));
+    QTest::mouseMove(&window, QPoint(400, 250));
+    QTest::mouseMove(&window, QPoint(420, 260));
+    screenshot("fullscreen-smallest-en-US");
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName("live_player_fullscreen_" + kImei + "_1") == nullptr; }, 5000));
+}
+
+// A cell's action bar stays on its card while the grid lays its cells out anew under it, as it
+// does when the window enters full screen and leaves it.
+TEST_F(LiveScreensFlowTest, actionBar_staysOnItsCard_whenTheWindowChangesSize)
+{
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    for (qint64 channel = 1; channel <= 4; ++channel)
+        add(channel);
+    setLayout(2, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.liveStreams().connectionCount() == 4; }, 15'000));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *cell = byName(cellName(4));
+        card = cell ? findItem(cell, [](QQuickItem *item) { return item->objectName() == u"live-card"; }) : nullptr;
+        return card != nullptr;
+    }, 15'000));
+    QTest::mouseMove(&window, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+    const auto bar = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"LivePlayerActionBar");
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar() != nullptr; }, 5000));
+    // Centred on the card, as far from its bottom edge as when it opened.
+    const auto offset = [&]() -> std::optional<QPointF> {
+        if (!bar())
+            return std::nullopt;
+        const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const QRectF barRect = bar()->mapRectToScene(QRectF(0, 0, bar()->width(), bar()->height()));
+        return QPointF(barRect.center().x() - cardRect.center().x(), barRect.bottom() - cardRect.bottom());
+    };
+    QTest::qWait(400);
+    const std::optional<QPointF> opened = offset();
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(opened->x(), 0, 1);
+    for (const QSize size : {QSize(1920, 1080), QSize(1600, 900)}) {
+        window.resize(size);
+        QTest::qWait(500);
+        const std::optional<QPointF> now = offset();
+        ASSERT_TRUE(now) << size.width();
+        EXPECT_NEAR(now->x(), opened->x(), 1) << size.width();
+        EXPECT_NEAR(now->y(), opened->y(), 1) << size.width();
+    }
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickWindow>
+#include <QSGRectangleNode>
 #include <QTest>
 
 using namespace tolvex::mosaic;
@@ -20,6 +21,28 @@ bool isMarked(const QImage &picture, QPoint at)
     const QColor pixel = picture.pixelColor(at);
     return pixel.blue() > 80 && pixel.red() < 60 && pixel.green() < 60;
 }
+
+/// An opaque picture that changes with every frame, as a playing video does.
+class PlayingPicture : public QQuickItem
+{
+public:
+    explicit PlayingPicture(QQuickItem *parent)
+        : QQuickItem(parent)
+    {
+        setFlag(ItemHasContents, true);
+    }
+    int frames = 0;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
+    {
+        auto *node = old ? static_cast<QSGRectangleNode *>(old) : window()->createRectangleNode();
+        node->setRect(boundingRect());
+        node->setColor(++frames % 2 ? QColor(0, 0, 0) : QColor(1, 1, 1));
+        update();
+        return node;
+    }
+};
 
 class MosaicCanvasDrawing : public testing::Test
 {
@@ -67,4 +90,34 @@ TEST_F(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
         EXPECT_EQ(after.pixelColor(155, 63), QColor(Qt::black)) << "inside a cell";
         EXPECT_FALSE(isMarked(after, inside - QPoint(100, 60))) << "nothing at the window's origin";
     }
+}
+
+TEST_F(MosaicCanvasDrawing, gridLines_stayOverAPlayingPicture_offWholePixels)
+{
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(740, 420);
+    // Centred in a box of odd size, as a dialog centres it: half a pixel off the window's own.
+    QQuickItem holder(window.contentItem());
+    holder.setPosition(QPointF(100.5, 60.5));
+    PlayingPicture picture(&holder);
+    picture.setSize(QSizeF(600, 337.5));
+    MosaicCanvas canvas(&holder);
+    canvas.setSize(QSizeF(600, 337.5));
+    canvas.setLineColor(QColor(200, 200, 200));
+    canvas.setCells(MosaicGrid::empty(1).copy().toBytes());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.frames > 20; }, 5000));
+    const QImage shot = window.grabWindow();
+    // A line across the middle row of cells shows a bright pixel where each vertical line crosses.
+    const int y = int(60.5 + 337.5 / 2 + 3);
+    int shown = 0;
+    for (int x = 100; x < 701; ++x)
+        shown += shot.pixelColor(x, y).red() > 150 ? 1 : 0;
+    EXPECT_GE(shown, 65) << "the 65 vertical lines";
+    int rows = 0;
+    for (int at = 60; at < 399; ++at)
+        rows += shot.pixelColor(int(100.5 + 300 + 4), at).red() > 150 ? 1 : 0;
+    EXPECT_GE(rows, 37) << "the 37 horizontal lines";
 }

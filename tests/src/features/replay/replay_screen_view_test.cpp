@@ -301,41 +301,73 @@ TEST_F(ReplayScreenViewTest, screensInEveryLanguage)
     }
 }
 
-TEST_F(ReplayScreenViewTest, smallestWindow_cardHasTheRoomLeftBesideTheSegmentColumn)
+TEST_F(ReplayScreenViewTest, smallestWindow_segmentPlaysInsideTheWindow_withAndWithoutTheSidePanel)
 {
+    const auto &clockRecording = tolvex::testing::ReplayFixture::clock();
+    ASSERT_TRUE(clockRecording) << "ffmpeg could not make the clock recording";
+    hub.setReplayMedia(*clockRecording);
     window.resize(800, 500);
-    ASSERT_NO_FATAL_FAILURE(choose(0));
-    // Hidden items are not searched by findItem: look the card up below its shown parent.
-    QQuickItem *card = nullptr;
-    findItem(root(), [&card](QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName() == QStringLiteral("playerCard"))
-                card = child;
+    const QRectF windowRect(0, 0, 800, 500);
+    const auto sceneRect = [](QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    const auto list = [&] {
+        return findItem(root(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayList")
+                && item->isVisible();
+        });
+    };
+    // The card plays what the list chose, inside the window and clear of the column, and its
+    // picture moves; its bar's buttons lie on the card, none over another.
+    const auto checkPlayingCard = [&](const char *shot) {
+        QQuickItem *card = named(QStringLiteral("playerCard"));
+        QQuickItem *bar = named(QStringLiteral("cardControls"));
+        ASSERT_TRUE(card && bar && list());
+        const QRectF cardRect = sceneRect(card);
+        EXPECT_TRUE(windowRect.contains(cardRect)) << "card " << cardRect.left() << "," << cardRect.top()
+                                                   << " " << cardRect.width() << " x " << cardRect.height();
+        EXPECT_GE(cardRect.width(), 300);
+        EXPECT_NEAR(card->height(), card->width() * 9 / 16, 0.5);
+        EXPECT_FALSE(cardRect.intersects(sceneRect(list()))) << "the segments lie beside or below the card";
+        EXPECT_TRUE(windowRect.contains(sceneRect(list()).adjusted(0, 0, 0, -1)));
+
+        QTest::mouseMove(&window, at(card, 0.5, 0.3));
+        ASSERT_TRUE(settle([&] { return bar->opacity() == 1; }));
+        QList<QQuickItem *> buttons;
+        findItem(bar, [&buttons](QQuickItem *item) {
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(u"PlayerBarButton"))
+                buttons.append(item);
+            return false;
+        });
+        ASSERT_GE(buttons.size(), 5) << "mute, time, mosaic, full screen and play";
+        ASSERT_TRUE(findItem(bar, [](QQuickItem *item) { return item->objectName() == u"timeText"; }));
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            const QRectF button = sceneRect(buttons[i]);
+            const std::string name = buttons[i]->property("tooltip").toString().toStdString();
+            EXPECT_TRUE(cardRect.contains(button)) << name;
+            for (qsizetype j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(button.intersects(sceneRect(buttons[j])))
+                    << name << " over " << buttons[j]->property("tooltip").toString().toStdString();
         }
-        return card != nullptr;
-    });
-    ASSERT_NE(card, nullptr);
-    QQuickItem *list = findItem(root(), [](QQuickItem *item) {
-        return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ReplayList") && item->isVisible();
-    });
-    ASSERT_NE(list, nullptr);
-    shoot(QStringLiteral("replay_smallest_window_side_panel"));
-    // The rail, the side panel and the segment column take the whole width of the smallest
-    // window: the column stays beside the panel, and the card, with no room, draws nothing.
-    const QRectF column = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
-    EXPECT_GE(column.left(), 72 + 360 - 1);
-    EXPECT_LE(column.right(), 800);
-    EXPECT_FALSE(card->isVisible());
+        shoot(QString::fromLatin1(shot));
+        // Above the bar, where the clock recording's picture changes every frame.
+        const QRect picture = sceneRect(card).adjusted(0, 0, 0, -card->height() * 0.7).toRect();
+        const QImage first = window.grabWindow().copy(picture);
+        QTest::qWait(1000);
+        EXPECT_NE(window.grabWindow().copy(picture), first) << "the picture moves";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(choose(0));
+    ASSERT_TRUE(settleWhileTimeFlows([&] {
+        return cardPlayer() && cardPlayer()->property("playing").toBool()
+            && cardPlayer()->property("positionMs").toLongLong() > 500;
+    }));
+    ASSERT_NO_FATAL_FAILURE(checkPlayingCard("replay_smallest_window_side_panel"));
 
     // The side-panel toggle lies in the window header, just right of the rail.
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(78 + 12, 4 + 12));
-    QTest::mouseMove(&window, QPoint(600, 450));
-    ASSERT_TRUE(settle([&] { return card->isVisible() && card->width() > 300; }));
-    shoot(QStringLiteral("replay_smallest_window"));
-    const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-    EXPECT_NEAR(card->height(), card->width() * 9 / 16, 0.5);
-    EXPECT_LE(shown.right(), list->mapToScene(QPointF(0, 0)).x()) << "the card lies left of the column";
-    EXPECT_LE(shown.bottom(), 500);
+    ASSERT_TRUE(settle([&] { return sceneRect(named(QStringLiteral("playerCard"))).left() < 72 + 360; }));
+    ASSERT_NO_FATAL_FAILURE(checkPlayingCard("replay_smallest_window"));
 }
 
 TEST_F(ReplayScreenViewTest, fKey_opensAndLeavesFullScreenOnce_onlyFromTheTopPage_neverOnRepeat)

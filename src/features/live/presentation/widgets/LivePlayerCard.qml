@@ -133,10 +133,10 @@ Item {
                     }
                     LiveChip {
                         id: channelChip
-                        anchors.top: chips.compact ? undefined : parent.top
-                        anchors.bottom: chips.compact ? parent.bottom : undefined
-                        anchors.right: parent.right
-                        anchors.margins: chips.chipMargin
+                        // Placed rather than anchored: swapping a top anchor for a bottom one
+                        // holds both for a moment, which stretches the chip to the card's height.
+                        x: parent.width - width - chips.chipMargin
+                        y: chips.compact ? parent.height - height - chips.chipMargin : chips.chipMargin
                         compact: chips.compact
                         maximumWidth: chips.channelMaximumWidth
                         visible: chips.channelShown

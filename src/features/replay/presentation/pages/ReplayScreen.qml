@@ -78,24 +78,28 @@ FocusScope {
         color: AppTheme.outlineVariant
     }
 
+    ReplayScreenLayout {
+        id: layout
+        width: root.width
+        height: root.height - divider.y - divider.height
+        columnShown: screen.channelSelected
+    }
+
     Item {
         id: cardArea
 
         anchors.top: divider.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
-        anchors.right: column.visible ? column.left : parent.right
+        anchors.right: parent.right
 
         Rectangle {
             id: card
 
             objectName: "playerCard"
-            anchors.horizontalCenter: parent.horizontalCenter
+            x: layout.cardX
             y: 16
-            // The rail, the side panel and the segment column fill the smallest window, which
-            // leaves the card no room: it is not drawn then (its content, scaled to a negative
-            // size, would show mirrored beside the panel).
-            width: Math.max(0, Math.min(parent.width - 32, (parent.height - 32) * 16 / 9))
+            width: layout.cardWidth
             height: width * 9 / 16
             visible: width > 0
             radius: 16
@@ -116,25 +120,34 @@ FocusScope {
         id: column
 
         anchors.top: divider.bottom
+        anchors.topMargin: layout.columnTop
         anchors.bottom: parent.bottom
         anchors.right: parent.right
-        width: 368
+        width: layout.columnWidth
         visible: screen.channelSelected
 
-        Row {
+        // In a narrow column the upload tasks button goes under the day chip.
+        Flow {
             id: tools
 
+            width: parent.width
             leftPadding: 16
             rightPadding: 16
             topPadding: 12
             bottomPadding: 12
             spacing: 8
 
-            DatePicker {
-                anchors.verticalCenter: parent.verticalCenter
+            // On the button's middle line.
+            Item {
+                width: dayChip.width
+                height: 40
+
+                DatePicker {
+                    id: dayChip
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
             TonalButton {
-                anchors.verticalCenter: parent.verticalCenter
                 iconCodePoint: 0xF09B
                 text: S.replayUploadTasks
                 onClicked: AppRouter.push("/upload-task-list")

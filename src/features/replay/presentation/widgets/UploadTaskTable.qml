@@ -63,8 +63,8 @@ Item {
         Accessible.role: Accessible.Table
         Accessible.name: S.replayUploadTasks
         Keys.onPressed: event => event.accepted = rowCursor.press(event.key, event.modifiers)
-        ScrollBar.vertical: ScrollBar {}
-        ScrollBar.horizontal: ScrollBar {}
+        ScrollBar.vertical: OverflowScrollBar {}
+        ScrollBar.horizontal: OverflowScrollBar {}
 
         // One delegate for every column: each cell shows the part its column needs.
         delegate: UploadTaskCell {
