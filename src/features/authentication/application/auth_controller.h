@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exceptions/catalogue_text.h"
 #include "core/state/notifier.h"
 #include "features/authentication/application/token_store.h"
 #include "tolvex/hub/client/vir_ide_vodiduv.h"
@@ -37,7 +38,7 @@ public:
 private:
     state::Task<void> loginRecovery();
     state::Task<void> signIn(state::Task<hub::HubAnswer<hub::CommonResultString>> request,
-                             QString wrongCredentialsText);
+                             CatalogueText wrongCredentialsText);
     state::Task<void> signOut();
     std::shared_ptr<hub::VirIdeVodiduv> api();
     std::shared_ptr<TokenStore> tokenStore();

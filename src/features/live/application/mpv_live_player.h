@@ -86,7 +86,7 @@ private:
     void armWatchdog();
     /// Buffering while mpv waits for its cache, FFmpeg reconnects or the picture has stopped.
     void reportBuffering();
-    void fail(const QString &description);
+    void fail(CatalogueText description);
     void update(const std::function<void(LivePlayerValue &)> &change);
 
     QUrl m_address;

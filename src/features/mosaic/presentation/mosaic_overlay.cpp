@@ -1,6 +1,7 @@
 #include "features/mosaic/presentation/mosaic_overlay.h"
 
-#include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
+#include "core/state/errors.h"
 #include "core/media/frame_pacer.h"
 #include "core/state/view_model.h"
 #include "features/mosaic/application/mosaic_config.h"
@@ -31,11 +32,10 @@ protected:
         watch(mosaicConfigProvider(m_imei), [this](const state::AsyncValue<DeviceMosaicConfig> &config) {
             if (config.isError()) {
                 m_overlay.showGrid(std::nullopt);
-                const S *texts = S::current();
-                m_overlay.setErrorText(texts ? texts->commonErrorLabel(config.errorText()) : config.errorText());
+                m_overlay.setError(config.error());
                 return;
             }
-            m_overlay.setErrorText({});
+            m_overlay.setError({});
             // While computed again, the earlier mosaic stays.
             m_overlay.showGrid(config.hasValue() ? config.value().grid(m_overlay.channelId()) : std::nullopt);
         });
@@ -177,6 +177,10 @@ MosaicOverlay::MosaicOverlay(QQuickItem *parent)
     setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    l10n::followLanguage(this, [this] {
+        if (m_error)
+            emit errorTextChanged();
+    });
 }
 
 MosaicOverlay::~MosaicOverlay() = default;
@@ -266,7 +270,7 @@ void MosaicOverlay::rewatch()
     m_watch.reset();
     if (!m_container || m_imei.isEmpty()) {
         showGrid(std::nullopt);
-        setErrorText({});
+        setError({});
         return;
     }
     m_watch = std::make_unique<OverlayConfigWatch>(*this, m_imei);
@@ -285,12 +289,17 @@ void MosaicOverlay::showGrid(std::optional<MosaicGrid> grid)
     update();
 }
 
-void MosaicOverlay::setErrorText(const QString &text)
+QString MosaicOverlay::errorText() const
 {
-    if (m_errorText == text)
+    return state::errorLabel(m_error);
+}
+
+void MosaicOverlay::setError(std::exception_ptr error)
+{
+    if (m_error == error)
         return;
-    m_errorText = text;
-    if (!text.isEmpty() && !m_errorLabel) {
+    m_error = std::move(error);
+    if (m_error && !m_errorLabel) {
         if (QQmlEngine *engine = qmlEngine(this)) {
             QQmlComponent component(engine, kErrorLabel);
             m_errorLabel = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"overlay", QVariant::fromValue(this)}}));

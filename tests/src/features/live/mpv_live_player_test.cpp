@@ -76,7 +76,7 @@ TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
     EXPECT_TRUE(player.value().playing);
     EXPECT_EQ(player.value().volume, 0.0);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
 
     const auto frames = player.videoSource()->frames();
     const auto first = frames->latest();
@@ -122,7 +122,7 @@ TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
         << "buffered " << player.bufferedSeconds() << " s";
     QTest::qWait(1500);
     EXPECT_LT(player.bufferedSeconds(), 1.5);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
 }
 
 TEST_F(MpvLivePlayerTest, open_deadAddress_reportsAnError)
@@ -162,7 +162,7 @@ TEST_F(MpvLivePlayerTest, freeze_reportsBufferingUntilPicturesComeBack)
     m_hub->liveStreams().setSettings({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 10000));
     EXPECT_GT(player.videoSource()->frames()->latest().serial, frozen);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
     EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
 }
 
@@ -182,7 +182,7 @@ TEST_F(MpvLivePlayerTest, freeze_defaultTimes_stallFFmpegOutwaitsIsBufferingOnly
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.videoSource()->frames()->latest().serial > frozen + 10; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 2000));
     EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); }))
-        << player.value().errorDescription.toStdString();
+        << player.value().errorDescription().toStdString();
     EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
     player.pause();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().playing; }, 2000));
     QTest::qWait(2000);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
     EXPECT_FALSE(player.value().buffering) << "a paused picture stands still on purpose";
 }
 
@@ -263,7 +263,7 @@ TEST_F(MpvLivePlayerTest, open_moreThanOpenAtOnce_everyOneGetsItsPictureWithoutA
     };
     EXPECT_TRUE(QTest::qWaitFor(allShown, 4 * kFirstFrameBoundMs));
     for (MpvLivePlayer *player : players)
-        EXPECT_FALSE(player->value().hasError()) << player->value().errorDescription.toStdString();
+        EXPECT_FALSE(player->value().hasError()) << player->value().errorDescription().toStdString();
 }
 
 // A layout that drops a hundred cells queues a hundred teardowns: a released player waiting its

@@ -262,9 +262,9 @@ TEST(ReplayPlayerViewTest, stage_failureFirstAndForGood_thenPicture_elseConnecti
     EXPECT_EQ(view.stage(), ReplayPlayerViewModel::Stage::Picture);
     player.setBuffering(true);
     EXPECT_TRUE(view.buffering());
-    player.setErrorText(QStringLiteral("The recording cannot be played: 404"));
+    player.setError(CatalogueText(MessageKey::replayRecordingCannotBePlayed, {{QStringLiteral("error"), QStringLiteral("404")}}));
     EXPECT_EQ(view.stage(), ReplayPlayerViewModel::Stage::Failed);
-    player.setErrorText({});
+    player.setError({});
     EXPECT_EQ(view.stage(), ReplayPlayerViewModel::Stage::Failed) << "a recovery took the failure view away";
     EXPECT_EQ(view.errorText(), QStringLiteral("The recording cannot be played: 404"));
 }

@@ -63,7 +63,7 @@ public:
     int channelId() const { return int(m_channelId); }
     void setChannelId(int channelId);
     QString phase() const { return m_phase; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     bool descending() const { return m_sort == ReplaySort::descending; }
     ReplaySegmentRows *rows() { return &m_rows; }
 
@@ -88,7 +88,7 @@ protected:
 private:
     void follow();
     void show(const state::AsyncValue<ReplaySegments> &segments);
-    void setPhase(QString phase, QString errorText = {});
+    void setPhase(QString phase, std::exception_ptr error = {});
 
     QString m_imei;
     qint64 m_channelId = 0;
@@ -97,7 +97,8 @@ private:
     ReplaySegmentRows m_rows;
     std::vector<state::Subscription> m_subscriptions;
     QString m_phase = QStringLiteral("loading");
-    QString m_errorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_error;
 };
 
 } // namespace tolvex::replay

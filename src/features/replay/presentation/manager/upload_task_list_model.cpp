@@ -1,6 +1,7 @@
 #include "features/replay/presentation/manager/upload_task_list_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/exceptions/text_exception.h"
 #include "core/state/errors.h"
 #include "core/utils/format.h"
@@ -18,18 +19,23 @@
 
 namespace tolvex::replay {
 
-namespace {
-
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
-} // namespace
-
 UploadTaskListModel::UploadTaskListModel(QObject *parent)
     : state::ViewModel(parent)
 {
+    l10n::followLanguage(this, [this] {
+        emit changed();
+        emit failureTextChanged();
+    });
+}
+
+QString UploadTaskListModel::errorText() const
+{
+    return state::errorLabel(m_error);
+}
+
+QString UploadTaskListModel::failureText() const
+{
+    return state::errorLabel(m_failureError);
 }
 
 void UploadTaskListModel::setUp()
@@ -38,9 +44,9 @@ void UploadTaskListModel::setUp()
     watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
     // Only the actions taken from the list: a failed creation shows on the replay screen.
     ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
-    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, const QString &text) {
+    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, std::exception_ptr failure) {
         if (const auto taken = listAction(action))
-            setFailure(*taken, texts().commonErrorLabel(text));
+            setFailure(*taken, failure);
     });
     connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
         if (const auto taken = listAction(action))
@@ -80,7 +86,7 @@ void UploadTaskListModel::follow()
         clearFailure(*m_failure);
     if (!key) {
         m_phase = QStringLiteral("error");
-        m_errorText = texts().commonErrorLabel(texts().replaySelectDeviceChannel());
+        m_error = std::make_exception_ptr(LocalizedException(CatalogueText(MessageKey::replaySelectDeviceChannel)));
         m_tasks.setTasks({});
         emit changed();
         return;
@@ -129,7 +135,7 @@ void UploadTaskListModel::showList(const state::AsyncValue<UploadTasks> &list)
         phase = QStringLiteral("loading");
     } else if (list.isError()) {
         phase = QStringLiteral("error");
-        m_errorText = texts().commonErrorLabel(list.errorText());
+        m_error = list.error();
     } else {
         m_tasks.setTasks(list.value());
         phase = list.value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("data");
@@ -166,8 +172,8 @@ void UploadTaskListModel::startDownload(const QString &taskId)
             if (started)
                 self->clearFailure(ListAction::download);
             else
-                self->setFailure(ListAction::download,
-                                 texts().commonErrorLabel(PlainException(texts().downloadFailedToStart()).toString()));
+                self->setFailure(ListAction::download, std::make_exception_ptr(PlainException(
+                                                                           CatalogueText(MessageKey::downloadFailedToStart))));
         });
 }
 
@@ -205,10 +211,10 @@ std::optional<UploadTaskListModel::ListAction> UploadTaskListModel::listAction(U
     return std::nullopt;
 }
 
-void UploadTaskListModel::setFailure(ListAction action, const QString &text)
+void UploadTaskListModel::setFailure(ListAction action, std::exception_ptr failure)
 {
     m_failure = action;
-    m_failureText = text;
+    m_failureError = std::move(failure);
     emit failureTextChanged();
 }
 
@@ -217,7 +223,7 @@ void UploadTaskListModel::clearFailure(ListAction action)
     if (m_failure != action)
         return;
     m_failure.reset();
-    m_failureText.clear();
+    m_failureError = {};
     emit failureTextChanged();
 }
 
