@@ -4,18 +4,20 @@ namespace tolvex {
 
 namespace {
 
-std::optional<QString> worded(const std::optional<CatalogueText> &text, QString (CatalogueText::*wording)() const)
+std::optional<QString> worded(
+    const std::optional<CatalogueText> &text, QString (CatalogueText::*wording)() const)
 {
     return text ? std::optional<QString>(((*text).*wording)()) : std::nullopt;
 }
 
 QString textForm(const std::optional<QString> &code, const std::optional<CatalogueText> &message,
-                 const std::optional<CatalogueText> &details, QString (CatalogueText::*wording)() const)
+    const std::optional<CatalogueText> &details, QString (CatalogueText::*wording)() const)
 {
     QString text;
     if (code)
         text = *code + u' ';
-    return text + worded(message, wording).value_or(QString()) + u'\n' + worded(details, wording).value_or(QString());
+    return text + worded(message, wording).value_or(QString()) + u'\n'
+        + worded(details, wording).value_or(QString());
 }
 
 /// An outside text, when there is one.
@@ -26,12 +28,12 @@ std::optional<CatalogueText> outside(std::optional<QString> text)
 
 } // namespace
 
-AppException::AppException(std::optional<QString> code, std::optional<CatalogueText> message,
-                           std::optional<CatalogueText> details)
-    : TextException(textForm(code, message, details, &CatalogueText::english))
-    , m_code(std::move(code))
-    , m_message(std::move(message))
-    , m_details(std::move(details))
+AppException::AppException(
+    std::optional<QString> code, std::optional<CatalogueText> message, std::optional<CatalogueText> details)
+    : TextException(textForm(code, message, details, &CatalogueText::english)),
+      m_code(std::move(code)),
+      m_message(std::move(message)),
+      m_details(std::move(details))
 {
 }
 
@@ -50,8 +52,10 @@ std::optional<QString> AppException::details() const
     return worded(m_details, &CatalogueText::toString);
 }
 
-UnauthorizedException::UnauthorizedException(CatalogueText failedToLoginText, CatalogueText wrongCredentialsText)
-    : AppException(QString::number(serviceCode), std::move(failedToLoginText), std::move(wrongCredentialsText))
+UnauthorizedException::UnauthorizedException(
+    CatalogueText failedToLoginText, CatalogueText wrongCredentialsText)
+    : AppException(
+        QString::number(serviceCode), std::move(failedToLoginText), std::move(wrongCredentialsText))
 {
 }
 
@@ -60,24 +64,25 @@ PermissionDeniedException::PermissionDeniedException(QString code, std::optional
 {
 }
 
-ServerException ServerException::liveRefused(qint64 code, CatalogueText unableToFetchText,
-                                             std::optional<QString> serviceMessage)
+ServerException ServerException::liveRefused(
+    qint64 code, CatalogueText unableToFetchText, std::optional<QString> serviceMessage)
 {
-    return ServerException(QString::number(code), std::move(unableToFetchText), outside(std::move(serviceMessage)));
+    return ServerException(
+        QString::number(code), std::move(unableToFetchText), outside(std::move(serviceMessage)));
 }
 
-ServerException ServerException::liveUnreachable(int httpStatus, CatalogueText unableToFetchText,
-                                                 CatalogueText checkNetworkText)
+ServerException ServerException::liveUnreachable(
+    int httpStatus, CatalogueText unableToFetchText, CatalogueText checkNetworkText)
 {
     return ServerException(QString::number(httpStatus), std::move(unableToFetchText), std::move(checkNetworkText));
 }
 
-ServerException ServerException::storeFailed(QStringView detailsKey, const std::optional<QString> &error,
-                                             const std::optional<QString> &serviceMessage)
+ServerException ServerException::storeFailed(
+    QStringView detailsKey, const std::optional<QString> &error, const std::optional<QString> &serviceMessage)
 {
     const QString cause = error.value_or(serviceMessage.value_or(QString()));
-    return ServerException(std::nullopt, std::nullopt,
-                           CatalogueText(detailsKey, {{QStringLiteral("error"), cause}}));
+    return ServerException(
+        std::nullopt, std::nullopt, CatalogueText(detailsKey, {{QStringLiteral("error"), cause}}));
 }
 
 } // namespace tolvex

@@ -14,7 +14,7 @@ class AppException : public TextException
 {
 public:
     AppException(std::optional<QString> code, std::optional<CatalogueText> message,
-                 std::optional<CatalogueText> details);
+        std::optional<CatalogueText> details);
 
     QString toString() const override;
     const std::optional<QString> &code() const { return m_code; }
@@ -51,15 +51,15 @@ public:
 
     /// A live address answer with a non-zero code that names no device status; the details are
     /// the service's `msg`.
-    static ServerException liveRefused(qint64 code, CatalogueText unableToFetchText,
-                                       std::optional<QString> serviceMessage);
+    static ServerException liveRefused(
+        qint64 code, CatalogueText unableToFetchText, std::optional<QString> serviceMessage);
     /// A live address request without answer body or with an HTTP status outside 200 to 299.
-    static ServerException liveUnreachable(int httpStatus, CatalogueText unableToFetchText,
-                                           CatalogueText checkNetworkText);
+    static ServerException liveUnreachable(
+        int httpStatus, CatalogueText unableToFetchText, CatalogueText checkNetworkText);
     /// A failed mosaic save or duplicate: the message of `detailsKey` (e.g. "Failed to save:
     /// {error}") with the answer's error, else its `msg`, else empty text, as its `error`.
     static ServerException storeFailed(QStringView detailsKey, const std::optional<QString> &error,
-                                       const std::optional<QString> &serviceMessage);
+        const std::optional<QString> &serviceMessage);
 };
 
 } // namespace tolvex

@@ -17,10 +17,8 @@ const Message *englishMessage(QStringView key)
 } // namespace
 
 CatalogueText::CatalogueText(QStringView key, MessageArguments arguments)
-    : m_key(key.toString())
-    , m_arguments(std::move(arguments))
-{
-}
+    : m_key(key.toString()), m_arguments(std::move(arguments))
+{ }
 
 CatalogueText CatalogueText::verbatim(QString text)
 {
@@ -63,8 +61,8 @@ bool CatalogueText::operator==(const CatalogueText &other) const
         return a.name == b.name && a.value == b.value;
     };
     return m_key == other.m_key && m_verbatim == other.m_verbatim && m_detail == other.m_detail
-        && std::equal(m_arguments.begin(), m_arguments.end(), other.m_arguments.begin(), other.m_arguments.end(),
-                      sameArgument);
+        && std::equal(m_arguments.begin(), m_arguments.end(), other.m_arguments.begin(),
+            other.m_arguments.end(), sameArgument);
 }
 
 } // namespace tolvex

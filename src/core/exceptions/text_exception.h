@@ -20,14 +20,10 @@ public:
 
 protected:
     explicit TextException(CatalogueText text)
-        : m_text(std::move(text))
-        , m_utf8(m_text.english().toUtf8())
-    {
-    }
+        : m_text(std::move(text)), m_utf8(m_text.english().toUtf8()) { }
     /// For a text form made of several texts: english is that form in US English.
     explicit TextException(QString english)
-        : m_text(CatalogueText::verbatim(std::move(english)))
-        , m_utf8(m_text.english().toUtf8())
+        : m_text(CatalogueText::verbatim(std::move(english))), m_utf8(m_text.english().toUtf8())
     {
     }
 
@@ -40,10 +36,7 @@ private:
 class LocalizedException : public TextException
 {
 public:
-    explicit LocalizedException(CatalogueText text)
-        : TextException(std::move(text))
-    {
-    }
+    explicit LocalizedException(CatalogueText text) : TextException(std::move(text)) { }
 };
 
 /// A plain failure with one message; its text form is "Exception: " followed by the message.
@@ -51,13 +44,9 @@ class PlainException : public TextException
 {
 public:
     /// An outside message (a service's error), shown as it came.
-    explicit PlainException(QString message)
-        : PlainException(CatalogueText::verbatim(std::move(message)))
-    {
-    }
+    explicit PlainException(QString message) : PlainException(CatalogueText::verbatim(std::move(message))) { }
     explicit PlainException(CatalogueText message)
-        : TextException(prefix() + message.english())
-        , m_message(std::move(message))
+        : TextException(prefix() + message.english()), m_message(std::move(message))
     {
     }
 

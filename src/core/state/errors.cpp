@@ -20,8 +20,7 @@ QString logText(std::exception_ptr error)
 }
 
 DependencyError::DependencyError(std::exception_ptr cause)
-    : TextException(logText(cause))
-    , m_cause(std::move(cause))
+    : TextException(logText(cause)), m_cause(std::move(cause))
 {
 }
 
@@ -49,7 +48,8 @@ QString errorLabel(std::exception_ptr error)
 {
     if (!error)
         return {};
-    return CatalogueText(MessageKey::commonErrorLabel, {{QStringLiteral("error"), errorText(error)}}).toString();
+    return CatalogueText(MessageKey::commonErrorLabel, {{QStringLiteral("error"), errorText(error)}})
+        .toString();
 }
 
 bool isRetryable(std::exception_ptr error)

@@ -62,7 +62,8 @@ void ConnectionWatch::expire()
     QList<QPointer<ReplyGuard>> expired;
     for (ReplyGuard *guard : std::as_const(m_waiting))
         expired.append(guard);
-    const CatalogueText reason(MessageKey::commonNoConnectionWithin, {{QStringLiteral("ms"), QString::number(m_limit.count())}});
+    const CatalogueText reason(
+        MessageKey::commonNoConnectionWithin, {{QStringLiteral("ms"), QString::number(m_limit.count())}});
     for (const QPointer<ReplyGuard> &guard : expired) {
         if (guard)
             guard->fail(reason);

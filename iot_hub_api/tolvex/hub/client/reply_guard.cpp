@@ -14,7 +14,8 @@ ReplyGuard::ReplyGuard(QNetworkReply *reply, ConnectionWatch &watch, std::chrono
     m_answerTimer.setSingleShot(true);
     m_answerTimer.setInterval(answerTime);
     QObject::connect(&m_answerTimer, &QTimer::timeout, this, [this, answerTime] {
-        fail(CatalogueText(MessageKey::commonNoAnswerWithin, {{QStringLiteral("ms"), QString::number(answerTime.count())}}));
+        fail(CatalogueText(
+            MessageKey::commonNoAnswerWithin, {{QStringLiteral("ms"), QString::number(answerTime.count())}}));
     });
     QObject::connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { m_watch.connecting(this); });
     QObject::connect(reply, &QNetworkReply::requestSent, this, &ReplyGuard::sent);

@@ -59,19 +59,20 @@ void AuthController::login(QString userName, QString password)
 void AuthController::loginApiKey(QString apiKey, QString apiSecret)
 {
     const hub::ApiCreateTokenCommand command{.apiKey = std::move(apiKey), .apiSecret = std::move(apiSecret)};
-    launch(signIn(api()->v2OpenapiSystemCreateTokenPost(command), CatalogueText(MessageKey::authWrongApiKeyOrApiSecret)));
+    launch(signIn(api()->v2OpenapiSystemCreateTokenPost(command),
+        CatalogueText(MessageKey::authWrongApiKeyOrApiSecret)));
 }
 
-state::Task<void> AuthController::signIn(state::Task<hub::HubAnswer<hub::CommonResultString>> request,
-                                         CatalogueText wrongCredentialsText)
+state::Task<void> AuthController::signIn(
+    state::Task<hub::HubAnswer<hub::CommonResultString>> request, CatalogueText wrongCredentialsText)
 {
     setState(Session::loading());
     try {
         const hub::HubAnswer<hub::CommonResultString> answer = co_await std::move(request);
         if (!answer.succeeded()) {
             if (answer.body && answer.body->code == UnauthorizedException::serviceCode)
-                throw UnauthorizedException(CatalogueText(MessageKey::authFailedToLogin),
-                                            std::move(wrongCredentialsText));
+                throw UnauthorizedException(
+                    CatalogueText(MessageKey::authFailedToLogin), std::move(wrongCredentialsText));
             throw PlainException::orKey(answer.error, MessageKey::authLoginFailed);
         }
         if (!answer.body->data)

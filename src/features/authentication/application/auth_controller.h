@@ -37,8 +37,8 @@ public:
 
 private:
     state::Task<void> loginRecovery();
-    state::Task<void> signIn(state::Task<hub::HubAnswer<hub::CommonResultString>> request,
-                             CatalogueText wrongCredentialsText);
+    state::Task<void> signIn(
+        state::Task<hub::HubAnswer<hub::CommonResultString>> request, CatalogueText wrongCredentialsText);
     state::Task<void> signOut();
     std::shared_ptr<hub::VirIdeVodiduv> api();
     std::shared_ptr<TokenStore> tokenStore();

@@ -92,8 +92,10 @@ bool isUnreachable(int error)
 /// actionKey names what failed; the keychain's own text follows it, as it is.
 TokenStoreError storeError(QStringView actionKey, const KeychainCall &call)
 {
-    const bool refused = call.error() == QKeychain::AccessDenied || call.error() == QKeychain::AccessDeniedByUser;
-    const QString reason = refused ? CatalogueText(MessageKey::authCredentialStoreLocked).toString() : call.errorString();
+    const bool refused
+        = call.error() == QKeychain::AccessDenied || call.error() == QKeychain::AccessDeniedByUser;
+    const QString reason
+        = refused ? CatalogueText(MessageKey::authCredentialStoreLocked).toString() : call.errorString();
     return TokenStoreError(CatalogueText(actionKey, {{QStringLiteral("reason"), reason}}));
 }
 

@@ -21,7 +21,7 @@ state::Task<QString> fetchLiveUrl(hub::VirIdeVodiduv &api, LiveUrlRequest reques
     const hub::HubAnswer<hub::CommonResultString> answer = co_await api.v2OpenapiVideoLivePost(command);
     if (!answer.body || !answer.raw.isSuccessStatus())
         throw ServerException::liveUnreachable(answer.status, CatalogueText(MessageKey::liveUnableToFetchUrl),
-                                               CatalogueText(MessageKey::liveCheckNetwork));
+            CatalogueText(MessageKey::liveCheckNetwork));
     const hub::CommonResultString &body = *answer.body;
     if (body.code == 0) {
         if (!body.data)

@@ -29,7 +29,8 @@ state::Task<hub::ApiVideoNodesVo> mediaServerNodes(state::Ref &ref)
     if (!answer.succeeded() || !answer.body->data) {
         // A refusal with an empty body says nothing: the fallback text does.
         const QString error = answer.error.value_or(QString());
-        throw error.isEmpty() ? PlainException(CatalogueText(MessageKey::liveFailedToGetMediaNodes)) : PlainException(error);
+        throw error.isEmpty() ? PlainException(CatalogueText(MessageKey::liveFailedToGetMediaNodes))
+                              : PlainException(error);
     }
     co_return *answer.body->data;
 }

@@ -153,8 +153,8 @@ void MpvLivePlayer::onStarted(std::unique_ptr<media::MpvCore> core, const QStrin
 {
     if (!core) {
         return fail(failure.isEmpty()
-                        ? CatalogueText(MessageKey::commonPlayerCannotBeCreated)
-                        : CatalogueText(MessageKey::commonPlayerCannotStart, {{QStringLiteral("error"), failure}}));
+                ? CatalogueText(MessageKey::commonPlayerCannotBeCreated)
+                : CatalogueText(MessageKey::commonPlayerCannotStart, {{QStringLiteral("error"), failure}}));
     }
     m_session = std::make_unique<media::MpvSession>(std::move(core));
     connect(m_session.get(), &media::MpvSession::propertyChanged, this, &MpvLivePlayer::onPropertyChanged);
@@ -299,8 +299,8 @@ void MpvLivePlayer::fail(CatalogueText description)
 {
     if (value().hasError())
         return;
-    qCInfo(lcLivePlayer).noquote() << m_address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << ":"
-                                   << description.english();
+    qCInfo(lcLivePlayer).noquote() << m_address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
+                                   << ":" << description.english();
     m_start.reset();
     m_watchdog.stop();
     m_pictureWait.stop();

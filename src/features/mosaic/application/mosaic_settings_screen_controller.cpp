@@ -34,8 +34,7 @@ void detach(state::Task<void> task)
     });
 }
 
-template<class Answer>
-std::exception_ptr refusal(const Answer &answer, QStringView detailsKey)
+template<class Answer> std::exception_ptr refusal(const Answer &answer, QStringView detailsKey)
 {
     const std::optional<QString> message = answer.body ? answer.body->msg : std::nullopt;
     return std::make_exception_ptr(ServerException::storeFailed(detailsKey, answer.error, message));
@@ -56,8 +55,8 @@ state::Task<void> saveRun(StoreRequest request, DeviceMosaicConfig config)
     } catch (const MosaicOutOfByteRange &) {
         // Nothing was sent: a wrapped count or channel would store another device's mosaic.
         const QString cause = CatalogueText(MessageKey::mosaicOutOfByteRange).toString();
-        failure = std::make_exception_ptr(AppException(
-            std::nullopt, CatalogueText(MessageKey::mosaicFailedToSave, {{QStringLiteral("error"), cause}}), std::nullopt));
+        failure = std::make_exception_ptr(AppException(std::nullopt,
+            CatalogueText(MessageKey::mosaicFailedToSave, {{QStringLiteral("error"), cause}}), std::nullopt));
     } catch (...) {
         failure = std::current_exception();
     }

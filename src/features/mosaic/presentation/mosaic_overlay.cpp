@@ -1,8 +1,8 @@
 #include "features/mosaic/presentation/mosaic_overlay.h"
 
 #include "core/constant/localization/language_follow.h"
-#include "core/state/errors.h"
 #include "core/media/frame_pacer.h"
+#include "core/state/errors.h"
 #include "core/state/view_model.h"
 #include "features/mosaic/application/mosaic_config.h"
 #include "features/mosaic/presentation/pixelate_material.h"

@@ -103,7 +103,8 @@ media::MpvSession *MpvReplayPlayer::session()
                 // mpv goes idle without pausing: nothing plays any more.
                 setPlaying(false);
                 setBuffering(false);
-                setError(CatalogueText(MessageKey::replayRecordingCannotBePlayed, {{QStringLiteral("error"), error}}));
+                setError(CatalogueText(
+                    MessageKey::replayRecordingCannotBePlayed, {{QStringLiteral("error"), error}}));
             });
     connect(m_session.get(), &media::MpvSession::commandDone, this, [this](quint64 request) {
         if (request == m_untakenSeek)

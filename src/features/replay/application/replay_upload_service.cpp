@@ -11,8 +11,7 @@ namespace tolvex::replay {
 namespace {
 
 /// The failure of an operation: its own text and what the service said, when it said anything.
-template<class T>
-PlainException refusal(QStringView textKey, const hub::HubAnswer<T> &answer)
+template<class T> PlainException refusal(QStringView textKey, const hub::HubAnswer<T> &answer)
 {
     const QString said = answer.body ? answer.body->msg.value_or(QString()) : QString();
     return PlainException(CatalogueText(textKey).followedBy(said));

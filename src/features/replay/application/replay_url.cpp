@@ -33,7 +33,8 @@ state::Task<ReplayAddresses> replayUrl(state::Ref &ref, ReplayKey key)
         .deviceId = key.imei, .channelId = key.channelId, .playbackControl = 2, .fastForwardOrBackward = 1};
     const auto mode = co_await api->v2OpenapiVideoHistoryReplaySetPost(replayMode);
     if (!mode.succeeded())
-        throw PlainException(CatalogueText(MessageKey::replayFailedSetModeLabel, {{QStringLiteral("error"), errorOf(mode)}}));
+        throw PlainException(
+            CatalogueText(MessageKey::replayFailedSetModeLabel, {{QStringLiteral("error"), errorOf(mode)}}));
 
     const hub::ApiVideoHistoryReplayCommand replay{
         .deviceId = key.imei,
@@ -46,7 +47,8 @@ state::Task<ReplayAddresses> replayUrl(state::Ref &ref, ReplayKey key)
     };
     const auto stream = co_await api->v2OpenapiVideoHistoryReplayM3u8Post(replay);
     if (!stream.succeeded() || !stream.body->data || !stream.body->data->m3u8Url)
-        throw PlainException(CatalogueText(MessageKey::replayFailedStartLabel, {{QStringLiteral("error"), errorOf(stream)}}));
+        throw PlainException(
+            CatalogueText(MessageKey::replayFailedStartLabel, {{QStringLiteral("error"), errorOf(stream)}}));
     co_return ReplayAddresses{*stream.body->data->m3u8Url, stream.body->data->websocketUrl};
 }
 

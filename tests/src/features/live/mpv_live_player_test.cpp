@@ -181,8 +181,9 @@ TEST_F(MpvLivePlayerTest, freeze_defaultTimes_stallFFmpegOutwaitsIsBufferingOnly
     m_hub->liveStreams().setSettings({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.videoSource()->frames()->latest().serial > frozen + 10; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 2000));
-    EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); }))
-        << player.value().errorDescription().toStdString();
+    EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) {
+        return value.hasError();
+    })) << player.value().errorDescription().toStdString();
     EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
 }
 

@@ -27,7 +27,8 @@ const QString kLogin = QStringLiteral("/gps/v2/system/login");
 
 nlohmann::ordered_json catalogue(const char *fileName)
 {
-    QFile file(QStringLiteral(":/qt/qml/Tolvex/Core/Localization/generated/") + QString::fromLatin1(fileName));
+    QFile file(
+        QStringLiteral(":/qt/qml/Tolvex/Core/Localization/generated/") + QString::fromLatin1(fileName));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName;
     const QByteArray data = file.readAll();
     return nlohmann::ordered_json::parse(data.begin(), data.end());
@@ -60,12 +61,13 @@ struct EnglishTexts
             qsizetype at = 0;
             for (auto match = placeholder.globalMatch(shown); match.hasNext();) {
                 const auto found = match.next();
-                pattern += QRegularExpression::escape(shown.mid(at, found.capturedStart() - at)) + QStringLiteral(".*");
+                pattern += QRegularExpression::escape(shown.mid(at, found.capturedStart() - at))
+                    + QStringLiteral(".*");
                 at = found.capturedEnd();
             }
             pattern += QRegularExpression::escape(shown.mid(at));
             patterns.append(QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                                               QRegularExpression::DotMatchesEverythingOption));
+                QRegularExpression::DotMatchesEverythingOption));
         };
         for (const auto &[key, value] : english.items()) {
             if (value.is_string()) {
@@ -80,9 +82,8 @@ struct EnglishTexts
     bool contains(const QString &text) const
     {
         return exact.contains(text)
-            || std::any_of(patterns.begin(), patterns.end(), [&](const QRegularExpression &p) {
-                   return p.match(text).hasMatch();
-               });
+            || std::any_of(patterns.begin(), patterns.end(),
+                [&](const QRegularExpression &p) { return p.match(text).hasMatch(); });
     }
 };
 
@@ -103,7 +104,7 @@ void collectTexts(QQuickItem *item, QStringList &texts)
         }
     };
     for (const char *name : {"text", "title", "subtitle", "label", "message", "placeholderText", "toolTip",
-                             "typeLabel", "chipLabel", "value"}) {
+             "typeLabel", "chipLabel", "value"}) {
         const QVariant value = item->property(name);
         if (value.metaType() == QMetaType::fromType<QString>())
             take(value.toString());
@@ -128,7 +129,8 @@ protected:
         tolvex::testing::useLocalHub(*root.container, hub, store);
         root.container->read(settings::preferenceStoreProvider)
             ->setText(QLatin1String(settings::kLocalePreferenceKey), QStringLiteral("en_US"));
-        ASSERT_TRUE(harness::showRootView(window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 760)));
+        ASSERT_TRUE(harness::showRootView(
+            window, root.container, QStringLiteral(TOLVEX_ROOT_VIEW), QSize(1280, 760)));
     }
 
     QQuickItem *view() { return window.rootObject(); }
@@ -143,9 +145,8 @@ protected:
     void type(int index, const QString &text)
     {
         int seen = 0;
-        QQuickItem *field = findItem(view(), [&](QQuickItem *item) {
-            return item->inherits("QQuickTextInput") && seen++ == index;
-        });
+        QQuickItem *field = findItem(
+            view(), [&](QQuickItem *item) { return item->inherits("QQuickTextInput") && seen++ == index; });
         ASSERT_TRUE(click(field));
         QTest::keySequence(&window, QKeySequence::SelectAll);
         QTest::keyClick(&window, Qt::Key_Backspace);
@@ -155,7 +156,8 @@ protected:
     QQuickItem *railItem(const QString &label)
     {
         return findItem(view(), [&label](QQuickItem *item) {
-            return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("NavRailItemButton"))
+            return QString::fromLatin1(item->metaObject()->className())
+                       .startsWith(QLatin1String("NavRailItemButton"))
                 && item->property("label").toString() == label;
         });
     }
@@ -190,9 +192,10 @@ protected:
                 EXPECT_FALSE(english.contains(text)) << "still in English: " << text.toStdString();
                 EXPECT_FALSE(text.contains(exponent)) << "an exponent form: " << text.toStdString();
             }
-            window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR)
-                                         .filePath(QStringLiteral("language_%1_%2.png")
-                                                       .arg(QLatin1String(where), language.locale.languageCode)));
+            window.grabWindow().save(
+                QDir(TOLVEX_SCREENSHOT_DIR)
+                    .filePath(QStringLiteral("language_%1_%2.png")
+                                  .arg(QLatin1String(where), language.locale.languageCode)));
         }
         setLanguage({QStringLiteral("en"), std::nullopt, QStringLiteral("US")});
     }
@@ -277,7 +280,8 @@ TEST_F(LanguageSwitchFlowTest, signedInSectionsAndDialogs_eachOpen_followBothLan
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceStatusPicker") != nullptr; }));
     ASSERT_TRUE(click(firstOf("DeviceStatusPicker")));
     ASSERT_TRUE(waitFor([&] {
-        return findItem(window.contentItem(), [](QQuickItem *item) { return item->inherits("QQuickMenuItem"); });
+        return findItem(
+            window.contentItem(), [](QQuickItem *item) { return item->inherits("QQuickMenuItem"); });
     }));
     expectEveryTextFollows("status_menu");
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -293,8 +297,8 @@ TEST_F(LanguageSwitchFlowTest, signedInSectionsAndDialogs_eachOpen_followBothLan
     testhub::FailureRule refusal = tolvex::testing::failure(kDeviceList, testhub::FailureMode::Status);
     refusal.persistent = true;
     hub.addFailure(refusal);
-    root.container->invalidate(devices::deviceInfosProvider(
-        root.container->read(customers::selectedCustomerProvider).customerId));
+    root.container->invalidate(
+        devices::deviceInfosProvider(root.container->read(customers::selectedCustomerProvider).customerId));
     QTest::qWait(1500);
     expectEveryTextFollows("device_tree_failed");
 

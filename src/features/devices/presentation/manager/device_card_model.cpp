@@ -137,16 +137,18 @@ QList<StatRow> DeviceCardModel::statsFor(
     if (data.address)
         rows.append(plainRow("address", 0xF1DB, s.deviceAddress(), *data.address));
     if (data.speed)
-        rows.append(plainRow("speed", 0xE9E4, s.deviceSpeed(), Format::decimal(*data.speed), QStringLiteral("km/h")));
-    if (data.odometer)
         rows.append(
-            plainRow("odometer", 0xE940, s.deviceOdometer(), Format::decimal(*data.odometer), QStringLiteral("km")));
+            plainRow("speed", 0xE9E4, s.deviceSpeed(), Format::decimal(*data.speed), QStringLiteral("km/h")));
+    if (data.odometer)
+        rows.append(plainRow(
+            "odometer", 0xE940, s.deviceOdometer(), Format::decimal(*data.odometer), QStringLiteral("km")));
     if (data.acc)
         rows.append(plainRow("acc", 0xEB1C, s.deviceAcc(), *data.acc == 1 ? s.deviceAccOn() : s.deviceAccOff()));
     if (data.accUpdateTime)
         rows.append(timeRow("accUpdate", s.deviceAccUpdate(), *data.accUpdateTime));
     if (data.voltage)
-        rows.append(plainRow("voltage", 0xE1A3, s.deviceVoltage(), Format::decimal(*data.voltage), QStringLiteral("V")));
+        rows.append(plainRow(
+            "voltage", 0xE1A3, s.deviceVoltage(), Format::decimal(*data.voltage), QStringLiteral("V")));
     return rows;
 }
 

@@ -27,12 +27,13 @@ QString LiveUrlStateModel::errorMessage() const
 
 void LiveUrlStateModel::bindRow()
 {
-    watchRow(liveUrlProvider(devices::LiveKey{*channelId(), imei()}), [this](const state::AsyncValue<QString> &url) {
-        if (url.isError())
-            update(false, url.error());
-        else
-            update(url.isLoading() && !url.isRefreshing(), {});
-    });
+    watchRow(liveUrlProvider(devices::LiveKey {*channelId(), imei()}),
+        [this](const state::AsyncValue<QString> &url) {
+            if (url.isError())
+                update(false, url.error());
+            else
+                update(url.isLoading() && !url.isRefreshing(), {});
+        });
 }
 
 void LiveUrlStateModel::clearRow()

@@ -2,8 +2,8 @@
 
 #include "core/constant/localization/generated/l10n.h"
 #include "core/constant/localization/language_follow.h"
-#include "core/exceptions/text_exception.h"
 #include "core/exceptions/failure_texts.h"
+#include "core/exceptions/text_exception.h"
 #include "core/utils/format.h"
 #include "features/devices/application/device_selection.h"
 #include "features/replay/application/replay_nodes.h"
@@ -14,9 +14,7 @@
 
 namespace tolvex::replay {
 
-namespace {
-
-} // namespace
+namespace { } // namespace
 
 ReplayPlayerSourceModel::ReplayPlayerSourceModel(QObject *parent)
     : ViewModel(parent)
@@ -182,7 +180,8 @@ void ReplayPlayerSourceModel::setAddress(Stage stage, std::exception_ptr error)
     emit errorTextsChanged();
 }
 
-void ReplayPlayerSourceModel::setPlayer(Stage stage, std::exception_ptr error, std::optional<ReplayPlayerData> data)
+void ReplayPlayerSourceModel::setPlayer(
+    Stage stage, std::exception_ptr error, std::optional<ReplayPlayerData> data)
 {
     if (m_playerStage == stage && m_playerError == error && m_data == data)
         return;

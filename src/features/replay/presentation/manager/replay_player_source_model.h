@@ -95,7 +95,8 @@ private:
     void rebuildKey();
     void setKey(KeyStage stage, std::optional<ReplayKey> key, std::exception_ptr error);
     void setAddress(Stage stage, std::exception_ptr error = {});
-    void setPlayer(Stage stage, std::exception_ptr error = {}, std::optional<ReplayPlayerData> data = std::nullopt);
+    void setPlayer(
+        Stage stage, std::exception_ptr error = {}, std::optional<ReplayPlayerData> data = std::nullopt);
 
     QString m_imei;
     int m_channelId = 0;

@@ -63,10 +63,11 @@ void ReplayScreenModel::setUp()
     watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
     // Uploads are created from this screen's rows; what the task list does, it shows itself.
     ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
-    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, std::exception_ptr failure) {
-        if (action == UploadAction::create)
-            setUploadFailure(failure);
-    });
+    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this,
+        [this](UploadAction action, std::exception_ptr failure) {
+            if (action == UploadAction::create)
+                setUploadFailure(failure);
+        });
     connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
         if (action == UploadAction::create)
             setUploadFailure({});
@@ -78,7 +79,7 @@ void ReplayScreenModel::setUp()
     // The day, "Unknown" and the failures are worded in the current language, which the operator
     // can change while the screen shows.
     connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
-            &ReplayScreenModel::reword, Qt::UniqueConnection);
+        &ReplayScreenModel::reword, Qt::UniqueConnection);
     watch(globalReplayMediaServerNodeProvider, [this](const state::AsyncValue<MediaServerNode> &node) {
         m_node = node;
         updateCard();

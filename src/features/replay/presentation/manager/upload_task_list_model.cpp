@@ -19,8 +19,7 @@
 
 namespace tolvex::replay {
 
-UploadTaskListModel::UploadTaskListModel(QObject *parent)
-    : state::ViewModel(parent)
+UploadTaskListModel::UploadTaskListModel(QObject *parent) : state::ViewModel(parent)
 {
     l10n::followLanguage(this, [this] {
         emit changed();
@@ -44,10 +43,11 @@ void UploadTaskListModel::setUp()
     watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
     // Only the actions taken from the list: a failed creation shows on the replay screen.
     ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
-    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, std::exception_ptr failure) {
-        if (const auto taken = listAction(action))
-            setFailure(*taken, failure);
-    });
+    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this,
+        [this](UploadAction action, std::exception_ptr failure) {
+            if (const auto taken = listAction(action))
+                setFailure(*taken, failure);
+        });
     connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
         if (const auto taken = listAction(action))
             clearFailure(*taken);
@@ -86,7 +86,8 @@ void UploadTaskListModel::follow()
         clearFailure(*m_failure);
     if (!key) {
         m_phase = QStringLiteral("error");
-        m_error = std::make_exception_ptr(LocalizedException(CatalogueText(MessageKey::replaySelectDeviceChannel)));
+        m_error = std::make_exception_ptr(
+            LocalizedException(CatalogueText(MessageKey::replaySelectDeviceChannel)));
         m_tasks.setTasks({});
         emit changed();
         return;
@@ -172,8 +173,9 @@ void UploadTaskListModel::startDownload(const QString &taskId)
             if (started)
                 self->clearFailure(ListAction::download);
             else
-                self->setFailure(ListAction::download, std::make_exception_ptr(PlainException(
-                                                                           CatalogueText(MessageKey::downloadFailedToStart))));
+                self->setFailure(ListAction::download,
+                    std::make_exception_ptr(
+                        PlainException(CatalogueText(MessageKey::downloadFailedToStart))));
         });
 }
 

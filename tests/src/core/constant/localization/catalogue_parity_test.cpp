@@ -29,7 +29,8 @@ std::multiset<std::string> placeholders(const std::string &text)
 {
     static const std::regex placeholder(R"(\{(\w+)\})");
     std::multiset<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator();
+         ++it)
         names.insert((*it)[1].str());
     return names;
 }
@@ -63,7 +64,8 @@ TEST(CatalogueParityTest, translatedCatalogues_sameKeysKindsCasesAndPlaceholders
                     ADD_FAILURE() << fileName << " " << key << " lacks the case " << name;
                     continue;
                 }
-                EXPECT_EQ(placeholders(other.at(name).get<std::string>()), placeholders(text.get<std::string>()))
+                EXPECT_EQ(
+                    placeholders(other.at(name).get<std::string>()), placeholders(text.get<std::string>()))
                     << fileName << " " << key << "." << name;
             }
         }

@@ -57,7 +57,7 @@ TEST(CoordinateTextTest, webMapSearchUrl_inATurkishLocale_plainDecimalsInAnEncod
     EXPECT_EQ(query.queryItemValue(QStringLiteral("api")), QStringLiteral("1"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("query")), QStringLiteral("41.016666,-0.5"));
     EXPECT_EQ(QUrlQuery(webMapSearchUrl(51.4779, -0.0005)).queryItemValue(QStringLiteral("query")),
-              QStringLiteral("51.4779,-0.0005"))
+        QStringLiteral("51.4779,-0.0005"))
         << "a small longitude as a plain decimal";
 }
 
@@ -127,7 +127,8 @@ TEST_F(DeviceCardStatsTest, statsFor_presentFields_rowsInOrderWithTheirTexts)
     {
         double value;
         const char *text;
-    } decimals[] = {{100000, "100000.0"}, {2000000, "2000000.0"}, {12000000, "12000000.0"}, {0.0005, "0.0005"}};
+    } decimals[]
+        = {{100000, "100000.0"}, {2000000, "2000000.0"}, {12000000, "12000000.0"}, {0.0005, "0.0005"}};
     for (const auto &c : decimals) {
         data.speed = data.odometer = data.voltage = c.value;
         const QList<StatRow> shown = stats(data);

@@ -476,7 +476,9 @@ TEST_P(FleetViewsFlowTest, statusChip_pressedTwice_menuOpenThenClosed)
     QPointer<QQuickItem> chip = firstOf("DeviceStatusPicker");
     QTest::mouseMove(&window, middleOf(chip));
     ASSERT_TRUE(click(chip));
-    ASSERT_TRUE(waitFor([&] { return shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online"))) != nullptr; })) << "the first press opens it";
+    ASSERT_TRUE(waitFor([&] {
+        return shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online"))) != nullptr;
+    })) << "the first press opens it";
     screenshot(QStringLiteral("status_menu_open"));
     ASSERT_TRUE(chip);
     ASSERT_TRUE(click(chip));
@@ -492,7 +494,8 @@ TEST_P(FleetViewsFlowTest, filterHidesSelectedDevice_noPanelAndTheMapTakesTheCli
     signIn();
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceStatusPicker") != nullptr; }));
     ASSERT_TRUE(click(firstOf("DeviceStatusPicker")));
-    ASSERT_TRUE(waitFor([&] { return shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online"))) != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online"))) != nullptr; }));
     ASSERT_TRUE(click(shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online")))));
     ASSERT_TRUE(waitFor([&] { return shownMenuItem() == nullptr && treeRow(kFullDevice) == nullptr; }))
         << "the offline device leaves the tree";
@@ -592,7 +595,8 @@ TEST_P(FleetViewsFlowTest, customerBrowserAndStatusChip_languageSwitchedWhileOpe
     for (const QString &label : typeLabels())
         ASSERT_TRUE(before.contains(label)) << label.toStdString();
 
-    root.container->notifier(settings::appLocaleProvider).setAppLocale(nextLanguage(QString::fromLatin1(GetParam())));
+    root.container->notifier(settings::appLocaleProvider)
+        .setAppLocale(nextLanguage(QString::fromLatin1(GetParam())));
     QTest::qWait(50);
     const QStringList after = labelsOfEveryType();
     ASSERT_NE(after, before);
