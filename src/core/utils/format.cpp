@@ -138,9 +138,9 @@ QString shortestDecimal(double value)
         return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
     }
     // Scientific form gives the shortest digits and the decimal exponent: "-1.2345e+02".
-    std::array<char, 64> buffer {};
-    const auto result
-        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific);
     const QString scientific = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
     const qsizetype e = scientific.indexOf(u'e');
     const int exponent = scientific.mid(e + 1).toInt();

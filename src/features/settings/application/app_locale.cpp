@@ -18,8 +18,7 @@ bool followsSystem(const std::optional<QString> &stored)
 
 } // namespace
 
-const state::Provider<LocaleId> systemLocaleProvider(
-    [](state::Ref &) { return LocaleId::fromQLocale(QLocale::system()); });
+const state::Provider<LocaleId> systemLocaleProvider([](state::Ref &) { return LocaleId::fromQLocale(QLocale::system()); });
 
 const state::NotifierProvider<AppLocale> appLocaleProvider(state::ProviderOptions{.keepForRun = true});
 const state::NotifierProvider<IsAutoLocale> isAutoLocaleProvider(state::ProviderOptions{.keepForRun = true});

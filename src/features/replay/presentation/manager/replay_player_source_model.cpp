@@ -14,8 +14,6 @@
 
 namespace tolvex::replay {
 
-namespace { } // namespace
-
 ReplayPlayerSourceModel::ReplayPlayerSourceModel(QObject *parent)
     : ViewModel(parent)
 {
