@@ -24,6 +24,7 @@ namespace {
 
 const QString kDeviceList = QStringLiteral("/gps/v2/openapi/device/list");
 const QString kLogin = QStringLiteral("/gps/v2/system/login");
+const QString kShadows = QStringLiteral("/gps/v2/openapi/device/shadow/customer");
 
 nlohmann::ordered_json catalogue(const char *fileName)
 {
@@ -308,6 +309,70 @@ TEST_F(LanguageSwitchFlowTest, signedInSectionsAndDialogs_eachOpen_followBothLan
     ASSERT_TRUE(waitFor([&] { return showsText(view(), texts().settingsUserSettings()); }));
     QTest::qWait(300);
     expectEveryTextFollows("settings");
+}
+
+// The device card of a device that has driven far: its odometer, speed and voltage read as plain
+// decimals, never in an exponent form.
+TEST_F(LanguageSwitchFlowTest, deviceCard_largeValues_plainDecimals)
+{
+    const QString fullDevice = QStringLiteral("862030000041024");
+    QFile file(QStringLiteral(TOLVEX_HUB_FIXTURE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray fixture = file.readAll();
+    const auto devices = nlohmann::ordered_json::parse(fixture.begin(), fixture.end()).at("devices");
+    nlohmann::ordered_json shadow;
+    for (const auto &device : devices) {
+        if (device.at("info").at("id") == fullDevice.toStdString())
+            shadow = device.at("shadow");
+    }
+    ASSERT_FALSE(shadow.is_null());
+    const auto answerShadow = [&](double value) {
+        shadow["deviceData"]["odometer"] = value;
+        shadow["deviceData"]["speed"] = value;
+        shadow["deviceData"]["voltage"] = value;
+        testhub::FailureRule answer = tolvex::testing::failure(kShadows, testhub::FailureMode::Status);
+        answer.status = 200;
+        answer.contentType = "application/json";
+        answer.body = QByteArray::fromStdString(
+            nlohmann::ordered_json{{"code", 0}, {"data", nlohmann::ordered_json::array({shadow})}, {"msg", "success"}}
+                .dump());
+        answer.persistent = true;
+        hub.reset();
+        hub.addFailure(answer);
+    };
+    const auto statValue = [&](const QString &title) {
+        QQuickItem *stat = findItem(view(), [&](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("Stat"))
+                && item->property("title").toString() == title && item->property("value").isValid();
+        });
+        return stat ? stat->property("value").toString() : QString();
+    };
+
+    answerShadow(100000);
+    signIn();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        row = findItem(view(), [&](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DeviceItem"))
+                && item->property("imei").toString() == fullDevice;
+        });
+        return row != nullptr;
+    }));
+    ASSERT_TRUE(click(findItem(row, [](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("DeviceAvatar"));
+    })));
+    for (const auto &shown : {std::pair{100000.0, "100000.0"}, std::pair{2000000.0, "2000000.0"}}) {
+        const QString text = QString::fromLatin1(shown.second);
+        SCOPED_TRACE(shown.second);
+        answerShadow(shown.first);
+        root.container->invalidate(
+            devices::deviceShadowsProvider(root.container->read(customers::selectedCustomerProvider).customerId));
+        EXPECT_TRUE(waitFor([&] { return statValue(texts().deviceOdometer()) == text; }))
+            << statValue(texts().deviceOdometer()).toStdString();
+        EXPECT_EQ(statValue(texts().deviceSpeed()), text);
+        EXPECT_EQ(statValue(texts().deviceVoltage()), text);
+    }
+    window.grabWindow().save(QDir(TOLVEX_SCREENSHOT_DIR).filePath(QStringLiteral("device_card_large_values.png")));
 }
 
 } // namespace
