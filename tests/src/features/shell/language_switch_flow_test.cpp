@@ -1,6 +1,7 @@
 #include "core/routing/router.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_records.h"
+#include "features/live/application/media_server_nodes.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
 #include "root_view_harness.h"
@@ -22,7 +23,6 @@ using harness::showsText;
 
 namespace {
 
-const QString kDeviceList = QStringLiteral("/gps/v2/openapi/device/list");
 const QString kLogin = QStringLiteral("/gps/v2/system/login");
 const QString kShadows = QStringLiteral("/gps/v2/openapi/device/shadow/customer");
 
@@ -249,10 +249,28 @@ TEST_F(LanguageSwitchFlowTest, signInScreen_errorsAndLanguagePage_followBothLang
     expectEveryTextFollows("locale_page");
 }
 
-// Every section of the rail, the device tree's failure and the dashboard's map style failure,
-// the status menu, the device search and the settings dialog.
+// Every section of the rail, the dashboard while it loads, the live screen's, the replay card's
+// and the customer browser's failure views, the status menu, the device search and the settings
+// dialog.
 TEST_F(LanguageSwitchFlowTest, signedInSectionsAndDialogs_eachOpen_followBothLanguages)
 {
+    // The media server nodes and a customer's children fail at once and for good, as after their
+    // retries: the live screen, the replay card and the customer browser show their failure views.
+    const state::ProviderOptions once {.retry = state::noRetry};
+    root.container->overrideWith(live::mediaServerNodesProvider,
+        state::AsyncProvider<hub::ApiVideoNodesVo>(
+            [](state::Ref &) -> state::Task<hub::ApiVideoNodesVo> {
+                throw PlainException(CatalogueText(MessageKey::liveFailedToGetMediaNodes));
+                co_return {};
+            },
+            once));
+    root.container->overrideWith(customers::customerChildrenProvider,
+        state::Family<state::AsyncProvider<QList<hub::ApiCustomerVo>>, customers::CustomerChildrenKey>(
+            [](state::Ref &, customers::CustomerChildrenKey) -> state::Task<QList<hub::ApiCustomerVo>> {
+                throw PlainException(CatalogueText(MessageKey::customerFailedToFetchChildren));
+                co_return {};
+            },
+            once));
     signIn();
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; }));
     // The dashboard waits for its map configuration meanwhile.
@@ -265,7 +283,7 @@ TEST_F(LanguageSwitchFlowTest, signedInSectionsAndDialogs_eachOpen_followBothLan
         QString (S::*label)() const;
         const char *shows;
     } sections[] = {
-        {"customers", &S::featureCustomers, "CustomerMillerTile"},
+        {"customers", &S::featureCustomers, "CustomerScreen"},
         {"live", &S::featureLive, "LiveScreen"},
         {"replay", &S::featureReplay, "ReplayScreen"},
         {"downloads", &S::featureDownloads, "DownloadTaskListScreen"},
@@ -293,15 +311,6 @@ TEST_F(LanguageSwitchFlowTest, signedInSectionsAndDialogs_eachOpen_followBothLan
     expectEveryTextFollows("device_search");
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }));
-
-    // The tree's failure view while the service refuses the device list.
-    testhub::FailureRule refusal = tolvex::testing::failure(kDeviceList, testhub::FailureMode::Status);
-    refusal.persistent = true;
-    hub.addFailure(refusal);
-    root.container->invalidate(
-        devices::deviceInfosProvider(root.container->read(customers::selectedCustomerProvider).customerId));
-    QTest::qWait(1500);
-    expectEveryTextFollows("device_tree_failed");
 
     const QString customer
         = root.container->read(auth::authControllerProvider).value()->customerName.value_or(QString());
