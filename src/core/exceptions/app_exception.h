@@ -8,29 +8,32 @@ namespace tolvex {
 
 /// A failure the user must understand, with a code, a short message (fit for a title) and
 /// details. Text form: code, a blank, message, a line break, details; absent parts are empty
-/// text, and without a code the text starts with the message.
+/// text, and without a code the text starts with the message. Message and details are worded
+/// when they are read.
 class AppException : public TextException
 {
 public:
-    AppException(std::optional<QString> code, std::optional<QString> message, std::optional<QString> details);
+    AppException(std::optional<QString> code, std::optional<CatalogueText> message,
+        std::optional<CatalogueText> details);
 
+    QString toString() const override;
     const std::optional<QString> &code() const { return m_code; }
-    const std::optional<QString> &message() const { return m_message; }
-    const std::optional<QString> &details() const { return m_details; }
+    std::optional<QString> message() const;
+    std::optional<QString> details() const;
 
 private:
     std::optional<QString> m_code;
-    std::optional<QString> m_message;
-    std::optional<QString> m_details;
+    std::optional<CatalogueText> m_message;
+    std::optional<CatalogueText> m_details;
 };
 
-/// Wrong sign-in credentials (service code 10000). The texts come localized from the caller.
+/// Wrong sign-in credentials (service code 10000).
 class UnauthorizedException : public AppException
 {
 public:
     static constexpr qint64 serviceCode = 10000;
 
-    UnauthorizedException(QString failedToLoginText, QString wrongCredentialsText);
+    UnauthorizedException(CatalogueText failedToLoginText, CatalogueText wrongCredentialsText);
 };
 
 /// A live stream refused because of the device: `code` is the device permission status.
@@ -47,11 +50,12 @@ public:
     using AppException::AppException;
 
     /// A live address request without answer body or with an HTTP status outside 200 to 299.
-    static ServerException liveUnreachable(int httpStatus, QString unableToFetchText, QString checkNetworkText);
-    /// A failed mosaic save or duplicate: `detailsPattern` (e.g. "Failed to save: %1") with the
-    /// answer's error, else its `msg`, else empty text, inserted in one pass.
-    static ServerException storeFailed(const QString &detailsPattern, const std::optional<QString> &error,
-                                       const std::optional<QString> &serviceMessage);
+    static ServerException liveUnreachable(
+        int httpStatus, CatalogueText unableToFetchText, CatalogueText checkNetworkText);
+    /// A failed mosaic save or duplicate: the message of `detailsKey` (e.g. "Failed to save:
+    /// {error}") with the answer's error, else its `msg`, else empty text, as its `error`.
+    static ServerException storeFailed(QStringView detailsKey, const std::optional<QString> &error,
+        const std::optional<QString> &serviceMessage);
 };
 
 } // namespace tolvex

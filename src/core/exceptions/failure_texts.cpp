@@ -1,13 +1,15 @@
 #include "core/exceptions/failure_texts.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "core/exceptions/app_exception.h"
 
 namespace tolvex {
 
-FailureTexts failureTexts(std::exception_ptr error, const QString &tryAgainLater)
+FailureTexts failureTexts(std::exception_ptr error)
 {
     if (!error)
         return {};
+    const QString tryAgainLater = CatalogueText(MessageKey::commonPleaseTryAgainLater).toString();
     try {
         std::rethrow_exception(error);
     } catch (const PermissionDeniedException &refusal) {
@@ -18,7 +20,7 @@ FailureTexts failureTexts(std::exception_ptr error, const QString &tryAgainLater
     } catch (const std::exception &failure) {
         return {QString::fromUtf8(failure.what()), tryAgainLater};
     } catch (...) {
-        return {QStringLiteral("Unknown error"), tryAgainLater};
+        return {CatalogueText(MessageKey::commonUnknownError).toString(), tryAgainLater};
     }
 }
 

@@ -15,9 +15,10 @@ struct FailureTexts
     bool operator==(const FailureTexts &) const = default;
 };
 
-/// A refused permission gives its description as title (empty without one) and its code, a
-/// line break and tryAgainLater as message (tryAgainLater alone without a code); any other failure its text form as title and tryAgainLater as
-/// message.
-FailureTexts failureTexts(std::exception_ptr error, const QString &tryAgainLater);
+/// In the current language, so read where they are shown: a refused permission gives its
+/// description as title (empty without one) and its code, a line break and "Please try again
+/// later." as message (that text alone without a code); any other failure its text form as title
+/// and "Please try again later." as message. No failure gives empty texts.
+FailureTexts failureTexts(std::exception_ptr error);
 
 } // namespace tolvex

@@ -34,7 +34,7 @@ QString ElementBase::name() const
 void ElementBase::reportFailure(const char *what, std::exception_ptr error) const
 {
     qCWarning(lcState).noquote() << QStringLiteral("state holder %1: %2 failed: %3")
-                                        .arg(name(), QString::fromLatin1(what), errorText(error));
+                                        .arg(name(), QString::fromLatin1(what), logText(error));
 }
 
 quint64 ElementBase::addWatch(std::function<void()> onChange, ElementBase *dependent, bool paused)

@@ -1,16 +1,12 @@
 #include "core/state/errors.h"
 
+#include "core/constant/localization/generated/l10n.h"
+
 #include <algorithm>
 
 namespace tolvex::state {
 
-DependencyError::DependencyError(std::exception_ptr cause)
-    : std::runtime_error(errorText(cause).toStdString())
-    , m_cause(std::move(cause))
-{
-}
-
-QString errorText(std::exception_ptr error)
+QString logText(std::exception_ptr error)
 {
     if (!error)
         return {};
@@ -19,8 +15,41 @@ QString errorText(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return CatalogueText(MessageKey::commonUnknownError).english();
     }
+}
+
+DependencyError::DependencyError(std::exception_ptr cause)
+    : TextException(logText(cause)), m_cause(std::move(cause))
+{
+}
+
+QString DependencyError::toString() const
+{
+    return errorText(m_cause);
+}
+
+QString errorText(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const TextException &e) {
+        return e.toString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return CatalogueText(MessageKey::commonUnknownError).toString();
+    }
+}
+
+QString errorLabel(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    return CatalogueText(MessageKey::commonErrorLabel, {{QStringLiteral("error"), errorText(error)}})
+        .toString();
 }
 
 bool isRetryable(std::exception_ptr error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/exceptions/text_exception.h"
+
 #include <QString>
 
 #include <chrono>
@@ -13,11 +15,13 @@ namespace tolvex::state {
 
 /// Thrown into a computation that waited on another holder which failed; wraps that failure and
 /// carries its text. Never retried: the failed holder retries by itself.
-class DependencyError : public std::runtime_error
+class DependencyError : public TextException
 {
 public:
     explicit DependencyError(std::exception_ptr cause);
     std::exception_ptr cause() const { return m_cause; }
+    /// The cause's text.
+    QString toString() const override;
 
 private:
     std::exception_ptr m_cause;
@@ -40,8 +44,15 @@ T *requireNonNull(T *pointer, const char *what)
     return pointer;
 }
 
-/// The text of a failure, for error views and diagnostics.
+/// The text of a failure for error views, in the current language: read it where it is shown.
+/// A dependency error gives its cause's.
 QString errorText(std::exception_ptr error);
+
+/// The text of a failure for the log, in US English.
+QString logText(std::exception_ptr error);
+
+/// "Error: " and the failure's text, in the current language; empty text for no failure.
+QString errorLabel(std::exception_ptr error);
 
 /// False for dependency and programming errors, which no retry can mend.
 bool isRetryable(std::exception_ptr error);

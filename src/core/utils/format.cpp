@@ -224,6 +224,11 @@ QString Format::relativeTime(const QString &language, const QDateTime &time, con
     return sentenceCase(relative_time_text::worded(intl::shortLocale(language), difference));
 }
 
+QString Format::decimal(double value)
+{
+    return shortestDecimal(value);
+}
+
 QString Format::latlngToDecimal(double latitude, double longitude)
 {
     return shortestDecimal(latitude) + QStringLiteral(", ") + shortestDecimal(longitude);

@@ -38,6 +38,11 @@ public:
     static QString relativeTime(const QString &language, const QDateTime &time,
                                 const QDateTime &now = QDateTime::currentDateTime());
 
+    /// The shortest plain decimal text that reads back as the same double, with at least one
+    /// decimal and independent of the locale: 45 gives "45.0", 100000 gives "100000.0", -0.0005
+    /// gives "-0.0005".
+    static QString decimal(double value);
+
     /// "latitude, longitude", each the shortest text that reads back as the same double, with at
     /// least one decimal: "22.0, -0.5".
     static QString latlngToDecimal(double latitude, double longitude);

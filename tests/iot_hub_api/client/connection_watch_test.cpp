@@ -102,7 +102,8 @@ TEST(ConnectionWatchTest, requestsWaitingPastTheLimit_failOnlyWhileAConnectionIs
         // Well past the bound, so that one still running would have run out.
         tolvex::testing::waitUntil([] { return false; }, 5 * static_cast<int>(limit.count()));
         for (std::size_t i = 0; i < replies.size(); ++i) {
-            const bool failed = guards[i]->failure() == QStringLiteral("No connection to the service within 100 ms");
+            const bool failed = guards[i]->failure().english()
+                == QStringLiteral("No connection to the service within 100 ms");
             EXPECT_EQ(failed, c.failed[i]) << "request " << i;
         }
     }

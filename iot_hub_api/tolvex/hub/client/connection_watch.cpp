@@ -1,5 +1,6 @@
 #include "tolvex/hub/client/connection_watch.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "tolvex/hub/client/reply_guard.h"
 
 #include <QPointer>
@@ -61,7 +62,8 @@ void ConnectionWatch::expire()
     QList<QPointer<ReplyGuard>> expired;
     for (ReplyGuard *guard : std::as_const(m_waiting))
         expired.append(guard);
-    const QString reason = QStringLiteral("No connection to the service within %1 ms").arg(m_limit.count());
+    const CatalogueText reason(
+        MessageKey::commonNoConnectionWithin, {{QStringLiteral("ms"), QString::number(m_limit.count())}});
     for (const QPointer<ReplyGuard> &guard : expired) {
         if (guard)
             guard->fail(reason);

@@ -107,10 +107,10 @@ state::Task<RawAnswer> HubHttpClient::transmit(QNetworkRequest request, std::opt
     co_await state::finished(reply.get());
 
     if (!guard->failure().isEmpty())
-        throw HubTransportError(guard->failure().toStdString());
+        throw HubTransportError(guard->failure());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        throw HubTransportError(reply->errorString().toStdString());
+        throw HubTransportError(CatalogueText::verbatim(reply->errorString()));
     RawAnswer raw{.status = status.toInt(), .headers = reply->rawHeaderPairs(), .body = reply->readAll()};
     qCDebug(lcClient) << "POST" << path << "answered" << raw.status;
     co_return raw;

@@ -1,5 +1,6 @@
 #include "tolvex/hub/client/reply_guard.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "tolvex/hub/client/connection_watch.h"
 
 namespace tolvex::hub {
@@ -13,7 +14,8 @@ ReplyGuard::ReplyGuard(QNetworkReply *reply, ConnectionWatch &watch, std::chrono
     m_answerTimer.setSingleShot(true);
     m_answerTimer.setInterval(answerTime);
     QObject::connect(&m_answerTimer, &QTimer::timeout, this, [this, answerTime] {
-        fail(QStringLiteral("No answer from the service within %1 ms").arg(answerTime.count()));
+        fail(CatalogueText(
+            MessageKey::commonNoAnswerWithin, {{QStringLiteral("ms"), QString::number(answerTime.count())}}));
     });
     QObject::connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { m_watch.connecting(this); });
     QObject::connect(reply, &QNetworkReply::requestSent, this, &ReplyGuard::sent);
@@ -27,7 +29,7 @@ ReplyGuard::ReplyGuard(QNetworkReply *reply, ConnectionWatch &watch, std::chrono
         if (sameOrigin(m_requestUrl, m_reply->url().resolved(target)))
             emit m_reply->redirectAllowed();
         else
-            fail(QStringLiteral("The service redirected to another origin; the redirect was refused"));
+            fail(CatalogueText(MessageKey::commonRedirectRefused));
     });
     QObject::connect(reply, &QNetworkReply::finished, this, [this] {
         m_answerTimer.stop();
@@ -55,7 +57,7 @@ void ReplyGuard::sent()
     m_answerTimer.start();
 }
 
-void ReplyGuard::fail(QString reason)
+void ReplyGuard::fail(CatalogueText reason)
 {
     m_failure = std::move(reason);
     m_reply->abort();

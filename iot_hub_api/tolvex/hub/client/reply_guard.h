@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/exceptions/catalogue_text.h"
+
 #include <QNetworkReply>
 #include <QObject>
 #include <QTimer>
@@ -23,9 +25,9 @@ public:
     ~ReplyGuard() override;
 
     /// Why the reply was aborted; empty when it was not.
-    QString failure() const { return m_failure; }
+    const CatalogueText &failure() const { return m_failure; }
     /// Aborts the reply, which then fails for `reason`.
-    void fail(QString reason);
+    void fail(CatalogueText reason);
 
     /// Same scheme, host and port.
     static bool sameOrigin(const QUrl &a, const QUrl &b);
@@ -39,7 +41,7 @@ private:
     QUrl m_requestUrl;
     QTimer m_answerTimer;
     bool m_sent = false;
-    QString m_failure;
+    CatalogueText m_failure;
 };
 
 } // namespace tolvex::hub

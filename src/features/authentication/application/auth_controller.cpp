@@ -9,18 +9,12 @@
 #include <openssl/evp.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace tolvex::auth {
 
 namespace {
 
 using hub::ApiCustomerVo;
-
-S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
 
 } // namespace
 
@@ -59,28 +53,30 @@ state::Task<void> AuthController::loginRecovery()
 void AuthController::login(QString userName, QString password)
 {
     const hub::LoginCommand command{.userNo = std::move(userName), .password = encryptAES(password)};
-    launch(signIn(api()->v2SystemLoginPost(command), texts().authWrongUsernameOrPassword()));
+    launch(signIn(api()->v2SystemLoginPost(command), CatalogueText(MessageKey::authWrongUsernameOrPassword)));
 }
 
 void AuthController::loginApiKey(QString apiKey, QString apiSecret)
 {
     const hub::ApiCreateTokenCommand command{.apiKey = std::move(apiKey), .apiSecret = std::move(apiSecret)};
-    launch(signIn(api()->v2OpenapiSystemCreateTokenPost(command), texts().authWrongApiKeyOrApiSecret()));
+    launch(signIn(api()->v2OpenapiSystemCreateTokenPost(command),
+        CatalogueText(MessageKey::authWrongApiKeyOrApiSecret)));
 }
 
-state::Task<void> AuthController::signIn(state::Task<hub::HubAnswer<hub::CommonResultString>> request,
-                                         QString wrongCredentialsText)
+state::Task<void> AuthController::signIn(
+    state::Task<hub::HubAnswer<hub::CommonResultString>> request, CatalogueText wrongCredentialsText)
 {
     setState(Session::loading());
     try {
         const hub::HubAnswer<hub::CommonResultString> answer = co_await std::move(request);
         if (!answer.succeeded()) {
             if (answer.body && answer.body->code == UnauthorizedException::serviceCode)
-                throw UnauthorizedException(texts().authFailedToLogin(), wrongCredentialsText);
-            throw PlainException(answer.error.value_or(texts().authLoginFailed()));
+                throw UnauthorizedException(
+                    CatalogueText(MessageKey::authFailedToLogin), std::move(wrongCredentialsText));
+            throw PlainException::orKey(answer.error, MessageKey::authLoginFailed);
         }
         if (!answer.body->data)
-            throw std::runtime_error("Missing value: the sign-in answer has no token");
+            throw LocalizedException(CatalogueText(MessageKey::authNoToken));
         co_await tokenStore()->write(*answer.body->data);
         ApiCustomerVo customer = co_await fetchCustomer();
         setState(Session::data(std::move(customer)));
@@ -95,16 +91,15 @@ state::Task<ApiCustomerVo> AuthController::fetchCustomer()
         co_await api()->v2OpenapiCustomerTreePost(hub::ApiCustomerTreeQuery{});
     if (!answer.succeeded()) {
         co_await signOut();
-        throw PlainException(texts().authFailedToFetchCustomer());
+        throw PlainException(CatalogueText(MessageKey::authFailedToFetchCustomer));
     }
-    const auto &customers = answer.body->data;
-    if (!customers)
-        throw std::runtime_error("Missing value: the customer tree answer has no data");
-    if (customers->isEmpty())
-        throw std::runtime_error("No element: the customer tree answer is empty");
-    if (customers->size() > 1)
-        throw std::runtime_error("Too many elements: the customer tree answer has more than one root");
-    co_return customers->first();
+    // A list answer always decodes as a list, an empty one for a missing or null `data`.
+    const QList<ApiCustomerVo> &customers = *answer.body->data;
+    if (customers.isEmpty())
+        throw LocalizedException(CatalogueText(MessageKey::authNoRootCustomer));
+    if (customers.size() > 1)
+        throw LocalizedException(CatalogueText(MessageKey::authSeveralRootCustomers));
+    co_return customers.first();
 }
 
 void AuthController::logout()
@@ -139,7 +134,7 @@ QString AuthController::encryptAES(const QString &text)
                              int(plain.size()))
                != 1
         || EVP_EncryptFinal_ex(context.get(), out + written, &finalWritten) != 1)
-        throw std::runtime_error("The password cipher failed");
+        throw LocalizedException(CatalogueText(MessageKey::authPasswordCipherFailed));
     cipher.truncate(written + finalWritten);
     return QString::fromLatin1(cipher.toBase64());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exceptions/catalogue_text.h"
 #include "core/state/notifier.h"
 #include "features/authentication/application/token_store.h"
 #include "tolvex/hub/client/vir_ide_vodiduv.h"
@@ -36,8 +37,8 @@ public:
 
 private:
     state::Task<void> loginRecovery();
-    state::Task<void> signIn(state::Task<hub::HubAnswer<hub::CommonResultString>> request,
-                             QString wrongCredentialsText);
+    state::Task<void> signIn(
+        state::Task<hub::HubAnswer<hub::CommonResultString>> request, CatalogueText wrongCredentialsText);
     state::Task<void> signOut();
     std::shared_ptr<hub::VirIdeVodiduv> api();
     std::shared_ptr<TokenStore> tokenStore();

@@ -1,5 +1,6 @@
 #include "features/authentication/application/keychain_token_store.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "features/authentication/application/keychain_call.h"
 
 #ifndef Q_OS_APPLE
@@ -88,13 +89,14 @@ bool isUnreachable(int error)
     return false;
 }
 
-TokenStoreError storeError(const char *action, const KeychainCall &call)
+/// actionKey names what failed; the keychain's own text follows it, as it is.
+TokenStoreError storeError(QStringView actionKey, const KeychainCall &call)
 {
-    const QString reason = call.error() == QKeychain::AccessDenied || call.error() == QKeychain::AccessDeniedByUser
-        ? QStringLiteral("the credential store is locked or refused access")
-        : call.errorString();
-    return TokenStoreError(QStringLiteral("Cannot %1 the session token: %2").arg(QLatin1String(action), reason)
-                               .toStdString());
+    const bool refused
+        = call.error() == QKeychain::AccessDenied || call.error() == QKeychain::AccessDeniedByUser;
+    const QString reason
+        = refused ? CatalogueText(MessageKey::authCredentialStoreLocked).toString() : call.errorString();
+    return TokenStoreError(CatalogueText(actionKey, {{QStringLiteral("reason"), reason}}));
 }
 
 } // namespace
@@ -126,7 +128,7 @@ state::Task<std::optional<QString>> KeychainTokenStore::read()
         KeychainCall &read = *m_read;
         co_await Finished(read, first);
         if (!m_token && !m_unreachable)
-            throw storeError("read", read);
+            throw storeError(MessageKey::authCannotReadToken, read);
     }
     co_return m_token.value_or(std::nullopt);
 }
@@ -173,7 +175,7 @@ state::Task<void> KeychainTokenStore::write(QString token)
         co_await Finished(*call, true);
         if (call->error() != QKeychain::NoError) {
             if (!isUnreachable(call->error()))
-                throw storeError("store", *call);
+                throw storeError(MessageKey::authCannotStoreToken, *call);
             markUnreachable(call->errorString());
         }
     }
@@ -187,7 +189,7 @@ state::Task<void> KeychainTokenStore::remove()
         co_await Finished(*call, true);
         if (call->error() != QKeychain::NoError && call->error() != QKeychain::EntryNotFound) {
             if (!isUnreachable(call->error()))
-                throw storeError("remove", *call);
+                throw storeError(MessageKey::authCannotRemoveToken, *call);
             markUnreachable(call->errorString());
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exceptions/text_exception.h"
 #include "core/state/provider.h"
 #include "core/state/task.h"
 
@@ -7,7 +8,6 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace tolvex::auth {
 
@@ -15,10 +15,10 @@ namespace tolvex::auth {
 inline constexpr char kTokenStoreKey[] = "token_store_key";
 
 /// A failure of the credential store (locked, access denied, ...). Its text never holds the token.
-class TokenStoreError : public std::runtime_error
+class TokenStoreError : public LocalizedException
 {
 public:
-    using std::runtime_error::runtime_error;
+    using LocalizedException::LocalizedException;
 };
 
 /// Where the session token lives between the sign-in and the sign-out.

@@ -67,7 +67,7 @@ state::Task<QList<hub::ApiCustomerVo>> customerChildren(state::Ref &ref, Custome
     const hub::ApiCustomerTreeQuery query{.customerId = key.customerId};
     const auto answer = co_await api->v2OpenapiCustomerTreePost(query);
     if (!answer.succeeded())
-        throw PlainException(state::requireNonNull(S::current(), "the localization object")->customerFailedToFetchChildren());
+        throw PlainException(CatalogueText(MessageKey::customerFailedToFetchChildren));
     co_return sortedByName(answer.body->data.value_or(QList<hub::ApiCustomerVo>()));
 }
 

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kFetchTimeoutMs = 15000;
 
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
 struct DeleteLater
 {
     void operator()(QObject *object) const { object->deleteLater(); }
@@ -44,17 +39,17 @@ state::Task<map::MapStyle> MapStyleClient::fetch()
     // The operator reads what failed in the language chosen; the log keeps the technical detail.
     if (reply->error() != QNetworkReply::NoError && status == 0) {
         qCWarning(lcMapStyle).noquote() << "MapStyleClient: the style could not be fetched:" << reply->errorString();
-        throw PlainException(texts().dashMapStyleLoadFailed());
+        throw PlainException(CatalogueText(MessageKey::dashMapStyleLoadFailed));
     }
     if (status < 200 || status > 299) {
         qCWarning(lcMapStyle).noquote() << "MapStyleClient: the style answered HTTP" << status;
-        throw PlainException(texts().dashMapStyleLoadFailed());
+        throw PlainException(CatalogueText(MessageKey::dashMapStyleLoadFailed));
     }
     QString error;
     std::optional<map::MapStyle> style = map::MapStyle::parse(reply->readAll(), kMapApiKey, &error);
     if (!style) {
         qCWarning(lcMapStyle).noquote() << "MapStyleClient:" << error;
-        throw PlainException(texts().dashMapStyleInvalid());
+        throw PlainException(CatalogueText(MessageKey::dashMapStyleInvalid));
     }
     co_return std::move(*style);
 }

@@ -16,11 +16,6 @@ using namespace std::chrono_literals;
 constexpr qint64 kFirstPageSize = 50;
 constexpr auto kShadowRefresh = 30s;
 
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
 state::Task<void> deviceInfos(state::Ref &ref, state::Sink<DeviceInfos> sink, QString customerId)
 {
     const auto api = ref.read(initialization::iotHubProvider);
@@ -42,7 +37,7 @@ state::Task<void> deviceInfos(state::Ref &ref, state::Sink<DeviceInfos> sink, QS
     const hub::ApiDeviceListQuery listQuery{.customerId = customerId, .subsumption = false};
     const auto list = co_await api->v2OpenapiDeviceListPost(listQuery);
     if (!list.succeeded())
-        throw PlainException(list.error.value_or(texts().deviceFailedToFetchAll()));
+        throw PlainException::orKey(list.error, MessageKey::deviceFailedToFetchAll);
     sink.add(list.body->data.value_or(DeviceInfos()));
 }
 
@@ -65,7 +60,7 @@ state::Task<DeviceShadows> deviceShadows(state::Ref &ref, QString customerId)
     const hub::ApiDeviceShadowCustomerQuery query{.customerId = customerId};
     const auto answer = co_await api->v2OpenapiDeviceShadowCustomerPost(query);
     if (!answer.succeeded())
-        throw PlainException(answer.error.value_or(texts().deviceFailedToFetchShadows()));
+        throw PlainException::orKey(answer.error, MessageKey::deviceFailedToFetchShadows);
     ref.keepAlive();
     // The timer belongs to this computation: a recomputation or the discard cancels it.
     ref.schedule(kShadowRefresh, [&ref] { ref.invalidateSelf(); });
@@ -99,7 +94,7 @@ state::Task<std::optional<hub::ApiDeviceExpandConfigVo>> deviceExpandInfo(state:
     const hub::ApiDeviceExpandConfigQuery query{.deviceId = imei};
     const auto answer = co_await api->v2OpenapiDeviceExpandInfoPost(query);
     if (!answer.succeeded())
-        throw PlainException(texts().deviceFailedToFetchChannels());
+        throw PlainException(CatalogueText(MessageKey::deviceFailedToFetchChannels));
     ref.keepAlive();
     co_return answer.body->data;
 }

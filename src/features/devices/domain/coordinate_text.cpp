@@ -1,6 +1,7 @@
 #include "features/devices/domain/coordinate_text.h"
 
-#include <QLocale>
+#include "core/utils/format.h"
+
 #include <QUrlQuery>
 
 #include <cmath>
@@ -23,12 +24,6 @@ QString part(double value)
         .arg(fraction, 2, 10, QLatin1Char('0'));
 }
 
-/// The shortest text that reads back as the same double, independent of the locale.
-QString plainDecimal(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 } // namespace
 
 QString sexagesimalText(double latitude, double longitude)
@@ -43,7 +38,7 @@ QUrl webMapSearchUrl(double latitude, double longitude)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("api"), QStringLiteral("1"));
     query.addQueryItem(
-        QStringLiteral("query"), plainDecimal(latitude) + QLatin1Char(',') + plainDecimal(longitude));
+        QStringLiteral("query"), Format::decimal(latitude) + QLatin1Char(',') + Format::decimal(longitude));
     url.setQuery(query);
     return url;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exceptions/catalogue_text.h"
 #include "core/media/video_source.h"
 #include "core/state/task.h"
 
@@ -25,17 +26,18 @@ struct LivePlayerValue
     Q_PROPERTY(bool buffering MEMBER buffering)
     /// 0 to 1.
     Q_PROPERTY(double volume MEMBER volume)
-    /// Why the stream cannot be shown; empty while it can.
-    Q_PROPERTY(QString errorDescription MEMBER errorDescription)
+    /// Why the stream cannot be shown, in the current language; empty while it can.
+    Q_PROPERTY(QString errorDescription READ errorDescription)
 
 public:
     bool initialized = false;
     bool playing = false;
     bool buffering = false;
     double volume = 1.0;
-    QString errorDescription;
+    CatalogueText error;
 
-    bool hasError() const { return !errorDescription.isEmpty(); }
+    QString errorDescription() const { return error.toString(); }
+    bool hasError() const { return !error.isEmpty(); }
     bool operator==(const LivePlayerValue &) const = default;
 };
 

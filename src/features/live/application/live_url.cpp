@@ -11,15 +11,6 @@
 
 namespace tolvex::live {
 
-namespace {
-
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
-} // namespace
-
 state::Task<QString> fetchLiveUrl(hub::VirIdeVodiduv &api, LiveUrlRequest request)
 {
     hub::ApiVideoLiveCommand command;
@@ -29,24 +20,26 @@ state::Task<QString> fetchLiveUrl(hub::VirIdeVodiduv &api, LiveUrlRequest reques
     command.nodeValue = request.nodeValue;
     const hub::HubAnswer<hub::CommonResultString> answer = co_await api.v2OpenapiVideoLivePost(command);
     if (!answer.body || !answer.raw.isSuccessStatus())
-        throw ServerException::liveUnreachable(answer.status, texts().liveUnableToFetchUrl(), texts().liveCheckNetwork());
+        throw ServerException::liveUnreachable(answer.status, CatalogueText(MessageKey::liveUnableToFetchUrl),
+            CatalogueText(MessageKey::liveCheckNetwork));
     const hub::CommonResultString &body = *answer.body;
     if (body.code == 0) {
         if (!body.data)
-            throw PlainException(texts().liveUnableToFetchUrl());
+            throw PlainException(CatalogueText(MessageKey::liveUnableToFetchUrl));
         co_return *body.data;
     }
     const DevicePermissionStatus status = devicePermissionStatusFromCode(body.code);
     if (status != DevicePermissionStatus::unknown)
         throw PermissionDeniedException(QString::number(*codeOf(status)), friendlyDescription(status));
     throw ServerException(body.code ? QString::number(*body.code) : QStringLiteral("null"),
-        texts().liveUnableToFetchUrl(), body.msg);
+        CatalogueText(MessageKey::liveUnableToFetchUrl),
+        body.msg ? std::optional(CatalogueText::verbatim(*body.msg)) : std::nullopt);
 }
 
 std::optional<std::chrono::milliseconds> liveUrlRetry(int retry, std::exception_ptr error)
 {
     const int retryCount = retry - 1;
-    qDebug().noquote() << "liveUrlRetry:" << QStringLiteral("%1,").arg(retryCount) << state::errorText(error);
+    qDebug().noquote() << "liveUrlRetry:" << QStringLiteral("%1,").arg(retryCount) << state::logText(error);
     try {
         std::rethrow_exception(error);
     } catch (const PermissionDeniedException &) {
@@ -75,7 +68,7 @@ QUrl livePlayerAddress(const QString &liveUrl)
         QStringLiteral("rtsp"), QStringLiteral("rtsps"), QStringLiteral("srt")};
     const QUrl url(address);
     if (!url.isValid() || !network.contains(url.scheme().toLower()) || url.host().isEmpty())
-        throw RefusedStreamAddress(texts().liveUnsupportedStreamAddress());
+        throw RefusedStreamAddress(CatalogueText(MessageKey::liveUnsupportedStreamAddress));
     return url;
 }
 

@@ -13,11 +13,6 @@ namespace tolvex::live {
 
 namespace {
 
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
 /// The id of the account signed in; none while signed out or while a sign-in or sign-out runs.
 std::optional<QString> signedInAccount(const auth::AuthController::Session &session)
 {
@@ -34,7 +29,8 @@ state::Task<hub::ApiVideoNodesVo> mediaServerNodes(state::Ref &ref)
     if (!answer.succeeded() || !answer.body->data) {
         // A refusal with an empty body says nothing: the fallback text does.
         const QString error = answer.error.value_or(QString());
-        throw PlainException(error.isEmpty() ? texts().liveFailedToGetMediaNodes() : error);
+        throw error.isEmpty() ? PlainException(CatalogueText(MessageKey::liveFailedToGetMediaNodes))
+                              : PlainException(error);
     }
     co_return *answer.body->data;
 }
@@ -57,7 +53,7 @@ const state::Provider<state::AsyncValue<MediaServerNode>> defaultLiveMediaServer
         const state::AsyncValue<MediaServerNodes> nodes = ref.watch(liveMediaServerNodesProvider);
         if (nodes.isData() && nodes.value().isEmpty())
             return state::AsyncValue<MediaServerNode>::failure(
-                std::make_exception_ptr(PlainException(texts().liveNoMediaNodes())));
+                std::make_exception_ptr(PlainException(CatalogueText(MessageKey::liveNoMediaNodes))));
         return devices::mapAsync(nodes, defaultNodeOf);
     },
     state::ProviderOptions{.keepForRun = true});

@@ -1,5 +1,6 @@
 #include "features/live/application/mpv_live_player.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "core/media/mpv_session.h"
 
 #include <QLoggingCategory>
@@ -69,8 +70,8 @@ MpvLivePlayer::MpvLivePlayer(QUrl address, std::shared_ptr<media::MpvStarter> st
 {
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
-        fail(value().initialized ? QStringLiteral("The live picture has stopped.")
-                                 : QStringLiteral("The live stream sends no picture."));
+        fail(CatalogueText(value().initialized ? MessageKey::liveStreamPictureStopped
+                                               : MessageKey::liveStreamSendsNoPicture));
     });
     m_pictureWait.setSingleShot(true);
     connect(&m_pictureWait, &QTimer::timeout, this, [this] {
@@ -156,8 +157,9 @@ media::MpvStarter::Options MpvLivePlayer::startOptions() const
 void MpvLivePlayer::onStarted(std::unique_ptr<media::MpvCore> core, const QString &failure)
 {
     if (!core) {
-        return fail(failure.isEmpty() ? QStringLiteral("The video player cannot be created.")
-                                      : QStringLiteral("The video player cannot start: %1").arg(failure));
+        return fail(failure.isEmpty()
+                ? CatalogueText(MessageKey::commonPlayerCannotBeCreated)
+                : CatalogueText(MessageKey::commonPlayerCannotStart, {{QStringLiteral("error"), failure}}));
     }
     m_session = std::make_unique<media::MpvSession>(std::move(core));
     connect(m_session.get(), &media::MpvSession::propertyChanged, this, &MpvLivePlayer::onPropertyChanged);
@@ -166,9 +168,9 @@ void MpvLivePlayer::onStarted(std::unique_ptr<media::MpvCore> core, const QStrin
     connect(m_session.get(), &media::MpvSession::fileEnded, this,
         [this](media::MpvSession::EndReason reason, const QString &error) {
             if (reason == media::MpvSession::EndReason::Error)
-                fail(QStringLiteral("The live stream cannot be opened: %1").arg(error));
+                fail(CatalogueText(MessageKey::liveStreamCannotBeOpened, {{QStringLiteral("error"), error}}));
             else if (reason == media::MpvSession::EndReason::Eof)
-                fail(QStringLiteral("The live stream has ended."));
+                fail(CatalogueText(MessageKey::liveStreamEnded));
         });
     m_session->observe("pause", MPV_FORMAT_FLAG);
     m_session->observe("paused-for-cache", MPV_FORMAT_FLAG);
@@ -251,7 +253,8 @@ void MpvLivePlayer::onLogged(const QByteArray &prefix, const QString &text)
     if (!match.hasMatch())
         return;
     if (m_reconnectLimit && ++m_reconnects > *m_reconnectLimit)
-        return fail(QStringLiteral("The live stream did not come back after %1 reconnects.").arg(*m_reconnectLimit));
+        return fail(CatalogueText(
+            MessageKey::liveStreamNotBack, {{QStringLiteral("count"), QString::number(*m_reconnectLimit)}}));
     m_reconnecting = true;
     reportBuffering();
     // Before the first picture, the wait for it goes on to the end of the total reconnect time.
@@ -312,12 +315,12 @@ void MpvLivePlayer::reportBuffering()
     update([this](LivePlayerValue &value) { value.buffering = m_pausedForCache || m_pictureStopped || m_reconnecting; });
 }
 
-void MpvLivePlayer::fail(const QString &description)
+void MpvLivePlayer::fail(CatalogueText description)
 {
     if (value().hasError())
         return;
-    qCInfo(lcLivePlayer).noquote() << m_address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) << ":"
-                                   << description;
+    qCInfo(lcLivePlayer).noquote() << m_address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
+                                   << ":" << description.english();
     m_start.reset();
     m_watchdog.stop();
     m_pictureWait.stop();
@@ -325,7 +328,7 @@ void MpvLivePlayer::fail(const QString &description)
     if (m_session)
         m_session->release();
     update([&](LivePlayerValue &value) {
-        value.errorDescription = description;
+        value.error = description;
         value.playing = false;
         value.buffering = false;
     });

@@ -88,7 +88,7 @@ private:
     void reportBuffering();
     /// How long the picture may stay away from now on: the rest of the total reconnect time.
     std::chrono::milliseconds untilGiveUp() const;
-    void fail(const QString &description);
+    void fail(CatalogueText description);
     void update(const std::function<void(LivePlayerValue &)> &change);
 
     QUrl m_address;

@@ -12,11 +12,6 @@ namespace tolvex::mosaic {
 
 namespace {
 
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
 /// What a store request has to do once the service has answered.
 struct StoreRequest
 {
@@ -34,16 +29,15 @@ void detach(state::Task<void> task)
     auto *owned = new state::Task<void>(std::move(task));
     owned->start([owned](std::exception_ptr error) {
         if (error)
-            qDebug().noquote() << "MosaicSettingsScreenController: " + state::errorText(error);
+            qDebug().noquote() << "MosaicSettingsScreenController: " + state::logText(error);
         delete owned;
     });
 }
 
-template<class Answer>
-std::exception_ptr refusal(const Answer &answer, const QString &detailsText)
+template<class Answer> std::exception_ptr refusal(const Answer &answer, QStringView detailsKey)
 {
     const std::optional<QString> message = answer.body ? answer.body->msg : std::nullopt;
-    return std::make_exception_ptr(ServerException::storeFailed(detailsText, answer.error, message));
+    return std::make_exception_ptr(ServerException::storeFailed(detailsKey, answer.error, message));
 }
 
 state::Task<void> saveRun(StoreRequest request, DeviceMosaicConfig config)
@@ -57,11 +51,12 @@ state::Task<void> saveRun(StoreRequest request, DeviceMosaicConfig config)
         if (answer.succeeded())
             request.container->invalidate(devices::deviceExpandInfoProvider(config.imei()));
         else
-            failure = refusal(answer, texts().mosaicFailedToSave(QStringLiteral("%1")));
+            failure = refusal(answer, MessageKey::mosaicFailedToSave);
     } catch (const MosaicOutOfByteRange &) {
         // Nothing was sent: a wrapped count or channel would store another device's mosaic.
-        failure = std::make_exception_ptr(AppException(
-            std::nullopt, texts().mosaicFailedToSave(texts().mosaicOutOfByteRange()), std::nullopt));
+        const QString cause = CatalogueText(MessageKey::mosaicOutOfByteRange).toString();
+        failure = std::make_exception_ptr(AppException(std::nullopt,
+            CatalogueText(MessageKey::mosaicFailedToSave, {{QStringLiteral("error"), cause}}), std::nullopt));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -78,7 +73,7 @@ state::Task<void> duplicateRun(StoreRequest request, QString imei)
         if (answer.succeeded())
             request.container->invalidate(devices::deviceExpandInfoProvider);
         else
-            failure = refusal(answer, texts().mosaicFailedToDuplicate(QStringLiteral("%1")));
+            failure = refusal(answer, MessageKey::mosaicFailedToDuplicate);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,7 +1,8 @@
 #include "features/mosaic/presentation/mosaic_overlay.h"
 
-#include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/media/frame_pacer.h"
+#include "core/state/errors.h"
 #include "core/state/view_model.h"
 #include "features/mosaic/application/mosaic_config.h"
 #include "features/mosaic/presentation/pixelate_material.h"
@@ -35,12 +36,7 @@ protected:
             // While computed again, and when that fails, the earlier mosaic stays: a passing fault
             // of a refetch never uncovers what the operator masked. Its error shows over it.
             m_overlay.showGrid(config.hasValue() ? config.value().grid(m_overlay.channelId()) : std::nullopt);
-            if (!config.isError()) {
-                m_overlay.setErrorText({});
-                return;
-            }
-            const S *texts = S::current();
-            m_overlay.setErrorText(texts ? texts->commonErrorLabel(config.errorText()) : config.errorText());
+            m_overlay.setError(config.isError() ? config.error() : std::exception_ptr());
         });
     }
 
@@ -180,6 +176,10 @@ MosaicOverlay::MosaicOverlay(QQuickItem *parent)
     setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    l10n::followLanguage(this, [this] {
+        if (m_error)
+            emit errorTextChanged();
+    });
 }
 
 MosaicOverlay::~MosaicOverlay() = default;
@@ -269,7 +269,7 @@ void MosaicOverlay::rewatch()
     m_watch.reset();
     if (!m_container || m_imei.isEmpty()) {
         showGrid(std::nullopt);
-        setErrorText({});
+        setError({});
         return;
     }
     m_watch = std::make_unique<OverlayConfigWatch>(*this, m_imei);
@@ -288,12 +288,17 @@ void MosaicOverlay::showGrid(std::optional<MosaicGrid> grid)
     update();
 }
 
-void MosaicOverlay::setErrorText(const QString &text)
+QString MosaicOverlay::errorText() const
 {
-    if (m_errorText == text)
+    return state::errorLabel(m_error);
+}
+
+void MosaicOverlay::setError(std::exception_ptr error)
+{
+    if (m_error == error)
         return;
-    m_errorText = text;
-    if (!text.isEmpty() && !m_errorLabel)
+    m_error = std::move(error);
+    if (m_error && !m_errorLabel)
         makeErrorLabel();
     emit errorTextChanged();
 }

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -48,7 +49,7 @@ public:
     void setChannelId(int channelId);
     media::VideoView *video() const { return m_video; }
     void setVideo(media::VideoView *video);
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
 
     /// Takes its configuration from container (C++ and tests; QML items use their engine's).
     void attach(state::Container &container);
@@ -76,7 +77,7 @@ private:
     void followSource();
     void onFrameArrived();
     void showGrid(std::optional<MosaicGrid> grid);
-    void setErrorText(const QString &text);
+    void setError(std::exception_ptr error);
     void makeErrorLabel();
     bool useShader() const;
 
@@ -84,7 +85,8 @@ private:
     int m_channelId = 0;
     QPointer<media::VideoView> m_video;
     QMetaObject::Connection m_frames;
-    QString m_errorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_error;
     state::Container *m_container = nullptr;
     std::unique_ptr<OverlayConfigWatch> m_watch;
     std::optional<MosaicGrid> m_grid;

@@ -25,8 +25,7 @@ state::Task<std::optional<hub::ApiUserSetVo>> userSettings(state::Ref &ref)
     const hub::HubAnswer<hub::CommonResultApiUserSetVo> answer =
         co_await ref.read(initialization::iotHubProvider)->v2OpenapiUserSettingInfoPost();
     if (!answer.succeeded()) {
-        const S &texts = *state::requireNonNull(S::current(), "the localization object");
-        throw PlainException(answer.error.value_or(texts.profileFailedToFetchSettings()));
+        throw PlainException::orKey(answer.error, MessageKey::profileFailedToFetchSettings);
     }
     co_return answer.body->data;
 }

@@ -1,5 +1,6 @@
 #include "features/replay/application/mpv_replay_player.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "core/media/mpv_session.h"
 #include "core/media/release_queue.h"
 #include "features/replay/application/replay_logging.h"
@@ -79,14 +80,14 @@ media::MpvSession *MpvReplayPlayer::session()
         return m_session.get();
     m_session = media::MpvSession::create(m_releaseQueue, m_video.frames());
     if (!m_session) {
-        setErrorText(QStringLiteral("The video player cannot be created."));
+        setError(CatalogueText(MessageKey::commonPlayerCannotBeCreated));
         return nullptr;
     }
     for (const auto &[name, value] : kReplaySettings)
         m_session->setOption(name, QString::fromLatin1(value));
     if (const QString failure = m_session->initialize(); !failure.isEmpty()) {
         m_session->release();
-        setErrorText(QStringLiteral("The video player cannot start: %1").arg(failure));
+        setError(CatalogueText(MessageKey::commonPlayerCannotStart, {{QStringLiteral("error"), failure}}));
         return nullptr;
     }
     connect(m_session.get(), &media::MpvSession::propertyChanged, this, &MpvReplayPlayer::onPropertyChanged);
@@ -102,7 +103,8 @@ media::MpvSession *MpvReplayPlayer::session()
                 // mpv goes idle without pausing: nothing plays any more.
                 setPlaying(false);
                 setBuffering(false);
-                setErrorText(QStringLiteral("The recording cannot be played: %1").arg(error));
+                setError(CatalogueText(
+                    MessageKey::replayRecordingCannotBePlayed, {{QStringLiteral("error"), error}}));
             });
     connect(m_session.get(), &media::MpvSession::commandDone, this, [this](quint64 request) {
         if (request == m_untakenSeek)

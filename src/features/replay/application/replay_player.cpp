@@ -1,5 +1,6 @@
 #include "features/replay/application/replay_player.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "features/replay/application/replay_logging.h"
 
 namespace tolvex::replay {
@@ -25,7 +26,7 @@ void ReplayPlayer::open(const QUrl &address)
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         qCWarning(lcReplay).noquote() << "not opened, not a web address:"
                                       << address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-        setErrorText(QStringLiteral("The replay address is not a web address."));
+        setError(CatalogueText(MessageKey::replayNotWebAddress));
         return;
     }
     load(address);
@@ -66,12 +67,12 @@ void ReplayPlayer::setBuffering(bool buffering)
     change(this, m_buffering, buffering, &ReplayPlayer::bufferingChanged);
 }
 
-void ReplayPlayer::setErrorText(const QString &text)
+void ReplayPlayer::setError(CatalogueText error)
 {
-    if (m_errorText == text)
+    if (m_error == error)
         return;
-    m_errorText = text;
-    emit errorTextChanged(m_errorText);
+    m_error = std::move(error);
+    emit errorTextChanged(errorText());
 }
 
 } // namespace tolvex::replay

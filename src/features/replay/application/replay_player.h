@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exceptions/catalogue_text.h"
 #include "core/media/video_source.h"
 #include "core/player_controls/seekable_player.h"
 #include "core/state/task.h"
@@ -58,7 +59,9 @@ public:
     double volume() const { return m_state.volume; }
     qint64 bufferMs() const override { return m_state.bufferMs; }
     bool buffering() const { return m_buffering; }
-    const QString &errorText() const { return m_errorText; }
+    /// In the current language.
+    QString errorText() const { return m_error.toString(); }
+    const CatalogueText &error() const { return m_error; }
 
     /// The pictures, for the video controller.
     virtual media::VideoSource *videoSource() = 0;
@@ -95,12 +98,12 @@ protected:
     void setReportedVolume(double volume);
     void setBuffer(qint64 bufferMs);
     void setBuffering(bool buffering);
-    void setErrorText(const QString &text);
+    void setError(CatalogueText error);
 
 private:
     ReplayPlayerState m_state;
     bool m_buffering = false;
-    QString m_errorText;
+    CatalogueText m_error;
 };
 
 /// Makes the replay players of the application; tests pass a fake.

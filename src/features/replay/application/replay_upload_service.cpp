@@ -10,17 +10,11 @@ namespace tolvex::replay {
 
 namespace {
 
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
 /// The failure of an operation: its own text and what the service said, when it said anything.
-template<class T>
-PlainException refusal(const QString &text, const hub::HubAnswer<T> &answer)
+template<class T> PlainException refusal(QStringView textKey, const hub::HubAnswer<T> &answer)
 {
     const QString said = answer.body ? answer.body->msg.value_or(QString()) : QString();
-    return PlainException(said.isEmpty() ? text : text + QStringLiteral(": ") + said);
+    return PlainException(CatalogueText(textKey).followedBy(said));
 }
 
 /// Stop and delete: a 2xx status, and a body, when there is one, that does not refuse.
@@ -37,7 +31,7 @@ state::Task<hub::ApiTaskResultString> ReplayUploadService::createUploadTask(hub:
     const auto api = m_client();
     const auto answer = co_await api->v2OpenapiVideoHistoryUploadPost(command);
     if (!answer.succeeded())
-        throw refusal(texts().replayFailedToCreateUpload(), answer);
+        throw refusal(MessageKey::replayFailedToCreateUpload, answer);
     co_return *answer.body;
 }
 
@@ -47,7 +41,7 @@ ReplayUploadService::getUploadTasks(hub::ApiVideoHistoryPageQuery query) const
     const auto api = m_client();
     const auto answer = co_await api->v2OpenapiVideoHistoryUploadTaskPost(query);
     if (!answer.succeeded())
-        throw refusal(texts().replayFailedToFetchUpload(), answer);
+        throw refusal(MessageKey::replayFailedToFetchUpload, answer);
     co_return *answer.body;
 }
 
@@ -57,7 +51,7 @@ state::Task<void> ReplayUploadService::stopUploadTask(QString taskId) const
     const hub::ApiVideoUploadStopCommand command{.uploadId = taskId};
     const auto answer = co_await api->v2OpenapiVideoHistoryUploadStopPost(command);
     if (!accepted(answer))
-        throw refusal(texts().replayFailedToStopUpload(), answer);
+        throw refusal(MessageKey::replayFailedToStopUpload, answer);
 }
 
 state::Task<void> ReplayUploadService::deleteUploadTask(QString taskId) const
@@ -66,7 +60,7 @@ state::Task<void> ReplayUploadService::deleteUploadTask(QString taskId) const
     const hub::ApiVideoHistoryDeleteCommand command{.id = taskId};
     const auto answer = co_await api->v2OpenapiVideoHistoryTaskDeletePost(command);
     if (!accepted(answer))
-        throw refusal(texts().replayFailedToDeleteUpload(), answer);
+        throw refusal(MessageKey::replayFailedToDeleteUpload, answer);
 }
 
 const state::Provider<std::shared_ptr<const ReplayUploadService>> replayUploadServiceProvider(

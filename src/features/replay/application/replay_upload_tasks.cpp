@@ -53,9 +53,10 @@ void ReplayUploadScreenController::createUploadTask(qint64 channelId, QString im
 {
     if (!fileSize) {
         // Nothing to send: the service cannot make a task without the size.
-        const PlainException failure(state::requireNonNull(S::current(), "the localization object")->replayFailedToCreateUpload());
-        setState(state().toFailure(std::make_exception_ptr(failure)));
-        emit m_outcomes.actionFailed(UploadAction::create, failure.toString());
+        const std::exception_ptr failure
+            = std::make_exception_ptr(PlainException(CatalogueText(MessageKey::replayFailedToCreateUpload)));
+        setState(state().toFailure(failure));
+        emit m_outcomes.actionFailed(UploadAction::create, failure);
         return;
     }
     const auto service = ref().read(replayUploadServiceProvider);
@@ -97,7 +98,7 @@ state::Task<void> ReplayUploadScreenController::run(UploadAction action, state::
     }
     if (failure) {
         setState(state().toFailure(failure));
-        emit m_outcomes.actionFailed(action, state::errorText(failure));
+        emit m_outcomes.actionFailed(action, failure);
         co_return;
     }
     setState(Outcome::data({}));

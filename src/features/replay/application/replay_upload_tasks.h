@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 
+#include <exception>
 #include <variant>
 
 namespace tolvex::replay {
@@ -49,7 +50,7 @@ class ReplayUploadOutcomes : public QObject
     Q_OBJECT
 
 signals:
-    void actionFailed(tolvex::replay::UploadAction action, const QString &text);
+    void actionFailed(tolvex::replay::UploadAction action, std::exception_ptr failure);
     void actionSucceeded(tolvex::replay::UploadAction action);
 };
 

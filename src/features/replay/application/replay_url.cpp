@@ -10,11 +10,6 @@ namespace tolvex::replay {
 
 namespace {
 
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
 /// The text of a refused answer: the error body of a failed status, else the envelope's
 /// message, else the text form of an absent value.
 template<class Answer>
@@ -38,7 +33,8 @@ state::Task<ReplayAddresses> replayUrl(state::Ref &ref, ReplayKey key)
         .deviceId = key.imei, .channelId = key.channelId, .playbackControl = 2, .fastForwardOrBackward = 1};
     const auto mode = co_await api->v2OpenapiVideoHistoryReplaySetPost(replayMode);
     if (!mode.succeeded())
-        throw PlainException(texts().replayFailedSetModeLabel(errorOf(mode)));
+        throw PlainException(
+            CatalogueText(MessageKey::replayFailedSetModeLabel, {{QStringLiteral("error"), errorOf(mode)}}));
 
     const hub::ApiVideoHistoryReplayCommand replay{
         .deviceId = key.imei,
@@ -51,7 +47,8 @@ state::Task<ReplayAddresses> replayUrl(state::Ref &ref, ReplayKey key)
     };
     const auto stream = co_await api->v2OpenapiVideoHistoryReplayM3u8Post(replay);
     if (!stream.succeeded() || !stream.body->data || !stream.body->data->m3u8Url)
-        throw PlainException(texts().replayFailedStartLabel(errorOf(stream)));
+        throw PlainException(
+            CatalogueText(MessageKey::replayFailedStartLabel, {{QStringLiteral("error"), errorOf(stream)}}));
     co_return ReplayAddresses{*stream.body->data->m3u8Url, stream.body->data->websocketUrl};
 }
 

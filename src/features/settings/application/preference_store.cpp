@@ -1,5 +1,6 @@
 #include "features/settings/application/preference_store.h"
 
+#include "core/constant/localization/generated/l10n.h"
 #include "core/state/container.h"
 
 #include <QSettings>
@@ -16,10 +17,10 @@ std::unique_ptr<QSettings> open(const QString &fileName)
                               : std::make_unique<QSettings>(fileName, QSettings::IniFormat);
 }
 
-const char *statusText(QSettings::Status status)
+CatalogueText statusText(QSettings::Status status)
 {
-    return status == QSettings::AccessError ? "the preferences cannot be accessed"
-                                            : "the preferences are not in a readable format";
+    return CatalogueText(status == QSettings::AccessError ? MessageKey::settingsPreferencesInaccessible
+                                                          : MessageKey::settingsPreferencesUnreadable);
 }
 
 } // namespace

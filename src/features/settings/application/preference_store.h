@@ -1,20 +1,20 @@
 #pragma once
 
+#include "core/exceptions/text_exception.h"
 #include "core/state/provider.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace tolvex::settings {
 
 /// The preference store could not be read or written.
-class PreferenceStoreError : public std::runtime_error
+class PreferenceStoreError : public LocalizedException
 {
 public:
-    using std::runtime_error::runtime_error;
+    using LocalizedException::LocalizedException;
 };
 
 /// Texts kept by key across runs.

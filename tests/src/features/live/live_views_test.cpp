@@ -37,7 +37,7 @@ struct ChannelView
 LivePlayerValue failedWith(const QString &description)
 {
     LivePlayerValue value;
-    value.errorDescription = description;
+    value.error = CatalogueText::verbatim(description);
     return value;
 }
 

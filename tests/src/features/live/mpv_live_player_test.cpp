@@ -128,7 +128,7 @@ TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
     EXPECT_TRUE(player.value().playing);
     EXPECT_EQ(player.value().volume, 0.0);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
 
     const auto frames = player.videoSource()->frames();
     const auto first = frames->latest();
@@ -174,7 +174,7 @@ TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
         << "buffered " << player.bufferedSeconds() << " s";
     QTest::qWait(1500);
     EXPECT_LT(player.bufferedSeconds(), 1.5);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
 }
 
 // An RTMP server's stream plays like the hub's HTTP-FLV streams.
@@ -184,7 +184,7 @@ TEST_F(MpvLivePlayerTest, open_rtmpStream_firstFrameInTime)
     ASSERT_EQ(source.start(testing::liveMediaPath()), QString());
     MpvLivePlayer &player = open(source.address());
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized || player.value().hasError(); }, kFirstFrameBoundMs));
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
     EXPECT_EQ(player.videoSource()->frames()->latest().image.size(), QSize(640, 360));
 }
 
@@ -225,7 +225,7 @@ TEST_F(MpvLivePlayerTest, freeze_reportsBufferingUntilPicturesComeBack)
     m_hub->liveStreams().setSettings({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 10000));
     EXPECT_GT(player.videoSource()->frames()->latest().serial, frozen);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
     EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
 }
 
@@ -244,8 +244,9 @@ TEST_F(MpvLivePlayerTest, freeze_defaultTimes_stallFFmpegOutwaitsIsBufferingOnly
     m_hub->liveStreams().setSettings({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.videoSource()->frames()->latest().serial > frozen + 10; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !player.value().buffering; }, 2000));
-    EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); }))
-        << player.value().errorDescription.toStdString();
+    EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) {
+        return value.hasError();
+    })) << player.value().errorDescription().toStdString();
     EXPECT_EQ(m_hub->liveStreams().connections().value(testing::streamUrl(*m_hub).path()).opened, 1);
 }
 
@@ -298,7 +299,7 @@ TEST_F(MpvLivePlayerTest, open_firstPictureLate_buffersThenPlays)
         return value.buffering && !value.initialized;
     })) << "the wait for the late picture was not reported as buffering";
     EXPECT_TRUE(std::none_of(reported.cbegin(), reported.cend(), [](const auto &value) { return value.hasError(); }))
-        << player.value().errorDescription.toStdString();
+        << player.value().errorDescription().toStdString();
 }
 
 // The watchdog holds the stream to the total reconnect time of its options, which FFmpeg does
@@ -328,8 +329,8 @@ TEST_F(MpvLivePlayerTest, reconnectsBeyondTheCount_endTheStream)
     m_hub->liveStreams().setSettings({.closeAfterMs = 1, .failOpens = 1000});
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().hasError(); }, 20000));
     EXPECT_LT(sinceClose.elapsed(), 6000);
-    EXPECT_TRUE(player.value().errorDescription.contains(QLatin1String("after 1 reconnects")))
-        << player.value().errorDescription.toStdString();
+    EXPECT_TRUE(player.value().errorDescription().contains(QLatin1String("after 1 reconnects")))
+        << player.value().errorDescription().toStdString();
 }
 
 TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
@@ -339,7 +340,7 @@ TEST_F(MpvLivePlayerTest, pause_stopsFramesWithoutAnError)
     player.pause();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.value().playing; }, 2000));
     QTest::qWait(2000);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
     EXPECT_FALSE(player.value().buffering) << "a paused picture stands still on purpose";
 }
 
@@ -357,7 +358,7 @@ TEST_F(MpvLivePlayerTest, pause_streamSentFasterThanItPlays_readsOnlySecondsAhea
     // Two minutes of stream wait to be taken: reading them would take a fraction of this.
     QTest::qWait(3000);
     EXPECT_LE(player.bufferedSeconds(), 10.0);
-    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription.toStdString();
+    EXPECT_FALSE(player.value().hasError()) << player.value().errorDescription().toStdString();
 }
 
 // Cores are made off the UI thread and handed over later: a player released before its core came
@@ -390,7 +391,7 @@ TEST_F(MpvLivePlayerTest, open_moreThanOpenAtOnce_everyOneGetsItsPictureWithoutA
     };
     EXPECT_TRUE(QTest::qWaitFor(allShown, 4 * kFirstFrameBoundMs));
     for (MpvLivePlayer *player : players)
-        EXPECT_FALSE(player->value().hasError()) << player->value().errorDescription.toStdString();
+        EXPECT_FALSE(player->value().hasError()) << player->value().errorDescription().toStdString();
 }
 
 // A layout that drops a hundred cells queues a hundred teardowns: a released player waiting its

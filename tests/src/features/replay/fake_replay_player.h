@@ -57,7 +57,7 @@ public:
     using ReplayPlayer::setBuffering;
     using ReplayPlayer::setCompleted;
     using ReplayPlayer::setDuration;
-    using ReplayPlayer::setErrorText;
+    using ReplayPlayer::setError;
     using ReplayPlayer::setPosition;
     void setVolume(double volume) override { setReportedVolume(volume); }
     void dispose() override { ++disposeCount; }

@@ -144,8 +144,8 @@ TEST_F(UploadTasksTest, failedActions_eachReportedAndTheListLeftAsItWas)
     ASSERT_TRUE(settle([&] { return requests(kList) == 2; }));
     createOn(day, QTime(21, 0));
     ASSERT_TRUE(settle([&] { return failures.count() == 2; }));
-    EXPECT_EQ(failures.at(1).at(1).toString(),
-              "Exception: Failed to create upload task: The same upload was requested less than 10 seconds ago");
+    EXPECT_EQ(state::errorText(failures.at(1).at(1).value<std::exception_ptr>()),
+        "Exception: Failed to create upload task: The same upload was requested less than 10 seconds ago");
     EXPECT_TRUE(list->failureText().isEmpty()) << "a creation's failure shows on the replay screen, not here";
 
     // Two at once, both refused: each reports by itself, and a success cannot hide them.
@@ -156,7 +156,8 @@ TEST_F(UploadTasksTest, failedActions_eachReportedAndTheListLeftAsItWas)
     createOn(day, QTime(22, 0));
     createOn(day, QTime(22, 30));
     ASSERT_TRUE(settle([&] { return failures.count() == 4; }));
-    EXPECT_EQ(failures.at(3).at(1).toString(), "Exception: Failed to create upload task: busy");
+    EXPECT_EQ(state::errorText(failures.at(3).at(1).value<std::exception_ptr>()),
+        "Exception: Failed to create upload task: busy");
     ASSERT_TRUE(advance(1s, [] { return true; }));
     EXPECT_EQ(requests(kList), 2) << "only the accepted create refreshed the list";
 

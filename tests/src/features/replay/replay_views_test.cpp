@@ -188,6 +188,33 @@ TEST_F(ReplayViewsTest, key_takesTheSegmentsOwnChannel_andASegmentWithoutOneIsIn
     EXPECT_FALSE(card->keyErrorText().isEmpty());
 }
 
+// The card's failures are worded when shown: made in English, they read in Turkish once the
+// operator switches, without a new failure.
+TEST_F(ReplayViewsTest, failures_languageSwitchedWhileShown_wordedInTheNewLanguage)
+{
+    urlFailure = std::make_exception_ptr(PlainException(CatalogueText(
+        MessageKey::replayFailedStartLabel, {{QStringLiteral("error"), QStringLiteral("busy")}})));
+    playerFailure
+        = std::make_exception_ptr(LocalizedException(CatalogueText(MessageKey::commonPlayerCannotBeCreated)));
+    const auto card = source();
+    choose(QStringLiteral("2025-03-07 07:00:00"), QStringLiteral("2025-03-07 07:10:30"));
+    open(urlGate);
+    open(playerGate);
+    ASSERT_EQ(card->addressStage(), Stage::Failed);
+    EXPECT_EQ(card->addressErrorTitle(), QStringLiteral("Exception: Failed to start replay: busy"));
+    ASSERT_EQ(card->playerStage(), Stage::Failed);
+    EXPECT_EQ(card->playerErrorText(), QStringLiteral("Error: The video player cannot be created."));
+
+    QSignalSpy reworded(card.get(), &ReplayPlayerSourceModel::errorTextsChanged);
+    const S *turkish = S::load(LocaleId {"tr", std::nullopt, std::nullopt});
+    EXPECT_GE(reworded.count(), 1) << "the views are told";
+    EXPECT_EQ(
+        card->addressErrorTitle(), QStringLiteral("Exception: ") + turkish->replayFailedStartLabel("busy"));
+    EXPECT_EQ(card->addressErrorMessage(), turkish->commonPleaseTryAgainLater());
+    EXPECT_EQ(card->playerErrorText(), turkish->commonErrorLabel(turkish->commonPlayerCannotBeCreated()));
+    S::load(LocaleId {"en", std::nullopt, "US"});
+}
+
 TEST_F(ReplayViewsTest, player_byState_initializingErrorTextOrThePlayer)
 {
     struct Case
@@ -284,11 +311,19 @@ TEST(ReplayPlayerViewTest, stage_failureFirstAndForGood_thenPicture_elseConnecti
     EXPECT_EQ(view.stage(), ReplayPlayerViewModel::Stage::Picture);
     player.setBuffering(true);
     EXPECT_TRUE(view.buffering());
-    player.setErrorText(QStringLiteral("The recording cannot be played: 404"));
+    player.setError(CatalogueText(
+        MessageKey::replayRecordingCannotBePlayed, {{QStringLiteral("error"), QStringLiteral("404")}}));
     EXPECT_EQ(view.stage(), ReplayPlayerViewModel::Stage::Failed);
-    player.setErrorText({});
+    player.setError({});
     EXPECT_EQ(view.stage(), ReplayPlayerViewModel::Stage::Failed) << "a recovery took the failure view away";
     EXPECT_EQ(view.errorText(), QStringLiteral("The recording cannot be played: 404"));
+
+    QSignalSpy reworded(&view, &ReplayPlayerViewModel::stageChanged);
+    const S *chinese = S::load(LocaleId {"zh", std::nullopt, "CN"});
+    EXPECT_EQ(reworded.count(), 1);
+    EXPECT_EQ(view.errorText(), chinese->replayRecordingCannotBePlayed("404"))
+        << "the failure follows a switch";
+    S::load(LocaleId {"en", std::nullopt, "US"});
 }
 
 TEST(ReplayPlayerViewTest, start_cardPlays_fullscreenKeepsTheCardsState)

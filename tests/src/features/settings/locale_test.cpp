@@ -1,3 +1,4 @@
+#include "core/constant/localization/generated/l10n.h"
 #include "core/constant/localization/intl.h"
 #include "core/state/container.h"
 #include "debug_lines.h"
@@ -61,14 +62,14 @@ public:
     std::optional<QString> text(const QString &key) override
     {
         if (failRead)
-            throw PreferenceStoreError("the preferences cannot be accessed");
+            throw PreferenceStoreError(CatalogueText(MessageKey::settingsPreferencesInaccessible));
         const auto found = values.find(key);
         return found == values.end() ? std::nullopt : std::optional(found->second);
     }
     void setText(const QString &key, const QString &value) override
     {
         if (failWrite)
-            throw PreferenceStoreError("the preferences cannot be accessed");
+            throw PreferenceStoreError(CatalogueText(MessageKey::settingsPreferencesInaccessible));
         values[key] = value;
     }
 
@@ -190,7 +191,12 @@ TEST_F(LocaleChoiceTest, chooseLocale_writeFails_showsErrorWithTheChosenLocaleIn
     model.chooseLocale(2);
     EXPECT_EQ(shown(), "zh_CN");
     EXPECT_EQ(selectedCards(), QStringList{"zh_CN"});
-    EXPECT_FALSE(model.saveErrorText().isEmpty());
+    const S *chinese = S::current();
+    EXPECT_EQ(model.saveErrorText(), chinese->commonErrorLabel(chinese->settingsPreferencesInaccessible()))
+        << "worded in the language just chosen";
+    const S *turkish = S::load(id("tr"));
+    EXPECT_EQ(model.saveErrorText(), turkish->commonErrorLabel(turkish->settingsPreferencesInaccessible()))
+        << "and it follows the next switch";
 
     store->failWrite = false;
     model.chooseLocale(1);

@@ -16,18 +16,18 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSignIn, "tolvex.auth.signin")
 
-/// What the session shows under the second field: wrong credentials by their details, any
-/// other failure by its text form.
-QString sessionErrorText(const AuthController::Session &session)
+/// What a failed sign-in shows under the second field, in the current language: wrong
+/// credentials by their details, any other failure by its text form.
+QString sessionErrorText(std::exception_ptr failure)
 {
-    if (!session.isError())
+    if (!failure)
         return {};
     try {
-        std::rethrow_exception(session.error());
+        std::rethrow_exception(failure);
     } catch (const UnauthorizedException &error) {
         return error.details().value_or(QString());
     } catch (...) {
-        return session.errorText();
+        return state::errorText(failure);
     }
 }
 
@@ -62,13 +62,13 @@ void LoginFormModel::setUp()
             m_loading = session.isLoading();
             emit loadingChanged();
         }
-        const QString error = sessionErrorText(session);
+        const std::exception_ptr error = session.isError() ? session.error() : nullptr;
         if (m_sessionError != error) {
             m_sessionError = error;
             // The form shows a few lines of it: a refusal's text is the service's raw answer,
             // which may be a whole error page of a proxy on the way.
-            if (!error.isEmpty())
-                qCWarning(lcSignIn).noquote() << "Sign-in failed:" << error;
+            if (error)
+                qCWarning(lcSignIn).noquote() << "Sign-in failed:" << state::logText(error);
             emit errorsChanged();
         }
     });
@@ -110,7 +110,7 @@ QString LoginFormModel::firstError() const
 
 QString LoginFormModel::secondError() const
 {
-    return m_secondInvalid ? requiredText(true) : m_sessionError;
+    return m_secondInvalid ? requiredText(true) : sessionErrorText(m_sessionError);
 }
 
 void LoginFormModel::performLogin()

@@ -83,7 +83,8 @@ private:
     bool m_loading = false;
     bool m_firstInvalid = false;
     bool m_secondInvalid = false;
-    QString m_sessionError;
+    // Worded when read, so that it follows a language switch.
+    std::exception_ptr m_sessionError;
     bool m_secondTextShown = false;
 };
 

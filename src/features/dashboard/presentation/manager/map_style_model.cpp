@@ -1,11 +1,24 @@
 #include "features/dashboard/presentation/manager/map_style_model.h"
 
+#include "core/constant/localization/language_follow.h"
 #include "core/state/container.h"
+#include "core/state/errors.h"
 #include "features/dashboard/application/map_style_provider.h"
 
 namespace tolvex::dashboard {
 
-MapStyleModel::MapStyleModel(QObject *parent) : state::ViewModel(parent) { }
+MapStyleModel::MapStyleModel(QObject *parent) : state::ViewModel(parent)
+{
+    l10n::followLanguage(this, [this] {
+        if (m_error)
+            emit changed();
+    });
+}
+
+QString MapStyleModel::errorText() const
+{
+    return state::errorText(m_error);
+}
 
 void MapStyleModel::setUp()
 {
@@ -14,12 +27,12 @@ void MapStyleModel::setUp()
         const bool ready = style.hasValue();
         const bool failed = !ready && style.error() && (style.isError() || style.isRefreshing());
         const bool loading = !ready && !failed;
-        const QString error = failed ? style.errorText() : QString();
-        if (ready == m_ready && loading == m_loading && error == m_errorText)
+        const std::exception_ptr error = failed ? style.error() : nullptr;
+        if (ready == m_ready && loading == m_loading && error == m_error)
             return;
         m_ready = ready;
         m_loading = loading;
-        m_errorText = error;
+        m_error = error;
         emit changed();
     });
 }

@@ -24,7 +24,7 @@ public:
     explicit MapStyleModel(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     bool ready() const { return m_ready; }
 
     /// Fetches the style again after a failure.
@@ -38,7 +38,8 @@ protected:
 
 private:
     bool m_loading = true;
-    QString m_errorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_error;
     bool m_ready = false;
 };
 

@@ -3,6 +3,7 @@
 #include "core/constant/localization/generated/l10n.h"
 #include "core/constant/localization/language_follow.h"
 #include "core/utils/display_text.h"
+#include "core/utils/format.h"
 #include "features/devices/domain/device_location_type.h"
 #include "features/devices/domain/device_position.h"
 #include "features/devices/domain/device_status.h"
@@ -17,15 +18,6 @@ namespace {
 const S &texts()
 {
     return *state::requireNonNull(S::current(), "the localization object");
-}
-
-/// Plain decimal text with at least one decimal: 45 reads "45.0".
-QString decimalText(double value)
-{
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
 }
 
 StatRow statRow(const char *kind, const char *view, int icon, const QString &title)
@@ -145,16 +137,18 @@ QList<StatRow> DeviceCardModel::statsFor(
     if (data.address)
         rows.append(plainRow("address", 0xF1DB, s.deviceAddress(), *data.address));
     if (data.speed)
-        rows.append(plainRow("speed", 0xE9E4, s.deviceSpeed(), decimalText(*data.speed), QStringLiteral("km/h")));
-    if (data.odometer)
         rows.append(
-            plainRow("odometer", 0xE940, s.deviceOdometer(), decimalText(*data.odometer), QStringLiteral("km")));
+            plainRow("speed", 0xE9E4, s.deviceSpeed(), Format::decimal(*data.speed), QStringLiteral("km/h")));
+    if (data.odometer)
+        rows.append(plainRow(
+            "odometer", 0xE940, s.deviceOdometer(), Format::decimal(*data.odometer), QStringLiteral("km")));
     if (data.acc)
         rows.append(plainRow("acc", 0xEB1C, s.deviceAcc(), *data.acc == 1 ? s.deviceAccOn() : s.deviceAccOff()));
     if (data.accUpdateTime)
         rows.append(timeRow("accUpdate", s.deviceAccUpdate(), *data.accUpdateTime));
     if (data.voltage)
-        rows.append(plainRow("voltage", 0xE1A3, s.deviceVoltage(), decimalText(*data.voltage), QStringLiteral("V")));
+        rows.append(plainRow(
+            "voltage", 0xE1A3, s.deviceVoltage(), Format::decimal(*data.voltage), QStringLiteral("V")));
     return rows;
 }
 

@@ -10,7 +10,7 @@ AbstractButton {
     id: root
 
     readonly property bool emphasised: filter.current !== 0
-    readonly property string chipLabel: emphasised ? S.deviceStatusLabel(filter.names[filter.current]) : S.deviceStatus
+    readonly property string chipLabel: emphasised ? S.of.deviceStatusLabel(filter.names[filter.current]) : S.deviceStatus
 
     implicitWidth: chipRow.implicitWidth + 24
     implicitHeight: 32
@@ -89,7 +89,7 @@ AbstractButton {
                 required property int index
                 required property string modelData
 
-                text: S.deviceStatusLabel(modelData)
+                text: S.of.deviceStatusLabel(modelData)
                 checkable: true
                 checked: filter.current === index
                 Accessible.name: text

@@ -1,6 +1,7 @@
 #include "fullscreen_channel_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "features/customers/application/selected_customer.h"
 #include "features/devices/application/device_records.h"
 #include "features/devices/application/device_selection.h"
@@ -11,6 +12,14 @@ namespace tolvex::live {
 FullscreenChannelModel::FullscreenChannelModel(QObject *parent)
     : ViewModel(parent)
 {
+    l10n::followLanguage(this, [this] { emit namesChanged(); });
+}
+
+QString FullscreenChannelModel::channelName() const
+{
+    if (m_channelId && m_channelName.isEmpty())
+        return state::requireNonNull(S::current(), "the localization object")->commonUnknownChannel();
+    return m_channelName;
 }
 
 void FullscreenChannelModel::setUp()
@@ -20,11 +29,11 @@ void FullscreenChannelModel::setUp()
         return;
     m_imei = *selection.imei;
     m_channelId = selection.channelId;
-    m_channelName = S::current()->commonUnknownChannel();
+    m_channelName.clear();
     emit channelChanged();
     watch(deviceChannelByIdProvider(key()), [this](const state::AsyncValue<std::optional<DeviceChannel>> &channel) {
         const bool found = channel.hasValue() && channel.value() && !channel.value()->name.isEmpty();
-        m_channelName = found ? channel.value()->name : S::current()->commonUnknownChannel();
+        m_channelName = found ? channel.value()->name : QString();
         emit namesChanged();
     });
     const QString customerId = read(customers::selectedCustomerProvider).customerId;

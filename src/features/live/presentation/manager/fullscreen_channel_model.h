@@ -33,7 +33,8 @@ public:
     bool hasChannel() const { return m_channelId.has_value(); }
     QString imei() const { return m_imei; }
     int channelId() const { return int(m_channelId.value_or(0)); }
-    QString channelName() const { return m_channelName; }
+    /// The channel's name, "Unknown Channel" in the current language while it has none.
+    QString channelName() const;
     QString deviceName() const { return m_deviceName.isEmpty() ? m_imei : m_deviceName; }
 
 signals:
@@ -50,6 +51,7 @@ protected:
 private:
     QString m_imei;
     std::optional<qint64> m_channelId;
+    // Empty while the channel has no name of its own.
     QString m_channelName;
     QString m_deviceName;
 };

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+
 #include <memory>
 
 namespace tolvex::live {
@@ -39,7 +41,7 @@ public:
     explicit LivePlayerHolderModel(QObject *parent = nullptr);
 
     Stage stage() const { return m_stage; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     LivePlayer *player() const { return m_player.get(); }
     bool hasPlayer() const { return m_player != nullptr; }
 
@@ -52,10 +54,11 @@ protected:
     void clearRow() override;
 
 private:
-    void update(Stage stage, QString errorText, std::shared_ptr<LivePlayer> player);
+    void update(Stage stage, std::exception_ptr error, std::shared_ptr<LivePlayer> player);
 
     Stage m_stage = Stage::Loading;
-    QString m_errorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_error;
     std::shared_ptr<LivePlayer> m_player;
 };
 

@@ -1,5 +1,6 @@
 #include "live_player_view_model.h"
 
+#include "core/constant/localization/language_follow.h"
 #include "features/live/application/live_player_retry_controller.h"
 #include "features/live/application/live_player_timer_controller.h"
 
@@ -10,6 +11,10 @@ namespace tolvex::live {
 LivePlayerViewModel::LivePlayerViewModel(QObject *parent)
     : RowViewModel(Inputs::Channel, parent)
 {
+    l10n::followLanguage(this, [this] {
+        if (m_value.hasError())
+            emit valueChanged();
+    });
 }
 
 LivePlayerViewModel::~LivePlayerViewModel() = default;
@@ -100,7 +105,7 @@ void LivePlayerViewModel::reportToRetries()
         return;
     LivePlayerRetryController &retries = notifier(livePlayerRetryControllerProvider(key()));
     if (m_value.hasError())
-        retries.reportFailure(*m_player, m_value.errorDescription);
+        retries.reportFailure(*m_player, m_value.error.english());
     else if (m_value.initialized)
         retries.reportInitialized(*m_player);
 }

@@ -42,7 +42,7 @@ public:
     void setPlayer(LivePlayer *player);
     State state() const;
     bool buffering() const { return m_value.buffering; }
-    QString errorDescription() const { return m_value.errorDescription; }
+    QString errorDescription() const { return m_value.errorDescription(); }
     media::VideoSource *videoSource() const { return m_player ? m_player->videoSource() : nullptr; }
     QString address() const { return m_address; }
 

@@ -20,7 +20,16 @@ LiveScreenModel::LiveScreenModel(QObject *parent)
             refreshFailedMediaServerNodes(*container());
     });
     connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
-            &LiveScreenModel::wordTitle);
+        [this] {
+            wordTitle();
+            if (m_nodesError)
+                emit nodesChanged();
+        });
+}
+
+QString LiveScreenModel::errorText() const
+{
+    return state::errorText(m_nodesError);
 }
 
 LiveScreenModel::~LiveScreenModel() = default;
@@ -31,11 +40,11 @@ void LiveScreenModel::setUp()
         refreshFailedMediaServerNodes(requireContainer());
     watch(mediaServerNodesProvider, [this](const state::AsyncValue<hub::ApiVideoNodesVo> &nodes) {
         const bool loading = nodes.isLoading() && !nodes.hasValue();
-        const QString error = nodes.isError() ? nodes.errorText() : QString();
-        if (loading == m_loading && error == m_errorText)
+        const std::exception_ptr error = nodes.isError() ? nodes.error() : nullptr;
+        if (loading == m_loading && error == m_nodesError)
             return;
         m_loading = loading;
-        m_errorText = error;
+        m_nodesError = error;
         emit nodesChanged();
     });
     // Held, not shown: the operator's stream source and node last while the live screen exists.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+
 namespace tolvex::live {
 
 /// The live screen: the state of the media-server node lists, which gate the whole body, and
@@ -23,7 +25,7 @@ public:
     ~LiveScreenModel() override;
 
     bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     QString title() const { return m_title; }
 
 signals:
@@ -39,7 +41,8 @@ private:
     void wordTitle();
 
     bool m_loading = true;
-    QString m_errorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_nodesError;
     QString m_title;
     QString m_customerId;
     std::optional<QString> m_imei;

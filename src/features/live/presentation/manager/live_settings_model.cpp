@@ -1,5 +1,7 @@
 #include "live_settings_model.h"
 
+#include "core/constant/localization/language_follow.h"
+#include "core/state/errors.h"
 #include "features/live/application/media_server_nodes.h"
 
 namespace tolvex::live {
@@ -7,6 +9,12 @@ namespace tolvex::live {
 LiveSettingsModel::LiveSettingsModel(QObject *parent)
     : ViewModel(parent)
 {
+    l10n::followLanguage(this, [this] {
+        if (m_nodesError)
+            emit nodesChanged();
+        if (m_error)
+            emit errorTextChanged();
+    });
 }
 
 LiveSettingsModel::~LiveSettingsModel() = default;
@@ -25,7 +33,7 @@ void LiveSettingsModel::setUp()
     watch(globalLiveMediaServerNodeProvider, [](const state::AsyncValue<MediaServerNode> &) {});
     watch(liveMediaServerNodesProvider, [this](const state::AsyncValue<MediaServerNodes> &nodes) {
         m_nodesLoading = nodes.isLoading() && !nodes.hasValue();
-        m_nodesError = nodes.isError() ? nodes.errorText() : QString();
+        m_nodesError = nodes.isError() ? nodes.error() : nullptr;
         m_nodes = nodes.isData() ? nodes.value() : MediaServerNodes{};
         emit nodesChanged();
         emit chosenNodeChanged();
@@ -66,25 +74,35 @@ bool LiveSettingsModel::confirm()
     auto &settings = notifier(liveSettingsScreenControllerProvider);
     settings.setGlobalLiveStreamSource(LiveStreamSource(m_streamSource));
     if (settings.state().isError()) {
-        setErrorText(settings.state().errorText());
+        setError(settings.state().error());
         return false;
     }
     if (m_chosen) {
         settings.setGlobalLiveMediaServerNode(*m_chosen);
         if (settings.state().isError()) {
-            setErrorText(settings.state().errorText());
+            setError(settings.state().error());
             return false;
         }
     }
-    setErrorText({});
+    setError({});
     return true;
 }
 
-void LiveSettingsModel::setErrorText(QString text)
+QString LiveSettingsModel::nodesError() const
 {
-    if (m_errorText == text)
+    return state::errorText(m_nodesError);
+}
+
+QString LiveSettingsModel::errorText() const
+{
+    return state::errorText(m_error);
+}
+
+void LiveSettingsModel::setError(std::exception_ptr error)
+{
+    if (m_error == error)
         return;
-    m_errorText = std::move(text);
+    m_error = std::move(error);
     emit errorTextChanged();
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+
 #include <optional>
 
 namespace tolvex::live {
@@ -34,10 +36,10 @@ public:
     int streamSource() const { return m_streamSource; }
     void setStreamSource(int source);
     bool nodesLoading() const { return m_nodesLoading; }
-    QString nodesError() const { return m_nodesError; }
+    QString nodesError() const;
     QStringList nodeNames() const;
     int chosenNode() const;
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
 
     Q_INVOKABLE void chooseNode(int index);
     /// Applies the stream source, then the chosen node when there is one; true when both were
@@ -54,14 +56,15 @@ protected:
     void setUp() override;
 
 private:
-    void setErrorText(QString text);
+    void setError(std::exception_ptr error);
 
     int m_streamSource = 1;
     bool m_nodesLoading = true;
-    QString m_nodesError;
+    // Failures are kept and worded when read, so that their texts follow a language switch.
+    std::exception_ptr m_nodesError;
     QList<hub::ApiNodesVo> m_nodes;
     std::optional<hub::ApiNodesVo> m_chosen;
-    QString m_errorText;
+    std::exception_ptr m_error;
 };
 
 } // namespace tolvex::live

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+
 namespace tolvex::live {
 
 /// The live address of one channel as its permission wrapper shows it: loading, failed with the
@@ -23,9 +25,9 @@ public:
     explicit LiveUrlStateModel(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
-    bool failed() const { return m_failed; }
-    QString errorTitle() const { return m_errorTitle; }
-    QString errorMessage() const { return m_errorMessage; }
+    bool failed() const { return m_error != nullptr; }
+    QString errorTitle() const;
+    QString errorMessage() const;
 
 signals:
     void changed();
@@ -35,12 +37,11 @@ protected:
     void clearRow() override;
 
 private:
-    void update(bool loading, bool failed, QString title, QString message);
+    void update(bool loading, std::exception_ptr error);
 
     bool m_loading = true;
-    bool m_failed = false;
-    QString m_errorTitle;
-    QString m_errorMessage;
+    // Worded when read, so that the texts follow a language switch.
+    std::exception_ptr m_error;
 };
 
 } // namespace tolvex::live

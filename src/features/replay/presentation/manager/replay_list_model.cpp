@@ -1,6 +1,7 @@
 #include "replay_list_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/state/errors.h"
 #include "features/replay/application/replay_upload_tasks.h"
 #include "features/replay/domain/wall_clock.h"
@@ -40,6 +41,10 @@ ReplayListModel::ReplayListModel(QObject *parent)
     connect(this, &ViewModel::activeChanged, this, [this] {
         for (state::Subscription &subscription : m_subscriptions)
             subscription.setPaused(!active());
+    });
+    l10n::followLanguage(this, [this] {
+        if (m_error)
+            emit phaseChanged();
     });
 }
 
@@ -81,21 +86,25 @@ void ReplayListModel::show(const state::AsyncValue<ReplaySegments> &segments)
     if (segments.isLoading()) {
         setPhase(QStringLiteral("loading"));
     } else if (segments.isError()) {
-        const S &s = *state::requireNonNull(S::current(), "the localization object");
-        setPhase(QStringLiteral("error"), s.commonErrorLabel(segments.errorText()));
+        setPhase(QStringLiteral("error"), segments.error());
     } else {
         m_rows.setSegments(segments.value(), m_sort);
         setPhase(segments.value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("data"));
     }
 }
 
-void ReplayListModel::setPhase(QString phase, QString errorText)
+void ReplayListModel::setPhase(QString phase, std::exception_ptr error)
 {
-    if (phase == m_phase && errorText == m_errorText)
+    if (phase == m_phase && error == m_error)
         return;
     m_phase = std::move(phase);
-    m_errorText = std::move(errorText);
+    m_error = std::move(error);
     emit phaseChanged();
+}
+
+QString ReplayListModel::errorText() const
+{
+    return state::errorLabel(m_error);
 }
 
 void ReplayListModel::toggleSort()

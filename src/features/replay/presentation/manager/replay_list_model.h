@@ -61,7 +61,7 @@ public:
     ReplayChannel channel() const { return {m_key}; }
     void setChannel(const ReplayChannel &channel);
     QString phase() const { return m_phase; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     bool descending() const { return m_sort == ReplaySort::descending; }
     ReplaySegmentRows *rows() { return &m_rows; }
 
@@ -87,14 +87,15 @@ private:
     /// Watches the list and the chosen segment of the channel now set.
     void follow();
     void show(const state::AsyncValue<ReplaySegments> &segments);
-    void setPhase(QString phase, QString errorText = {});
+    void setPhase(QString phase, std::exception_ptr error = {});
 
     std::optional<ReplayListKey> m_key;
     ReplaySort m_sort = ReplaySort::descending;
     ReplaySegmentRows m_rows;
     std::vector<state::Subscription> m_subscriptions;
     QString m_phase = QStringLiteral("loading");
-    QString m_errorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_error;
 };
 
 } // namespace tolvex::replay

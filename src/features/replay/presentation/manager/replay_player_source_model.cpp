@@ -1,7 +1,9 @@
 #include "replay_player_source_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/exceptions/failure_texts.h"
+#include "core/exceptions/text_exception.h"
 #include "core/utils/format.h"
 #include "features/devices/application/device_selection.h"
 #include "features/replay/application/replay_nodes.h"
@@ -21,6 +23,27 @@ ReplayPlayerSourceModel::ReplayPlayerSourceModel(QObject *parent)
                 watch.setPaused(!active());
         }
     });
+    l10n::followLanguage(this, [this] { emit errorTextsChanged(); });
+}
+
+QString ReplayPlayerSourceModel::keyErrorText() const
+{
+    return state::errorLabel(m_keyError);
+}
+
+QString ReplayPlayerSourceModel::addressErrorTitle() const
+{
+    return failureTexts(m_addressError).title;
+}
+
+QString ReplayPlayerSourceModel::addressErrorMessage() const
+{
+    return failureTexts(m_addressError).message;
+}
+
+QString ReplayPlayerSourceModel::playerErrorText() const
+{
+    return state::errorLabel(m_playerError);
 }
 
 void ReplayPlayerSourceModel::setImei(const QString &imei)
@@ -89,7 +112,7 @@ void ReplayPlayerSourceModel::rebuildKey()
     try {
         // The channel that recorded the segment, whichever channel's list it was chosen in.
         if (!m_segment->channelId)
-            throw std::invalid_argument("the segment has no channel");
+            throw LocalizedException(CatalogueText(MessageKey::replaySegmentWithoutChannel));
         // Read as wall-clock values, so that the times go back exactly as the service sent them
         // whatever the local daylight saving rules make of them.
         ReplayKey key {
@@ -100,21 +123,22 @@ void ReplayPlayerSourceModel::rebuildKey()
             .startTime = Format::parseApiStandard(m_segment->startTime, true),
         };
         if (!key.startTime.isValid() || !key.endTime.isValid())
-            throw std::invalid_argument("the segment has no valid start or end time");
+            throw LocalizedException(CatalogueText(MessageKey::replaySegmentWithoutTimes));
         setKey(KeyStage::KeyReady, std::move(key), {});
-    } catch (const std::exception &failure) {
-        setKey(KeyStage::KeyInvalid, std::nullopt, S::current()->commonErrorLabel(QString::fromUtf8(failure.what())));
+    } catch (const std::exception &) {
+        setKey(KeyStage::KeyInvalid, std::nullopt, std::current_exception());
     }
 }
 
-void ReplayPlayerSourceModel::setKey(KeyStage stage, std::optional<ReplayKey> key, QString errorText)
+void ReplayPlayerSourceModel::setKey(KeyStage stage, std::optional<ReplayKey> key, std::exception_ptr error)
 {
-    if (m_keyStage == stage && m_key == key && m_keyErrorText == errorText)
+    if (m_keyStage == stage && m_key == key && !m_keyError && !error)
         return;
     m_keyWatches.clear();
     m_keyStage = stage;
     m_key = std::move(key);
-    m_keyErrorText = std::move(errorText);
+    m_keyError = std::move(error);
+    emit errorTextsChanged();
     setAddress(Stage::Loading);
     setPlayer(Stage::Loading);
     emit keyChanged();
@@ -125,9 +149,7 @@ void ReplayPlayerSourceModel::setKey(KeyStage stage, std::optional<ReplayKey> ke
             if (url.isData()) {
                 setAddress(Stage::Ready);
             } else if (url.isError()) {
-                const FailureTexts texts
-                    = failureTexts(url.error(), S::current()->commonPleaseTryAgainLater());
-                setAddress(Stage::Failed, texts.title, texts.message);
+                setAddress(Stage::Failed, url.error());
             } else {
                 setAddress(Stage::Loading);
             }
@@ -137,30 +159,32 @@ void ReplayPlayerSourceModel::setKey(KeyStage stage, std::optional<ReplayKey> ke
             if (player.isData())
                 setPlayer(player.value() ? Stage::Ready : Stage::Absent, {}, player.value());
             else if (player.isError())
-                setPlayer(Stage::Failed, S::current()->commonErrorLabel(player.errorText()));
+                setPlayer(Stage::Failed, player.error());
             else
                 setPlayer(Stage::Loading);
         }));
 }
 
-void ReplayPlayerSourceModel::setAddress(Stage stage, QString title, QString message)
+void ReplayPlayerSourceModel::setAddress(Stage stage, std::exception_ptr error)
 {
-    if (m_addressStage == stage && m_addressErrorTitle == title && m_addressErrorMessage == message)
+    if (m_addressStage == stage && m_addressError == error)
         return;
     m_addressStage = stage;
-    m_addressErrorTitle = std::move(title);
-    m_addressErrorMessage = std::move(message);
+    m_addressError = std::move(error);
     emit addressChanged();
+    emit errorTextsChanged();
 }
 
-void ReplayPlayerSourceModel::setPlayer(Stage stage, QString errorText, std::optional<ReplayPlayerData> data)
+void ReplayPlayerSourceModel::setPlayer(
+    Stage stage, std::exception_ptr error, std::optional<ReplayPlayerData> data)
 {
-    if (m_playerStage == stage && m_playerErrorText == errorText && m_data == data)
+    if (m_playerStage == stage && m_playerError == error && m_data == data)
         return;
     m_playerStage = stage;
-    m_playerErrorText = std::move(errorText);
+    m_playerError = std::move(error);
     m_data = std::move(data);
     emit playerChanged();
+    emit errorTextsChanged();
 }
 
 } // namespace tolvex::replay

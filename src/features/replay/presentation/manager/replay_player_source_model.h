@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -27,15 +28,15 @@ class ReplayPlayerSourceModel : public tolvex::state::ViewModel
     Q_PROPERTY(int channelId READ channelId WRITE setChannelId NOTIFY inputsChanged)
     Q_PROPERTY(KeyStage keyStage READ keyStage NOTIFY keyChanged)
     /// "Error: ..." for a chosen segment without a readable start or end.
-    Q_PROPERTY(QString keyErrorText READ keyErrorText NOTIFY keyChanged)
+    Q_PROPERTY(QString keyErrorText READ keyErrorText NOTIFY errorTextsChanged)
     Q_PROPERTY(Stage addressStage READ addressStage NOTIFY addressChanged)
     /// The failure view's two lines while the addresses failed.
-    Q_PROPERTY(QString addressErrorTitle READ addressErrorTitle NOTIFY addressChanged)
-    Q_PROPERTY(QString addressErrorMessage READ addressErrorMessage NOTIFY addressChanged)
+    Q_PROPERTY(QString addressErrorTitle READ addressErrorTitle NOTIFY errorTextsChanged)
+    Q_PROPERTY(QString addressErrorMessage READ addressErrorMessage NOTIFY errorTextsChanged)
     /// Ready with a player, Absent without one (the state holder has none yet).
     Q_PROPERTY(Stage playerStage READ playerStage NOTIFY playerChanged)
     /// "Error: ..." while making the player failed.
-    Q_PROPERTY(QString playerErrorText READ playerErrorText NOTIFY playerChanged)
+    Q_PROPERTY(QString playerErrorText READ playerErrorText NOTIFY errorTextsChanged)
     Q_PROPERTY(tolvex::replay::ReplayPlayer *player READ player NOTIFY playerChanged)
     Q_PROPERTY(tolvex::replay::ReplayVideoController *controller READ controller NOTIFY playerChanged)
 
@@ -64,12 +65,12 @@ public:
     int channelId() const { return m_channelId; }
     void setChannelId(int channelId);
     KeyStage keyStage() const { return m_keyStage; }
-    QString keyErrorText() const { return m_keyErrorText; }
+    QString keyErrorText() const;
     Stage addressStage() const { return m_addressStage; }
-    QString addressErrorTitle() const { return m_addressErrorTitle; }
-    QString addressErrorMessage() const { return m_addressErrorMessage; }
+    QString addressErrorTitle() const;
+    QString addressErrorMessage() const;
     Stage playerStage() const { return m_playerStage; }
-    QString playerErrorText() const { return m_playerErrorText; }
+    QString playerErrorText() const;
     ReplayPlayer *player() const { return m_data ? m_data->player.get() : nullptr; }
     ReplayVideoController *controller() const { return m_data ? m_data->controller.get() : nullptr; }
     const std::optional<ReplayKey> &key() const { return m_key; }
@@ -83,6 +84,8 @@ signals:
     void keyChanged();
     void addressChanged();
     void playerChanged();
+    /// A failure came or went, or the language changed.
+    void errorTextsChanged();
 
 protected:
     void setUp() override;
@@ -90,9 +93,10 @@ protected:
 private:
     void bindInputs();
     void rebuildKey();
-    void setKey(KeyStage stage, std::optional<ReplayKey> key, QString errorText);
-    void setAddress(Stage stage, QString title = {}, QString message = {});
-    void setPlayer(Stage stage, QString errorText = {}, std::optional<ReplayPlayerData> data = std::nullopt);
+    void setKey(KeyStage stage, std::optional<ReplayKey> key, std::exception_ptr error);
+    void setAddress(Stage stage, std::exception_ptr error = {});
+    void setPlayer(
+        Stage stage, std::exception_ptr error = {}, std::optional<ReplayPlayerData> data = std::nullopt);
 
     QString m_imei;
     int m_channelId = 0;
@@ -103,12 +107,12 @@ private:
     std::vector<state::Subscription> m_keyWatches;
     KeyStage m_keyStage = KeyStage::KeyWaiting;
     std::optional<ReplayKey> m_key;
-    QString m_keyErrorText;
+    // Failures are kept and worded when read, so that their texts follow a language switch.
+    std::exception_ptr m_keyError;
     Stage m_addressStage = Stage::Loading;
-    QString m_addressErrorTitle;
-    QString m_addressErrorMessage;
+    std::exception_ptr m_addressError;
     Stage m_playerStage = Stage::Loading;
-    QString m_playerErrorText;
+    std::exception_ptr m_playerError;
     std::optional<ReplayPlayerData> m_data;
 };
 

@@ -1,5 +1,7 @@
 #include "replay_player_view_model.h"
 
+#include "core/constant/localization/language_follow.h"
+
 #include <QDebug>
 
 namespace tolvex::replay {
@@ -7,6 +9,10 @@ namespace tolvex::replay {
 ReplayPlayerViewModel::ReplayPlayerViewModel(QObject *parent)
     : QObject(parent)
 {
+    l10n::followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit stageChanged();
+    });
 }
 
 void ReplayPlayerViewModel::setPlayer(ReplayPlayer *player)
@@ -17,21 +23,21 @@ void ReplayPlayerViewModel::setPlayer(ReplayPlayer *player)
         disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
     m_buffering = false;
-    m_errorText.clear();
+    m_error = {};
     if (player) {
         connect(player, &controls::SeekablePlayer::durationChanged, this, &ReplayPlayerViewModel::stageChanged);
         connect(player, &ReplayPlayer::bufferingChanged, this, [this](bool buffering) {
             m_buffering = buffering;
             emit stageChanged();
         });
-        connect(player, &ReplayPlayer::errorTextChanged, this, [this](const QString &text) {
+        connect(player, &ReplayPlayer::errorTextChanged, this, [this] {
             // Only failures that end playback arrive here: the view keeps the first one.
-            if (!text.isEmpty() && m_errorText.isEmpty()) {
-                m_errorText = text;
+            if (!m_player->error().isEmpty() && m_error.isEmpty()) {
+                m_error = m_player->error();
                 emit stageChanged();
             }
         });
-        m_errorText = player->errorText();
+        m_error = player->error();
         if (m_complete)
             start(*player);
     }
@@ -72,7 +78,7 @@ void ReplayPlayerViewModel::start(ReplayPlayer &player)
 
 ReplayPlayerViewModel::Stage ReplayPlayerViewModel::stage() const
 {
-    if (!m_errorText.isEmpty())
+    if (!m_error.isEmpty())
         return Stage::Failed;
     if (m_player && m_player->durationMs() > 0)
         return Stage::Picture;

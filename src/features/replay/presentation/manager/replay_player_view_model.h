@@ -42,7 +42,7 @@ public:
     void setKeepPlayState(bool keepPlayState);
     Stage stage() const;
     bool buffering() const { return m_buffering; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const { return m_error.toString(); }
 
     // Made in QML, the player starts once every property is set, whatever their order.
     void classBegin() override { m_complete = false; }
@@ -60,7 +60,7 @@ private:
     bool m_keepPlayState = false;
     bool m_complete = true;
     bool m_buffering = false;
-    QString m_errorText;
+    CatalogueText m_error;
 };
 
 } // namespace tolvex::replay

@@ -59,10 +59,11 @@ void ReplayScreenModel::setUp()
     watch(replayUploadScreenControllerProvider, [](const state::AsyncValue<std::monostate> &) {});
     // Uploads are created from this screen's rows; what the task list does, it shows itself.
     ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
-    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this, [this](UploadAction action, const QString &text) {
-        if (action == UploadAction::create)
-            setUploadFailure(texts().commonErrorLabel(text));
-    });
+    connect(outcomes, &ReplayUploadOutcomes::actionFailed, this,
+        [this](UploadAction action, std::exception_ptr failure) {
+            if (action == UploadAction::create)
+                setUploadFailure(failure);
+        });
     // Any upload action that succeeds afterwards, from here or from the task list, clears it.
     connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this] { setUploadFailure({}); });
     watch(replayDateControllerProvider, [this](const QDateTime &day) {
@@ -72,10 +73,10 @@ void ReplayScreenModel::setUp()
         m_day = day;
         updateHeader();
     });
-    // The day and "Unknown" are worded in the current language, which the operator can change
-    // while the screen shows.
+    // The day, "Unknown" and the failures are worded in the current language, which the operator
+    // can change while the screen shows.
     connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
-            &ReplayScreenModel::updateHeader, Qt::UniqueConnection);
+        &ReplayScreenModel::reword, Qt::UniqueConnection);
     watch(globalReplayMediaServerNodeProvider, [this](const state::AsyncValue<MediaServerNode> &node) {
         m_node = node;
         updateCard();
@@ -165,11 +166,23 @@ void ReplayScreenModel::setOnline(bool online)
     emit headerChanged();
 }
 
-void ReplayScreenModel::setUploadFailure(const QString &text)
+void ReplayScreenModel::reword()
 {
-    if (m_uploadFailure == text)
+    updateHeader();
+    updateCard();
+    emit uploadFailureChanged();
+}
+
+QString ReplayScreenModel::uploadFailure() const
+{
+    return state::errorLabel(m_uploadFailure);
+}
+
+void ReplayScreenModel::setUploadFailure(std::exception_ptr failure)
+{
+    if (m_uploadFailure == failure)
         return;
-    m_uploadFailure = text;
+    m_uploadFailure = std::move(failure);
     emit uploadFailureChanged();
 }
 

@@ -57,7 +57,7 @@ public:
     QString card() const { return m_card; }
     QString cardError() const { return m_cardError; }
     bool nodeLoading() const { return m_node.isLoading() && !m_node.hasValue(); }
-    QString uploadFailure() const { return m_uploadFailure; }
+    QString uploadFailure() const;
 
 signals:
     void headerChanged();
@@ -73,7 +73,9 @@ private:
     void followChannel();
     void updateHeader();
     void setOnline(bool online);
-    void setUploadFailure(const QString &text);
+    void setUploadFailure(std::exception_ptr failure);
+    /// Words the screen's texts again in the current language.
+    void reword();
     void updateCard();
 
     QString m_customerId;
@@ -91,7 +93,7 @@ private:
     QString m_title;
     QString m_card;
     QString m_cardError;
-    QString m_uploadFailure;
+    std::exception_ptr m_uploadFailure;
 };
 
 } // namespace tolvex::replay

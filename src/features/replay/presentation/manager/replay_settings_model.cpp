@@ -1,6 +1,6 @@
 #include "replay_settings_model.h"
 
-#include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/state/errors.h"
 
 namespace tolvex::replay {
@@ -8,6 +8,15 @@ namespace tolvex::replay {
 ReplaySettingsModel::ReplaySettingsModel(QObject *parent)
     : state::ViewModel(parent)
 {
+    l10n::followLanguage(this, [this] {
+        if (m_nodesError)
+            emit nodesChanged();
+    });
+}
+
+QString ReplaySettingsModel::errorText() const
+{
+    return state::errorLabel(m_nodesError);
 }
 
 void ReplaySettingsModel::setUp()
@@ -22,12 +31,12 @@ void ReplaySettingsModel::setUp()
     });
     watch(replayMediaServerNodesProvider, [this](const state::AsyncValue<MediaServerNodes> &nodes) {
         m_nodes = nodes.hasValue() ? nodes.value() : MediaServerNodes{};
-        m_errorText.clear();
+        m_nodesError = nullptr;
         if (nodes.isLoading() && !nodes.hasValue()) {
             m_phase = QStringLiteral("loading");
         } else if (nodes.isError()) {
             m_phase = QStringLiteral("error");
-            m_errorText = state::requireNonNull(S::current(), "the localization object")->commonErrorLabel(nodes.errorText());
+            m_nodesError = nodes.error();
         } else {
             m_phase = m_nodes.isEmpty() ? QStringLiteral("empty") : QStringLiteral("data");
         }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+
 #include <optional>
 
 namespace tolvex::replay {
@@ -29,7 +31,7 @@ public:
     explicit ReplaySettingsModel(QObject *parent = nullptr);
 
     QString phase() const { return m_phase; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     QStringList nodeNames() const;
     int chosenNode() const;
 
@@ -50,7 +52,8 @@ private:
     std::optional<MediaServerNode> m_chosen;
     bool m_chosenByOperator = false;
     QString m_phase = QStringLiteral("loading");
-    QString m_errorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_nodesError;
 };
 
 } // namespace tolvex::replay

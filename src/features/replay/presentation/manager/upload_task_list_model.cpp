@@ -1,6 +1,7 @@
 #include "features/replay/presentation/manager/upload_task_list_model.h"
 
 #include "core/constant/localization/generated/l10n.h"
+#include "core/constant/localization/language_follow.h"
 #include "core/exceptions/text_exception.h"
 #include "core/state/errors.h"
 #include "core/utils/format.h"
@@ -18,22 +19,26 @@
 
 namespace tolvex::replay {
 
-namespace {
-
-const S &texts()
-{
-    return *state::requireNonNull(S::current(), "the localization object");
-}
-
-} // namespace
-
-UploadTaskListModel::UploadTaskListModel(QObject *parent)
-    : state::ViewModel(parent)
+UploadTaskListModel::UploadTaskListModel(QObject *parent) : state::ViewModel(parent)
 {
     connect(this, &ViewModel::activeChanged, this, [this] {
         for (state::Subscription *watch : {&m_list, &m_channels, &m_device})
             watch->setPaused(!active());
     });
+    l10n::followLanguage(this, [this] {
+        emit changed();
+        emit failureTextChanged();
+    });
+}
+
+QString UploadTaskListModel::errorText() const
+{
+    return state::errorLabel(m_error);
+}
+
+QString UploadTaskListModel::failureText() const
+{
+    return state::errorLabel(m_failureError);
 }
 
 void UploadTaskListModel::setUp()
@@ -43,9 +48,9 @@ void UploadTaskListModel::setUp()
     // Only the actions taken from the list: a failed creation shows on the replay screen.
     ReplayUploadOutcomes *outcomes = notifier(replayUploadScreenControllerProvider).outcomes();
     connect(outcomes, &ReplayUploadOutcomes::actionFailed, this,
-        [this](UploadAction action, const QString &text) {
+        [this](UploadAction action, std::exception_ptr failure) {
             if (isListAction(action))
-                setFailure(texts().commonErrorLabel(text));
+                setFailure(std::move(failure));
         });
     connect(outcomes, &ReplayUploadOutcomes::actionSucceeded, this, [this](UploadAction action) {
         if (isListAction(action))
@@ -90,7 +95,8 @@ void UploadTaskListModel::follow()
     m_list.reset();
     if (!key) {
         m_phase = QStringLiteral("error");
-        m_errorText = texts().commonErrorLabel(texts().replaySelectDeviceChannel());
+        m_error = std::make_exception_ptr(
+            LocalizedException(CatalogueText(MessageKey::replaySelectDeviceChannel)));
         m_tasks.setTasks({});
         emit changed();
         return;
@@ -131,7 +137,7 @@ void UploadTaskListModel::showList(const state::AsyncValue<UploadTasks> &list)
         phase = QStringLiteral("loading");
     } else if (list.isError()) {
         phase = QStringLiteral("error");
-        m_errorText = texts().commonErrorLabel(list.errorText());
+        m_error = list.error();
     } else {
         m_tasks.setTasks(list.value());
         phase = list.value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("data");
@@ -168,8 +174,8 @@ void UploadTaskListModel::startDownload(const QString &taskId)
             if (started)
                 self->clearFailure();
             else
-                self->setFailure(
-                    texts().commonErrorLabel(PlainException(texts().downloadFailedToStart()).toString()));
+                self->setFailure(std::make_exception_ptr(
+                    PlainException(CatalogueText(MessageKey::downloadFailedToStart))));
         });
 }
 
@@ -194,17 +200,17 @@ void UploadTaskListModel::removeTask(const QString &taskId)
         notifier(replayUploadScreenControllerProvider).deleteUploadTask(m_key->imei, row->start->date(), taskId, m_key->day);
 }
 
-void UploadTaskListModel::setFailure(const QString &text)
+void UploadTaskListModel::setFailure(std::exception_ptr failure)
 {
-    m_failureText = text;
+    m_failureError = std::move(failure);
     emit failureTextChanged();
 }
 
 void UploadTaskListModel::clearFailure()
 {
-    if (m_failureText.isEmpty())
+    if (!m_failureError)
         return;
-    m_failureText.clear();
+    m_failureError = {};
     emit failureTextChanged();
 }
 

@@ -32,9 +32,9 @@ public:
     explicit UploadTaskListModel(QObject *parent = nullptr);
 
     QString phase() const { return m_phase; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const;
     QString dayText() const { return m_dayText; }
-    QString failureText() const { return m_failureText; }
+    QString failureText() const;
     UploadTaskTableModel *tasks() { return &m_tasks; }
 
     /// Fetches the shown list again.
@@ -61,7 +61,7 @@ private:
 
     void follow();
     void showList(const state::AsyncValue<UploadTasks> &list);
-    void setFailure(const QString &text);
+    void setFailure(std::exception_ptr failure);
     void clearFailure();
     QString deviceName() const;
 
@@ -76,9 +76,10 @@ private:
     state::Subscription m_device;
     std::optional<QString> m_deviceName;
     QString m_phase = QStringLiteral("loading");
-    QString m_errorText;
+    // Failures are kept and worded when read, so that their texts follow a language switch.
+    std::exception_ptr m_error;
     QString m_dayText;
-    QString m_failureText;
+    std::exception_ptr m_failureError;
 };
 
 } // namespace tolvex::replay

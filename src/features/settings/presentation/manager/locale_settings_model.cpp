@@ -1,6 +1,7 @@
 #include "features/settings/presentation/manager/locale_settings_model.h"
 
 #include "core/constant/localization/intl.h"
+#include "core/state/errors.h"
 #include "features/settings/application/app_locale.h"
 #include "features/settings/application/preference_store.h"
 #include "features/settings/domain/locale_resolution.h"
@@ -38,8 +39,16 @@ LocaleSettingsModel::LocaleSettingsModel(QObject *parent)
     : ViewModel(parent)
 {
     // Subtitles are written in the display language.
-    connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this,
-            &LocaleSettingsModel::update);
+    connect(&intl::DefaultLocaleNotifier::instance(), &intl::DefaultLocaleNotifier::defaultLocaleSet, this, [this] {
+        update();
+        if (m_saveError)
+            emit saveErrorTextChanged();
+    });
+}
+
+QString LocaleSettingsModel::saveErrorText() const
+{
+    return state::errorLabel(m_saveError);
 }
 
 void LocaleSettingsModel::setUp()
@@ -80,9 +89,9 @@ void LocaleSettingsModel::store(Action action)
 {
     try {
         action(notifier(appLocaleProvider));
-        setSaveErrorText({});
-    } catch (const PreferenceStoreError &error) {
-        setSaveErrorText(m_texts.commonErrorLabel(QString::fromUtf8(error.what())));
+        setSaveError({});
+    } catch (const PreferenceStoreError &) {
+        setSaveError(std::current_exception());
     }
 }
 
@@ -114,11 +123,11 @@ void LocaleSettingsModel::chooseLocale(int row)
     store([&locales, row](AppLocale &appLocale) { appLocale.setAppLocale(locales[row]); });
 }
 
-void LocaleSettingsModel::setSaveErrorText(const QString &text)
+void LocaleSettingsModel::setSaveError(std::exception_ptr error)
 {
-    if (m_saveErrorText == text)
+    if (m_saveError == error)
         return;
-    m_saveErrorText = text;
+    m_saveError = std::move(error);
     emit saveErrorTextChanged();
 }
 

@@ -5,6 +5,8 @@
 #include "core/state/view_model.h"
 #include "localized_messages.h"
 
+#include <exception>
+
 namespace tolvex::settings {
 
 /// The card of one supported locale.
@@ -65,7 +67,7 @@ public:
     QString errorText() const { return m_errorText; }
     bool autoSelected() const { return m_autoSelected; }
     LocaleOptionListModel *locales() { return &m_locales; }
-    QString saveErrorText() const { return m_saveErrorText; }
+    QString saveErrorText() const;
 
     /// Follows the system's language, unless it is followed already.
     Q_INVOKABLE void chooseSystem();
@@ -81,7 +83,7 @@ protected:
 
 private:
     void update();
-    void setSaveErrorText(const QString &text);
+    void setSaveError(std::exception_ptr error);
     template<class Action>
     void store(Action action);
 
@@ -92,7 +94,8 @@ private:
     bool m_loading = true;
     QString m_errorText;
     bool m_autoSelected = true;
-    QString m_saveErrorText;
+    // Worded when read, so that the text follows a language switch.
+    std::exception_ptr m_saveError;
 };
 
 } // namespace tolvex::settings

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -23,16 +24,52 @@ const MessageLookup &english()
     return *l10n::findExact(QStringLiteral("en_US"));
 }
 
-TEST(CatalogueParityTest, englishCatalogue_everyMessage_ofOneKnownKind)
+/// The placeholder names of a text, "{name}" each, as often as they occur.
+std::multiset<std::string> placeholders(const std::string &text)
 {
-    std::map<Message::Kind, qsizetype> counts;
-    for (const Message &message : english().messages())
-        ++counts[message.kind()];
-    EXPECT_GT(counts[Message::Kind::Text], 0);
-    EXPECT_GT(counts[Message::Kind::Argument], 0);
-    EXPECT_GT(counts[Message::Kind::Select], 0);
-    EXPECT_EQ(counts[Message::Kind::Text] + counts[Message::Kind::Argument] + counts[Message::Kind::Select],
-              english().messages().size());
+    static const std::regex placeholder(R"(\{(\w+)\})");
+    std::multiset<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator();
+         ++it)
+        names.insert((*it)[1].str());
+    return names;
+}
+
+// Turkish and Chinese hold every English key and no other, each of the same kind, and every text
+// (every case of a choice) fills the same placeholders as the English one, in whatever order its
+// language puts them.
+TEST(CatalogueParityTest, translatedCatalogues_sameKeysKindsCasesAndPlaceholdersAsEnglish)
+{
+    const auto english = readCatalogueFile("messages_en-US.json");
+    for (const char *fileName : {"messages_tr.json", "messages_zh-CN.json"}) {
+        const auto translated = readCatalogueFile(fileName);
+        for (const auto &[key, value] : translated.items())
+            EXPECT_TRUE(english.contains(key)) << fileName << " has a key that English lacks: " << key;
+        for (const auto &[key, value] : english.items()) {
+            if (!translated.contains(key)) {
+                ADD_FAILURE() << fileName << " lacks " << key;
+                continue;
+            }
+            const auto &other = translated.at(key);
+            if (value.is_string()) {
+                ASSERT_TRUE(other.is_string()) << fileName << " " << key;
+                EXPECT_EQ(placeholders(other.get<std::string>()), placeholders(value.get<std::string>()))
+                    << fileName << " " << key;
+                continue;
+            }
+            ASSERT_TRUE(other.is_object()) << fileName << " " << key;
+            EXPECT_EQ(other.size(), value.size()) << fileName << " " << key;
+            for (const auto &[name, text] : value.items()) {
+                if (!other.contains(name)) {
+                    ADD_FAILURE() << fileName << " " << key << " lacks the case " << name;
+                    continue;
+                }
+                EXPECT_EQ(
+                    placeholders(other.at(name).get<std::string>()), placeholders(text.get<std::string>()))
+                    << fileName << " " << key << "." << name;
+            }
+        }
+    }
 }
 
 class CatalogueFileTest : public ::testing::TestWithParam<std::pair<const char *, const char *>>

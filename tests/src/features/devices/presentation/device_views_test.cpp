@@ -56,6 +56,9 @@ TEST(CoordinateTextTest, webMapSearchUrl_inATurkishLocale_plainDecimalsInAnEncod
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("api")), QStringLiteral("1"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("query")), QStringLiteral("41.016666,-0.5"));
+    EXPECT_EQ(QUrlQuery(webMapSearchUrl(51.4779, -0.0005)).queryItemValue(QStringLiteral("query")),
+        QStringLiteral("51.4779,-0.0005"))
+        << "a small longitude as a plain decimal";
 }
 
 class DeviceCardStatsTest : public ::testing::Test
@@ -118,6 +121,20 @@ TEST_F(DeviceCardStatsTest, statsFor_presentFields_rowsInOrderWithTheirTexts)
     EXPECT_EQ(find(rows, "odometer")->value, QStringLiteral("1203.25"));
     EXPECT_EQ(find(rows, "voltage")->value, QStringLiteral("12.0"));
     EXPECT_EQ(find(rows, "address")->value, *data.address) << "markup stays text";
+
+    // Large and small values as plain decimals, never in an exponent form.
+    const struct
+    {
+        double value;
+        const char *text;
+    } decimals[]
+        = {{100000, "100000.0"}, {2000000, "2000000.0"}, {12000000, "12000000.0"}, {0.0005, "0.0005"}};
+    for (const auto &c : decimals) {
+        data.speed = data.odometer = data.voltage = c.value;
+        const QList<StatRow> shown = stats(data);
+        for (const char *kind : {"speed", "odometer", "voltage"})
+            EXPECT_EQ(find(shown, kind)->value, QString::fromLatin1(c.text)) << kind;
+    }
 
     const struct
     {
@@ -190,7 +207,7 @@ TEST_F(DeviceCardStatsTest, directionAndCoordinatesCards_textsAndOwnForm)
     EXPECT_EQ(coordinates.value(), QStringLiteral("41.016666, 29.0"));
     EXPECT_EQ(coordinates.toolTip(), QStringLiteral("Convert to sexagesimal format coordinates"));
     EXPECT_EQ(QUrlQuery(coordinates.mapSearchUrl()).queryItemValue(QStringLiteral("query")),
-        QStringLiteral("41.016666,29"));
+        QStringLiteral("41.016666,29.0"));
 }
 
 hub::ApiDeviceInfoVo record(std::optional<QString> id, QString name)

@@ -176,12 +176,14 @@ protected:
         }
         return false;
     }
+    /// The texts of the language the test runs in (or was switched to).
+    static const S &texts() { return *S::current(); }
     /// Turns the wheel over the card's stat area until its last stat, "Voltage", is in full view.
     void wheelToLastStat(QQuickItem *card)
     {
         QPointer<QQuickItem> stats = named(card, "deviceCardStats");
         ASSERT_TRUE(stats);
-        QPointer<QQuickItem> voltage = statCard(stats, QStringLiteral("Voltage"));
+        QPointer<QQuickItem> voltage = statCard(stats, texts().deviceVoltage());
         ASSERT_TRUE(voltage) << "all ten stats are built";
         const auto hiddenBelow = [&] {
             return voltage->mapToItem(stats, QPointF(0, voltage->height())).y() - stats->height();
@@ -365,8 +367,6 @@ TEST_P(FleetViewsFlowTest, treeCardCustomersAndSearch_asAnOperatorWould)
 // channels and pinned another device's card: all three stay as they were.
 TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
 {
-    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
-        GTEST_SKIP() << "the rule does not depend on the language";
     signIn();
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceItem") != nullptr; }));
     // "Bosphorus Logistics": more devices than the panel shows.
@@ -448,8 +448,6 @@ TEST_P(FleetViewsFlowTest, refresh_scrolledExpandedAndPinned_keepsAllThree)
 // the indicator goes when the answer is in.
 TEST_P(FleetViewsFlowTest, pullToRefresh_wheelAndTouchpadAtTheTop_spinsAndFetchesTheDevicesAgain)
 {
-    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
-        GTEST_SKIP() << "the rule does not depend on the language";
     const QString deviceList = QStringLiteral("/gps/v2/openapi/device/list");
     struct Push
     {
@@ -514,8 +512,6 @@ TEST_P(FleetViewsFlowTest, pullToRefresh_wheelAndTouchpadAtTheTop_spinsAndFetche
 // that card alone.
 TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAndPanel)
 {
-    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
-        GTEST_SKIP() << "the rule does not depend on the language";
     signIn();
     ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
     QPointer<QQuickItem> avatar = findItem(treeRow(kFullDevice), [](QQuickItem *item) { return isA(item, "DeviceAvatar"); });
@@ -533,11 +529,11 @@ TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAnd
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(1200, 700));
     ASSERT_TRUE(waitFor([&] { return hoverCard() == nullptr; })) << "a tap outside closes it";
     ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
-    ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
+    ASSERT_TRUE(click(railItem(texts().featureMonitor())));
     QPointer<QQuickItem> panel;
     ASSERT_TRUE(waitFor([&] {
         panel = named(view(), "devicePanel");
-        return panel && statCard(panel, QStringLiteral("Voltage")) != nullptr;
+        return panel && statCard(panel, texts().deviceVoltage()) != nullptr;
     })) << "the dashboard shows the selected device's card";
     QTest::qWait(300);
 
@@ -548,8 +544,8 @@ TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAnd
     EXPECT_TRUE(within(pressTakerAt(window.contentItem(), onPanel), "devicePanel"))
         << "a shown panel takes the presses on it";
 
-    QPointer<QQuickItem> report = statCard(panel, QStringLiteral("Report"));
-    QPointer<QQuickItem> accUpdate = statCard(panel, QStringLiteral("ACC Update"));
+    QPointer<QQuickItem> report = statCard(panel, texts().deviceReport());
+    QPointer<QQuickItem> accUpdate = statCard(panel, texts().deviceAccUpdate());
     ASSERT_TRUE(report && accUpdate);
     const QString reportTip = report->property("toolTip").toString();
     const QStringList accTexts {accUpdate->property("value").toString(), accUpdate->property("unit").toString(),
@@ -572,14 +568,14 @@ TEST_P(FleetViewsFlowTest, deviceCard_tenStats_wheelReachesTheLastInHoverCardAnd
 // The status chip closes its own menu: a press while the menu is open closes it for good.
 TEST_P(FleetViewsFlowTest, statusChip_pressedTwice_menuOpenThenClosed)
 {
-    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
-        GTEST_SKIP() << "the rule does not depend on the language";
     signIn();
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceStatusPicker") != nullptr; }));
     QPointer<QQuickItem> chip = firstOf("DeviceStatusPicker");
     QTest::mouseMove(&window, middleOf(chip));
     ASSERT_TRUE(click(chip));
-    ASSERT_TRUE(waitFor([&] { return shownMenuItem(QStringLiteral("Online")) != nullptr; })) << "the first press opens it";
+    ASSERT_TRUE(waitFor([&] {
+        return shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online"))) != nullptr;
+    })) << "the first press opens it";
     screenshot(QStringLiteral("status_menu_open"));
     ASSERT_TRUE(chip);
     ASSERT_TRUE(click(chip));
@@ -592,13 +588,12 @@ TEST_P(FleetViewsFlowTest, statusChip_pressedTwice_menuOpenThenClosed)
 // panel covers the map, and a click where the panel would stand lands on the map.
 TEST_P(FleetViewsFlowTest, filterHidesSelectedDevice_noPanelAndTheMapTakesTheClick)
 {
-    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
-        GTEST_SKIP() << "the rule does not depend on the language";
     signIn();
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceStatusPicker") != nullptr; }));
     ASSERT_TRUE(click(firstOf("DeviceStatusPicker")));
-    ASSERT_TRUE(waitFor([&] { return shownMenuItem(QStringLiteral("Online")) != nullptr; }));
-    ASSERT_TRUE(click(shownMenuItem(QStringLiteral("Online"))));
+    ASSERT_TRUE(waitFor(
+        [&] { return shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online"))) != nullptr; }));
+    ASSERT_TRUE(click(shownMenuItem(texts().deviceStatusLabel(QStringLiteral("online")))));
     ASSERT_TRUE(waitFor([&] { return shownMenuItem() == nullptr && treeRow(kFullDevice) == nullptr; }))
         << "the offline device leaves the tree";
 
@@ -621,7 +616,7 @@ TEST_P(FleetViewsFlowTest, filterHidesSelectedDevice_noPanelAndTheMapTakesTheCli
     ASSERT_TRUE(waitFor([&] { return firstOf("DeviceSearchScreen") == nullptr; }));
     ASSERT_EQ(root.container->read(devices::globalDeviceSelectedControllerProvider).imei, kFullDevice);
 
-    ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
+    ASSERT_TRUE(click(railItem(texts().featureMonitor())));
     ASSERT_TRUE(waitFor([&] {
         QQuickItem *header = named(view(), "dashboardHeader");
         return header && showsText(header, QStringLiteral("Taxi 34 11-RR-506"));
@@ -640,14 +635,39 @@ TEST_P(FleetViewsFlowTest, filterHidesSelectedDevice_noPanelAndTheMapTakesTheCli
     screenshot(QStringLiteral("dashboard_filtered_out"));
 }
 
-// The customer browser follows a language switch at once: its type labels, header and rail.
-TEST_P(FleetViewsFlowTest, customerBrowser_switchToTurkishWhileOpen_everyTextTurkishAtOnce)
+/// The language each run switches to: the next of the catalogue's three.
+LocaleId nextLanguage(const QString &current)
 {
-    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
-        GTEST_SKIP() << "the rule switches from English";
+    if (current == QLatin1String("en_US"))
+        return {QStringLiteral("tr"), std::nullopt, std::nullopt};
+    if (current == QLatin1String("tr"))
+        return {QStringLiteral("zh"), std::nullopt, QStringLiteral("CN")};
+    return {QStringLiteral("en"), std::nullopt, QStringLiteral("US")};
+}
+
+/// The words of the status filter's choices in the current language.
+QStringList statusLabels()
+{
+    QStringList labels;
+    for (const char *name : {"all", "offline", "online", "inactivated"})
+        labels.append(S::current()->deviceStatusLabel(QString::fromLatin1(name)));
+    return labels;
+}
+
+// The customer browser and the status chip follow a language switch at once: the type labels,
+// the rail, the chosen status on the chip and every entry of its menu.
+TEST_P(FleetViewsFlowTest, customerBrowserAndStatusChip_languageSwitchedWhileOpen_everyTextInTheNewLanguage)
+{
     signIn();
-    ASSERT_TRUE(waitFor([&] { return railItem(QStringLiteral("Customers")) != nullptr; }));
-    ASSERT_TRUE(click(railItem(QStringLiteral("Customers"))));
+    ASSERT_TRUE(waitFor([&] { return firstOf("DeviceStatusPicker") != nullptr; }));
+    const QString online = texts().deviceStatusLabel(QStringLiteral("online"));
+    ASSERT_TRUE(click(firstOf("DeviceStatusPicker")));
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem(online) != nullptr; }));
+    ASSERT_TRUE(click(shownMenuItem(online)));
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem() == nullptr; }));
+    const QString customersLabel = texts().featureCustomers();
+    ASSERT_TRUE(waitFor([&] { return railItem(customersLabel) != nullptr; }));
+    ASSERT_TRUE(click(railItem(customersLabel)));
     ASSERT_TRUE(waitFor([&] { return firstOf("CustomerMillerTile") != nullptr; }));
     QTest::qWait(300);
     const auto typeLabels = [&] {
@@ -666,21 +686,41 @@ TEST_P(FleetViewsFlowTest, customerBrowser_switchToTurkishWhileOpen_everyTextTur
             labels.append(customers::customerTypeLabel(type));
         return labels;
     };
-    const QStringList english = labelsOfEveryType();
+    const QStringList before = labelsOfEveryType();
+    const QStringList statusBefore = statusLabels();
     ASSERT_FALSE(typeLabels().isEmpty());
     for (const QString &label : typeLabels())
-        ASSERT_TRUE(english.contains(label)) << label.toStdString();
+        ASSERT_TRUE(before.contains(label)) << label.toStdString();
 
-    root.container->notifier(settings::appLocaleProvider).setAppLocale(LocaleId {"tr", std::nullopt, std::nullopt});
+    root.container->notifier(settings::appLocaleProvider)
+        .setAppLocale(nextLanguage(QString::fromLatin1(GetParam())));
     QTest::qWait(50);
-    const QStringList turkish = labelsOfEveryType();
-    ASSERT_NE(turkish, english);
+    const QStringList after = labelsOfEveryType();
+    ASSERT_NE(after, before);
     const QStringList shown = typeLabels();
     ASSERT_FALSE(shown.isEmpty());
     for (const QString &label : shown)
-        EXPECT_TRUE(turkish.contains(label)) << "a type label stayed: " << label.toStdString();
-    EXPECT_TRUE(railItem(QStringLiteral("Müşteriler"))) << "the rail follows as well";
-    screenshot(QStringLiteral("customers_turkish"));
+        EXPECT_TRUE(after.contains(label)) << "a type label stayed: " << label.toStdString();
+    EXPECT_TRUE(railItem(texts().featureCustomers())) << "the rail follows as well";
+
+    QPointer<QQuickItem> chip = firstOf("DeviceStatusPicker");
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->property("chipLabel").toString(), texts().deviceStatusLabel(QStringLiteral("online")))
+        << "the chosen status on the chip";
+    ASSERT_TRUE(click(chip));
+    ASSERT_TRUE(waitFor([&] { return shownMenuItem() != nullptr; }));
+    const QStringList statusAfter = statusLabels();
+    int entries = 0;
+    findItem(window.contentItem(), [&](QQuickItem *item) {
+        if (item->inherits("QQuickMenuItem") && item->isVisible()) {
+            ++entries;
+            const QString text = item->property("text").toString();
+            EXPECT_TRUE(statusAfter.contains(text)) << "a menu entry stayed: " << text.toStdString();
+        }
+        return false;
+    });
+    EXPECT_EQ(entries, statusBefore.size());
+    screenshot(QStringLiteral("customers_switched"));
 }
 
 /// The shell used by the keyboard, with assistive technology running: the controls publish
