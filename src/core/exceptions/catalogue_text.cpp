@@ -34,12 +34,20 @@ CatalogueText CatalogueText::followedBy(QString detail) const
     return text;
 }
 
+CatalogueText CatalogueText::filledWith(QString name, CatalogueText text) const
+{
+    CatalogueText filled = *this;
+    filled.m_textArguments.push_back({std::move(name), std::move(text)});
+    return filled;
+}
+
 QString CatalogueText::toString() const
 {
     if (m_key.isEmpty())
         return withDetail(m_verbatim);
     const Message *english = englishMessage(m_key);
-    return withDetail(english ? l10n::localizedMessage(m_key, *english, m_arguments) : m_key);
+    return withDetail(
+        english ? l10n::localizedMessage(m_key, *english, arguments(&CatalogueText::toString)) : m_key);
 }
 
 QString CatalogueText::english() const
@@ -47,7 +55,15 @@ QString CatalogueText::english() const
     if (m_key.isEmpty())
         return withDetail(m_verbatim);
     const Message *english = englishMessage(m_key);
-    return withDetail(english ? english->evaluate(m_arguments) : m_key);
+    return withDetail(english ? english->evaluate(arguments(&CatalogueText::english)) : m_key);
+}
+
+MessageArguments CatalogueText::arguments(QString (CatalogueText::*wording)() const) const
+{
+    MessageArguments all = m_arguments;
+    for (const TextArgument &argument : m_textArguments)
+        all.append({argument.name, (argument.text.*wording)()});
+    return all;
 }
 
 QString CatalogueText::withDetail(const QString &text) const
@@ -62,7 +78,8 @@ bool CatalogueText::operator==(const CatalogueText &other) const
     };
     return m_key == other.m_key && m_verbatim == other.m_verbatim && m_detail == other.m_detail
         && std::equal(m_arguments.begin(), m_arguments.end(), other.m_arguments.begin(),
-            other.m_arguments.end(), sameArgument);
+            other.m_arguments.end(), sameArgument)
+        && m_textArguments == other.m_textArguments;
 }
 
 } // namespace tolvex

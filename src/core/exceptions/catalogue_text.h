@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace tolvex {
 
 /// A text for the operator that is worded each time it is read: a catalogue message by its key
@@ -23,6 +25,9 @@ public:
     /// This text followed by ": " and detail (a service's or a library's own words, as they
     /// came); this text alone for an empty detail.
     CatalogueText followedBy(QString detail) const;
+    /// This text with the placeholder name filled by text, worded in the language of each
+    /// reading like this text itself.
+    CatalogueText filledWith(QString name, CatalogueText text) const;
 
     bool isEmpty() const { return m_key.isEmpty() && m_verbatim.isEmpty(); }
     /// The text in the current language.
@@ -33,12 +38,25 @@ public:
     bool operator==(const CatalogueText &other) const;
 
 private:
+    struct TextArgument;
+
     QString withDetail(const QString &text) const;
+    /// The arguments, the text ones worded by wording.
+    MessageArguments arguments(QString (CatalogueText::*wording)() const) const;
 
     QString m_key;
     MessageArguments m_arguments;
+    std::vector<TextArgument> m_textArguments;
     QString m_verbatim;
     QString m_detail;
+};
+
+struct CatalogueText::TextArgument
+{
+    QString name;
+    CatalogueText text;
+
+    bool operator==(const TextArgument &) const = default;
 };
 
 } // namespace tolvex

@@ -52,14 +52,6 @@ QStringList Message::argumentNames() const
     return names;
 }
 
-QStringList Message::caseNames() const
-{
-    QStringList names;
-    for (const auto &entry : m_cases)
-        names.append(entry.first);
-    return names;
-}
-
 QString Message::evaluate(const MessageArguments &arguments) const
 {
     if (m_kind == Kind::Select)

@@ -27,8 +27,6 @@ public:
     Kind kind() const { return m_kind; }
     /// Placeholder names in the order the text holds them.
     QStringList argumentNames() const;
-    /// Case names in their order.
-    QStringList caseNames() const;
 
     /// The text with every placeholder replaced, in one pass, by the argument of its name; for a
     /// select message the case picked by the first argument, the choice.

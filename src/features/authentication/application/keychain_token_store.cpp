@@ -94,9 +94,9 @@ TokenStoreError storeError(QStringView actionKey, const KeychainCall &call)
 {
     const bool refused
         = call.error() == QKeychain::AccessDenied || call.error() == QKeychain::AccessDeniedByUser;
-    const QString reason
-        = refused ? CatalogueText(MessageKey::authCredentialStoreLocked).toString() : call.errorString();
-    return TokenStoreError(CatalogueText(actionKey, {{QStringLiteral("reason"), reason}}));
+    const CatalogueText reason = refused ? CatalogueText(MessageKey::authCredentialStoreLocked)
+                                         : CatalogueText::verbatim(call.errorString());
+    return TokenStoreError(CatalogueText(actionKey).filledWith(QStringLiteral("reason"), reason));
 }
 
 } // namespace

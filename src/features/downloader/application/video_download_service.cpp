@@ -260,7 +260,7 @@ void VideoDownloadService::runNextMosaicJob()
     m_job.start([this, taskId](std::exception_ptr error) {
         if (error)
             qDebug().noquote() << "VideoDownloadService: mosaic queue error for " + taskId + ": "
-                    + state::errorText(error);
+                    + state::logText(error);
         // The next job starts outside the frame that ends here.
         QTimer::singleShot(0, &m_context, [this] {
             m_job = {};

@@ -43,9 +43,6 @@ public:
     QMetaObject::Connection subscribeRecords(
         QObject *context, std::function<void(const TaskRecord &)> onRecord) override;
 
-    /// No burn-in runs or waits.
-    bool mosaicIdle() const { return !m_job && m_mosaicQueue.isEmpty(); }
-
 private:
     state::Task<void> init();
     /// The manager's records; none, and a debug line, when they cannot be read.

@@ -54,9 +54,10 @@ state::Task<void> saveRun(StoreRequest request, DeviceMosaicConfig config)
             failure = refusal(answer, MessageKey::mosaicFailedToSave);
     } catch (const MosaicOutOfByteRange &) {
         // Nothing was sent: a wrapped count or channel would store another device's mosaic.
-        const QString cause = CatalogueText(MessageKey::mosaicOutOfByteRange).toString();
         failure = std::make_exception_ptr(AppException(std::nullopt,
-            CatalogueText(MessageKey::mosaicFailedToSave, {{QStringLiteral("error"), cause}}), std::nullopt));
+            CatalogueText(MessageKey::mosaicFailedToSave)
+                .filledWith(QStringLiteral("error"), CatalogueText(MessageKey::mosaicOutOfByteRange)),
+            std::nullopt));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -128,8 +128,13 @@ TEST(CatalogueTextTest, failuresMadeInEnglish_shownAfterASwitch_inTheNewLanguage
     const PlainException plain {CatalogueText(MessageKey::authLoginFailed)};
     const UnauthorizedException refused {
         CatalogueText(MessageKey::authFailedToLogin), CatalogueText(MessageKey::authWrongApiKeyOrApiSecret)};
+    const LocalizedException locked {
+        CatalogueText(MessageKey::authCannotReadToken)
+            .filledWith(QStringLiteral("reason"), CatalogueText(MessageKey::authCredentialStoreLocked))};
     const std::exception_ptr unknown = std::make_exception_ptr(42);
     EXPECT_EQ(localized.toString(), QStringLiteral("No answer from the service within 300 ms"));
+    EXPECT_EQ(locked.toString(),
+        QStringLiteral("The session token cannot be read: the credential store is locked or refused access"));
     EXPECT_EQ(failureTexts(unknown).title, QStringLiteral("Unknown error"));
 
     for (const char *language : {"tr", "zh"}) {
@@ -137,6 +142,7 @@ TEST(CatalogueTextTest, failuresMadeInEnglish_shownAfterASwitch_inTheNewLanguage
         const S *s = S::load(LocaleId {QString::fromLatin1(language), std::nullopt, std::nullopt});
         EXPECT_EQ(localized.toString(), s->commonNoAnswerWithin(QStringLiteral("300")));
         EXPECT_EQ(plain.toString(), QStringLiteral("Exception: ") + s->authLoginFailed());
+        EXPECT_EQ(locked.toString(), s->authCannotReadToken(s->authCredentialStoreLocked()));
         EXPECT_EQ(refused.details(), s->authWrongApiKeyOrApiSecret());
         EXPECT_EQ(refused.toString(),
             QStringLiteral("10000 ") + s->authFailedToLogin() + u'\n' + s->authWrongApiKeyOrApiSecret());
@@ -145,6 +151,8 @@ TEST(CatalogueTextTest, failuresMadeInEnglish_shownAfterASwitch_inTheNewLanguage
         EXPECT_EQ(CatalogueText::verbatim(QStringLiteral("busy")).followedBy(QStringLiteral("x")).toString(),
             QStringLiteral("busy: x"));
         EXPECT_STREQ(localized.what(), "No answer from the service within 300 ms");
+        EXPECT_STREQ(locked.what(),
+            "The session token cannot be read: the credential store is locked or refused access");
         EXPECT_STREQ(refused.what(), "10000 Failed to login\nWrong API key or API secret");
     }
     S::load(LocaleId {QStringLiteral("en"), std::nullopt, QStringLiteral("US")});

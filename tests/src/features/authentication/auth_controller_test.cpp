@@ -147,15 +147,16 @@ TEST_F(AuthControllerTest, login_refused_failsWithTheMatchingError)
         controller.login(QStringLiteral("demo"), QString::fromLatin1(c.password));
         settle(true);
         EXPECT_EQ(errorText(), c.errorText);
-        bool isUnauthorized = false;
+        // Any other failure type escapes the catches and fails the test.
         try {
             std::rethrow_exception(session().error());
         } catch (const UnauthorizedException &error) {
-            isUnauthorized = true;
+            EXPECT_TRUE(c.unauthorized);
             EXPECT_EQ(error.code(), "10000");
-        } catch (...) {
+        } catch (const PlainException &error) {
+            EXPECT_FALSE(c.unauthorized);
+            EXPECT_EQ(error.toString(), c.errorText);
         }
-        EXPECT_EQ(isUnauthorized, c.unauthorized);
         EXPECT_FALSE(storedToken());
     }
 }

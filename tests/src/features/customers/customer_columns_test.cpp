@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 
 using namespace tolvex;
@@ -19,6 +20,14 @@ hub::ApiCustomerVo customer(const QString &id, std::optional<bool> leaf)
     record.id = id;
     record.leaf = leaf;
     return record;
+}
+
+QStringList customersLog;
+
+void recordCustomersLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QLatin1String(context.category) == QLatin1String("tolvex.customers"))
+        customersLog.append(message);
 }
 
 QStringList columnIds(const QList<CustomerColumnRow> &columns)
@@ -134,3 +143,28 @@ TEST_F(CustomerColumnsHubTest, languageSwitch_columnOpen_typeLabelsTitleAndError
 }
 
 } // namespace
+
+// The log keeps its US English form while the screen shows another language.
+TEST_F(CustomerColumnsHubTest, failure_screenInTurkish_loggedInEnglish)
+{
+    testhub::FailureRule down;
+    down.path = QStringLiteral("/gps/v2/openapi/customer/tree");
+    down.persistent = true;
+    hub.addFailure(down);
+    S::load(LocaleId {"tr", std::nullopt, std::nullopt});
+    QLoggingCategory::setFilterRules(QStringLiteral("tolvex.customers.debug=true"));
+    customersLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordCustomersLog);
+    CustomerColumnModel failing;
+    failing.setCustomerId(QStringLiteral("C0002"));
+    failing.setPathPrefix({QStringLiteral("C0001"), QStringLiteral("C0002")});
+    failing.attach(container);
+    const bool failed = retriesSpent([&] { return !failing.errorText().isEmpty(); });
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules({});
+    S::load(LocaleId {"en", std::nullopt, "US"});
+
+    ASSERT_TRUE(failed);
+    ASSERT_FALSE(customersLog.isEmpty());
+    EXPECT_EQ(customersLog.last().toStdString(), "CustomerColumnModel: Exception: Failed to fetch customer children");
+}

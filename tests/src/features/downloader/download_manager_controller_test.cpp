@@ -137,7 +137,8 @@ TEST_F(ControllerTest, recordWrittenBeforeTheReadAnswers_isLaidOverTheSnapshot)
 TEST_F(ControllerTest, failedRead_isAnError_notAnEmptyList)
 {
     source->answerRead(std::nullopt);
-    EXPECT_TRUE(value.isError());
+    ASSERT_TRUE(value.isError());
+    EXPECT_EQ(value.errorText(), QStringLiteral("the task records cannot be read"));
     EXPECT_FALSE(value.hasValue());
 }
 

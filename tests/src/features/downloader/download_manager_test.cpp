@@ -257,13 +257,12 @@ TEST(DownloadManager, unreadableDatabase_isReportedWithItsReason_keptAside_andRe
     file.close();
 
     h.open(options);
-    std::string reason;
     try {
         runTask(h.manager->allRecords());
-    } catch (const std::exception &error) {
-        reason = error.what();
+        ADD_FAILURE() << "the unreadable database was read";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "file is not a database Unable to execute statement");
     }
-    EXPECT_FALSE(reason.empty()) << "the read fails with the reason";
     EXPECT_FALSE(runTask(h.manager->enqueue(h.task(QStringLiteral("A")))));
     EXPECT_EQ(h.contents(options.databasePath), garbage) << "nothing was written over it";
 

@@ -87,6 +87,9 @@ struct ServiceHarness
     std::shared_ptr<downloader::DownloadManager> manager;
     std::shared_ptr<downloader::TranscodingKit> kit;
     std::unique_ptr<downloader::VideoDownloadService> service;
+    /// The burn-ins that have ended: each time a task lost the transcoding mark the download
+    /// list shows.
+    int burnInsEnded = 0;
 
     ServiceHarness(downloader::DownloadManagerOptions options,
         std::shared_ptr<downloader::TranscodingKit> transcoding, const QString &documents,
@@ -103,6 +106,11 @@ struct ServiceHarness
         setSignedIn(true);
         container.overrideWithValue(notificationServiceProvider,
             std::make_shared<NotificationService>(std::make_unique<RecordingClient>(notifications)));
+        m_transcodingWatch
+            = container.listen(downloader::transcodingTaskIdsProvider, [this](const QSet<QString> &ids) {
+                  burnInsEnded += int((m_transcoding - ids).size());
+                  m_transcoding = ids;
+              });
         service = std::make_unique<downloader::VideoDownloadService>(
             container, manager, kit, std::move(loader), documents);
         service->start();
@@ -122,6 +130,10 @@ struct ServiceHarness
         }
         return std::nullopt;
     }
+
+private:
+    QSet<QString> m_transcoding;
+    state::Subscription m_transcodingWatch;
 };
 
 downloader::VideoMosaicProcessor::ChannelMosaicLoader answering(std::optional<QString> text)
@@ -249,7 +261,7 @@ TEST(Restart, killDuringABurnIn_keepsTheDownload_andTheNextStartQueuesThePending
     auto kit = std::make_shared<tolvex::testing::FakeKit>();
     ServiceHarness service(
         optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
-    ASSERT_TRUE(waitUntil([&] { return kit->encodes.size() == 1 && service.service->mosaicIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return kit->encodes.size() == 1 && service.burnInsEnded == 1; }));
     ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
     EXPECT_EQ(service.record()->status, DownloadStatus::Complete);
     // The cut-off job's mask and output are gone; only the re-encoded download is left.
@@ -353,7 +365,8 @@ TEST(VideoDownloadService, mosaicThatCannotBeFetched_staysPending_andBurnsAtTheN
     ASSERT_TRUE(runTask(service.service->startDownload(
         fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
     ASSERT_TRUE(waitUntil([&] {
-        return service.record() && service.record()->status == DownloadStatus::Complete && service.service->mosaicIdle();
+        return service.record() && service.record()->status == DownloadStatus::Complete
+            && service.burnInsEnded == 1;
     }));
     EXPECT_EQ(service.record()->mosaic, MosaicState::Pending) << "a fetch that failed is no failed mosaic";
     EXPECT_FALSE(service.notifications.contains(QStringLiteral("Download failed: DEV_CH1_77_T1.mp4")));
@@ -386,12 +399,12 @@ TEST(VideoDownloadService, mosaicThatCannotBeFetched_isFetchedAgainWhileSignedIn
     ServiceHarness service(optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), loader, clock);
     ASSERT_TRUE(runTask(service.service->startDownload(
         fileVo(h.hub.origin().toString() + QStringLiteral("/files/T1.mp4")), {}, {})));
-    ASSERT_TRUE(waitUntil([&] { return fetches == 1 && service.service->mosaicIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return fetches == 1 && service.burnInsEnded == 1; }));
     clock->advance(std::chrono::seconds(29));
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(fetches, 1) << "not before its time";
     clock->advance(std::chrono::seconds(1));
-    ASSERT_TRUE(waitUntil([&] { return fetches == 2 && service.service->mosaicIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return fetches == 2 && service.burnInsEnded == 2; }));
     EXPECT_EQ(service.record()->mosaic, MosaicState::Pending);
     clock->advance(std::chrono::seconds(30));
     ASSERT_TRUE(waitUntil([&] { return service.record()->mosaic == MosaicState::Done; }));
@@ -476,7 +489,7 @@ TEST(VideoDownloadService, aLongSourceName_downloadsAndBurnsIn)
     ASSERT_TRUE(runTask(service.service->startDownload(
         fileVo(h.hub.origin().toString() + QStringLiteral("/files/") + source), {}, {})));
     ASSERT_TRUE(waitUntil([&] {
-        return service.record() && isFinal(service.record()->status) && service.service->mosaicIdle()
+        return service.record() && isFinal(service.record()->status) && service.burnInsEnded == 1
             && service.record()->mosaic != MosaicState::Pending;
     }));
     EXPECT_EQ(service.record()->status, DownloadStatus::Complete) << service.record()->failure.toStdString();
@@ -539,7 +552,13 @@ TEST(VideoDownloadService, startUpCleanUp_endsBeforeTheFirstBurnInStarts)
     auto kit = std::make_shared<SlowProbeKit>();
     ServiceHarness next(
         optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
-    ASSERT_TRUE(waitUntil([&] { return kit->maskFound.size() == 2 && next.service->mosaicIdle(); }));
+    const auto stored = [&] {
+        const auto records = runTask(next.manager->allRecords());
+        return records && std::all_of(records->cbegin(), records->cend(), [](const auto &record) {
+            return record.mosaic == MosaicState::Done || record.mosaic == MosaicState::Failed;
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return next.burnInsEnded == 2 && stored(); }));
     EXPECT_EQ(kit->maskFound, (QList<bool> {true, true}));
     const auto records = runTask(next.manager->allRecords());
     for (const auto &record : *records)
@@ -581,9 +600,7 @@ TEST(VideoDownloadService, aBurnInCutOffWhileReplacingTheDownload_neverEncodesAg
         }
         ServiceHarness next(
             optionsIn(h.dir.path(), std::chrono::hours(1)), kit, h.dir.path(), answering(mosaicText()));
-        ASSERT_TRUE(waitUntil([&] {
-            return next.record() && next.record()->mosaic != beforeDone->mosaic && next.service->mosaicIdle();
-        }));
+        ASSERT_TRUE(waitUntil([&] { return next.record() && next.record()->mosaic == MosaicState::Done; }));
         EXPECT_EQ(next.record()->mosaic, MosaicState::Done);
         EXPECT_EQ(kit->encodes.size(), 1) << "encoded once, in the first run";
         EXPECT_EQ(h.contents(video), QByteArray("encoded"));

@@ -212,7 +212,7 @@ TEST(DefaultLiveNodeTest, defaultNode_liveNodes_firstMarkedElseFirst)
             ASSERT_TRUE(chosen.isData());
             EXPECT_EQ(chosen.value().nodeName, c.defaultNode);
         } else {
-            EXPECT_TRUE(chosen.isError());
+            EXPECT_EQ(chosen.errorText(), QStringLiteral("Exception: No media server nodes"));
             EXPECT_TRUE(container.read(liveMediaServerNodesProvider).value().isEmpty());
         }
     }

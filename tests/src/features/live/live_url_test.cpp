@@ -59,7 +59,7 @@ struct Refusal
 {
     const char *name;
     testhub::FailureRule rule;
-    const char *code; ///< of the AppException; null: a plain failure
+    const char *code; ///< of the AppException; null: a PlainException
     const char *message;
     const char *details;
     bool permission;
@@ -92,9 +92,9 @@ TEST_F(LiveUrlTest, fetch_refused_failsAsTheTableSays)
             EXPECT_EQ(exception.details(),
                 refusal.details ? std::optional(QString::fromUtf8(refusal.details)) : std::nullopt);
             EXPECT_EQ(dynamic_cast<const PermissionDeniedException *>(&exception) != nullptr, refusal.permission);
-        } catch (const std::exception &exception) {
+        } catch (const PlainException &exception) {
             EXPECT_FALSE(refusal.code) << exception.what();
-            EXPECT_TRUE(QString::fromUtf8(exception.what()).endsWith(QString::fromUtf8(refusal.message)));
+            EXPECT_EQ(exception.message(), QString::fromUtf8(refusal.message));
         }
         EXPECT_EQ(liveUrlRetry(1, error), refusal.retried ? std::optional(200ms) : std::nullopt);
         EXPECT_EQ(liveUrlRetry(2, error), std::nullopt);

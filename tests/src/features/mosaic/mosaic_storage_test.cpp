@@ -1,5 +1,7 @@
 // The mosaic of a device as read from its expand information, and saving and duplicating it
 // through the local hub.
+#include "core/constant/localization/generated/l10n.h"
+#include "core/exceptions/app_exception.h"
 #include "features/devices/application/device_records.h"
 #include "features/mosaic/application/mosaic_config.h"
 #include "features/mosaic/application/mosaic_settings_screen_controller.h"
@@ -166,6 +168,33 @@ TEST_F(MosaicStorage, save_refused_givesTheDetailsAndRefreshesNothing)
         EXPECT_EQ(storeFailureDetails(outcome().error()), c.details) << c.what;
         EXPECT_EQ(expandRequestsFor(kMosaicDevice), before) << c.what;
     }
+}
+
+// A channel outside the byte form is refused before anything is sent, in the words of the
+// language current when the failure is read.
+TEST_F(MosaicStorage, save_channelOutsideTheByteForm_sendsNothingAndFollowsALanguageSwitch)
+{
+    const auto edited = watchMosaic(kMosaicDevice);
+    const auto savesSent = [&] {
+        const auto requests = hub.requests();
+        return std::count_if(
+            requests.cbegin(), requests.cend(), [](const auto &r) { return r.path == kSavePath; });
+    };
+    controller().save(DeviceMosaicConfig(kMosaicDevice, {MosaicGrid::full(300)}));
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(outcome().isError());
+    EXPECT_EQ(savesSent(), 0);
+    const auto message = [&] {
+        try {
+            std::rethrow_exception(outcome().error());
+        } catch (const AppException &refused) {
+            return refused.message().value_or(QString()).toStdString();
+        }
+    };
+    EXPECT_EQ(message(), "Failed to save: a device keeps at most 255 channel mosaics, numbered 0 to 255");
+    const S *turkish = S::load(LocaleId {QStringLiteral("tr"), std::nullopt, std::nullopt});
+    EXPECT_EQ(message(), turkish->mosaicFailedToSave(turkish->mosaicOutOfByteRange()).toStdString());
+    S::load(LocaleId {QStringLiteral("en"), std::nullopt, QStringLiteral("US")});
 }
 
 TEST_F(MosaicStorage, duplicate_success_invalidatesEveryExpandInformationThatExists)

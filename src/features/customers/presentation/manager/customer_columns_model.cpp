@@ -209,7 +209,7 @@ void CustomerColumnModel::rebind()
         subscribe(children, [this](const state::AsyncValue<QList<hub::ApiCustomerVo>> &value) {
             const bool loading = value.isLoading() && !value.isRefreshing();
             if (value.isError())
-                qCDebug(lcCustomers).noquote() << "CustomerColumnModel:" << value.errorText();
+                qCDebug(lcCustomers).noquote() << "CustomerColumnModel:" << state::logText(value.error());
             m_children = value.hasValue() && !value.isError() ? value.value() : QList<hub::ApiCustomerVo>();
             rebuildTiles();
             if (loading != m_loading || value.isError() != m_failed) {

@@ -156,7 +156,7 @@ void DeviceListModel::update()
     const bool loading = !m_records.hasValue() && m_records.isLoading();
     QString error;
     if (m_records.isError()) {
-        qCDebug(lcDeviceViews).noquote() << "DeviceListModel:" << m_records.errorText();
+        qCDebug(lcDeviceViews).noquote() << "DeviceListModel:" << state::logText(m_records.error());
         error = texts().commonErrorLabel(display_text::firstLine(m_records.errorText()));
     }
     const int before = count();

@@ -16,7 +16,6 @@ class StatCoordinatesCardModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(double latitude READ latitude WRITE setLatitude NOTIFY positionChanged)
     Q_PROPERTY(double longitude READ longitude WRITE setLongitude NOTIFY positionChanged)
-    Q_PROPERTY(bool sexagesimalShown READ sexagesimalShown NOTIFY textsChanged)
     Q_PROPERTY(QString value READ value NOTIFY textsChanged)
     Q_PROPERTY(QString toolTip READ toolTip NOTIFY textsChanged)
     /// The public web map search for the position.
@@ -29,7 +28,6 @@ public:
     void setLatitude(double latitude);
     double longitude() const { return m_longitude; }
     void setLongitude(double longitude);
-    bool sexagesimalShown() const { return m_sexagesimalShown; }
     QString value() const;
     QString toolTip() const;
     QUrl mapSearchUrl() const;

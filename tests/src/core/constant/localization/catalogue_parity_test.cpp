@@ -92,10 +92,12 @@ TEST_P(CatalogueFileTest, file_keys_ascendingAndNoTextEmpty)
     }
 }
 
+// The compiled catalogue picks each case its file holds, and "other" for a choice it lacks.
 TEST_P(CatalogueFileTest, catalogue_everyKey_sameKindArgumentsAndCasesAsEnglish)
 {
     const MessageLookup *catalogue = l10n::findExact(QString::fromUtf8(GetParam().first));
     ASSERT_TRUE(catalogue);
+    const auto document = readCatalogueFile(GetParam().second);
     EXPECT_EQ(catalogue->localeName(), QString::fromUtf8(GetParam().first));
     EXPECT_EQ(catalogue->messages().size(), english().messages().size());
     for (auto it = english().messages().begin(); it != english().messages().end(); ++it) {
@@ -103,10 +105,18 @@ TEST_P(CatalogueFileTest, catalogue_everyKey_sameKindArgumentsAndCasesAsEnglish)
         ASSERT_TRUE(message) << qPrintable(it.key());
         EXPECT_EQ(message->kind(), it->kind()) << qPrintable(it.key());
         EXPECT_EQ(message->argumentNames(), it->argumentNames()) << qPrintable(it.key());
-        EXPECT_EQ(message->caseNames(), it->caseNames()) << qPrintable(it.key());
-        if (it->kind() == Message::Kind::Select) {
-            EXPECT_EQ(message->caseNames().last(), QStringLiteral("other")) << qPrintable(it.key());
+        if (it->kind() != Message::Kind::Select)
+            continue;
+        const auto &cases = document.at(it.key().toStdString());
+        ASSERT_TRUE(cases.contains("other")) << qPrintable(it.key());
+        for (const auto &[name, text] : cases.items()) {
+            EXPECT_EQ(message->evaluate({{QStringLiteral("choice"), QString::fromStdString(name)}}),
+                QString::fromStdString(text.get<std::string>()))
+                << qPrintable(it.key()) << "." << name;
         }
+        EXPECT_EQ(message->evaluate({{QStringLiteral("choice"), QStringLiteral("noSuchCase")}}),
+            QString::fromStdString(cases.at("other").get<std::string>()))
+            << qPrintable(it.key());
     }
 }
 

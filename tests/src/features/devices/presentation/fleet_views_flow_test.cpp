@@ -952,10 +952,8 @@ TEST_P(FleetKeyboardFlowTest, treeKeys_manyDevices_theCurrentRowScrollsIntoView)
 }
 
 // A card pinned by its avatar closes on Escape, as on a tap outside.
-TEST_P(FleetViewsFlowTest, pinnedCard_escape_closesIt)
+TEST_P(FleetKeyboardFlowTest, pinnedCard_escape_closesIt)
 {
-    if (QLatin1String(GetParam()) != QLatin1String("en_US"))
-        GTEST_SKIP() << "the keys do not depend on the language";
     signIn();
     ASSERT_TRUE(waitFor([&] { return treeRow(kFullDevice) != nullptr; }));
     QPointer<QQuickItem> avatar
