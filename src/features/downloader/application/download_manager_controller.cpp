@@ -1,5 +1,7 @@
 #include "features/downloader/application/download_manager_controller.h"
 
+#include "core/constant/localization/generated/l10n.h"
+#include "core/exceptions/text_exception.h"
 #include "core/state/container.h"
 #include "features/downloader/application/video_download_service_provider.h"
 
@@ -42,7 +44,8 @@ state::Task<void> DownloadManagerController::init(std::shared_ptr<DownloadTaskSo
     }
     if (!records) {
         setState(state().toFailure(
-            error ? error : std::make_exception_ptr(std::runtime_error("the task records cannot be read"))));
+            error ? error
+                  : std::make_exception_ptr(LocalizedException(CatalogueText(MessageKey::downloadTasksUnreadable)))));
         co_return;
     }
     DownloadTaskMap tasks;

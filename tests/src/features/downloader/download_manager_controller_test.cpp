@@ -138,7 +138,7 @@ TEST_F(ControllerTest, failedRead_isAnError_notAnEmptyList)
 {
     source->answerRead(std::nullopt);
     ASSERT_TRUE(value.isError());
-    EXPECT_EQ(value.errorText(), QStringLiteral("the task records cannot be read"));
+    EXPECT_EQ(value.errorText(), QStringLiteral("Cannot read the download tasks"));
     EXPECT_FALSE(value.hasValue());
 }
 
