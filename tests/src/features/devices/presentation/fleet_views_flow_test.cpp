@@ -843,6 +843,59 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
     EXPECT_NE(focused(), next) << "Shift+Tab moves back";
 }
 
+// A device picked in the tree by the keyboard, no channel: Replay, entered from the rail by the
+// keyboard or by the pointer, in the largest and the smallest window, puts the focus on a named
+// stop that Tab and Shift+Tab leave.
+TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_enteredByKeysOrPointer_focusOnANamedStopThatTabLeaves)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    const QString first = treeRows().at(0)->property("imei").toString();
+    ASSERT_TRUE(tabUntil(isTreeList));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        const auto selected = root.container->read(devices::globalDeviceSelectedControllerProvider);
+        return selected.imei == first && !selected.channelId;
+    })) << "Return on the tree's row picks the device alone";
+    for (const QSize size : {QSize(1440, 900), QSize(800, 500)}) {
+        for (const bool byKeys : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2 %3")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(byKeys ? QStringLiteral("keys") : QStringLiteral("pointer"))
+                             .toStdString());
+            window.resize(size);
+            ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
+            QTest::qWait(500);
+            if (byKeys) {
+                ASSERT_TRUE(tabUntil(
+                    [&](QQuickItem *item) {
+                        return accessibleName(item) == QStringLiteral("Replay")
+                            && within(item, "NavRailItemButton");
+                    },
+                    120));
+                press(Qt::Key_Return);
+            } else {
+                ASSERT_TRUE(click(railItem(QStringLiteral("Replay"))));
+            }
+            QTest::qWait(800);
+            QPointer<QQuickItem> landed = focused();
+            ASSERT_TRUE(landed);
+            EXPECT_FALSE(accessibleName(landed).isEmpty()) << landed->metaObject()->className();
+            press(Qt::Key_Tab);
+            QPointer<QQuickItem> next = focused();
+            ASSERT_TRUE(next);
+            EXPECT_NE(next.data(), landed.data())
+                << "Tab moves on from " << landed->metaObject()->className();
+            EXPECT_FALSE(accessibleName(next).isEmpty()) << next->metaObject()->className();
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_NE(focused(), next.data()) << "Shift+Tab moves back";
+            screenshot(QStringLiteral("replay_without_channel_%1").arg(size.width()));
+        }
+    }
+}
+
 // The status chip by the keyboard: Return opens its themed menu with the first choice
 // highlighted, Down moves the highlight and Return chooses; the tree then lists the online
 // devices alone.
