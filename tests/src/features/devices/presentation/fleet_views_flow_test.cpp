@@ -891,6 +891,16 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_enteredByKeysOrPointer_focusO
             EXPECT_FALSE(accessibleName(next).isEmpty()) << next->metaObject()->className();
             press(Qt::Key_Tab, Qt::ShiftModifier);
             EXPECT_NE(focused(), next.data()) << "Shift+Tab moves back";
+            // The card's words stand clear of its control bar.
+            QQuickItem *card = named(view(), "playerCard");
+            ASSERT_TRUE(card);
+            QQuickItem *words = findItem(card, [](QQuickItem *item) { return isA(item, "EmptyView"); });
+            QQuickItem *bar = named(card, "inertControls");
+            ASSERT_TRUE(words && bar);
+            const QRectF wordsRect = words->mapRectToScene(QRectF(0, 0, words->width(), words->height()));
+            const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+            EXPECT_LE(wordsRect.bottom(), barRect.top())
+                << "words down to " << wordsRect.bottom() << ", the bar from " << barRect.top();
             screenshot(QStringLiteral("replay_without_channel_%1").arg(size.width()));
         }
     }
