@@ -2,6 +2,7 @@
 
 #include "features/mosaic/domain/cell_runs.h"
 
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGRectangleNode>
@@ -131,6 +132,7 @@ MosaicCanvas::MosaicCanvas(QQuickItem *parent)
 {
     setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::LeftButton);
+    setActiveFocusOnTab(true);
 }
 
 void MosaicCanvas::setCells(const QByteArray &cells)
@@ -238,13 +240,68 @@ void MosaicCanvas::finishDrag()
             }
         }
     }
-    if (!changed)
-        return;
+    if (changed)
+        handOut();
+}
+
+void MosaicCanvas::handOut()
+{
     m_cellsDirty = true;
+    update();
     // What goes out equals the working copy, so handing it back in changes nothing.
     m_given = m_grid.toBytes();
     emit edited(m_given);
     emit cellsChanged();
+}
+
+void MosaicCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        event->ignore();
+        return;
+    }
+    QPoint step;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = {-1, 0};
+        break;
+    case Qt::Key_Right:
+        step = {1, 0};
+        break;
+    case Qt::Key_Up:
+        step = {0, -1};
+        break;
+    case Qt::Key_Down:
+        step = {0, 1};
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_grid.setCell(m_cursor.x(), m_cursor.y(), !m_grid.isCellSet(m_cursor.x(), m_cursor.y()));
+        handOut();
+        return;
+    default:
+        event->ignore();
+        return;
+    }
+    m_cursor = QPoint(std::clamp(m_cursor.x() + step.x(), 0, MosaicGrid::kColumns - 1),
+        std::clamp(m_cursor.y() + step.y(), 0, MosaicGrid::kRows - 1));
+    m_dragDirty = true;
+    update();
+}
+
+void MosaicCanvas::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event);
+    m_dragDirty = true;
+    update();
+}
+
+void MosaicCanvas::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    m_dragDirty = true;
+    update();
 }
 
 void MosaicCanvas::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -310,6 +367,13 @@ QSGNode *MosaicCanvas::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
             rects.append(*rect);
             colours.append(translucent(m_markColor));
             for (const QRectF &side : outline(*rect, 2)) {
+                rects.append(side);
+                colours.append(m_markColor);
+            }
+        } else if (hasActiveFocus()) {
+            const QRectF cell(m_cursor.x() * w / MosaicGrid::kColumns, m_cursor.y() * h / MosaicGrid::kRows,
+                w / MosaicGrid::kColumns, h / MosaicGrid::kRows);
+            for (const QRectF &side : outline(cell, 2)) {
                 rects.append(side);
                 colours.append(m_markColor);
             }

@@ -92,6 +92,49 @@ TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
     }
 }
 
+TEST(MosaicCanvas, keyboard_arrowsMoveTheCellCursorWithinTheGrid_spaceAndReturnTurnItsMaskOver)
+{
+    QQuickWindow window;
+    window.resize(640, 360);
+    MosaicCanvas canvas(window.contentItem());
+    canvas.setSize(QSizeF(640, 360));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    canvas.setCells(MosaicGrid::empty(1).toBytes());
+    canvas.forceActiveFocus();
+    ASSERT_TRUE(canvas.hasActiveFocus());
+    QSignalSpy edited(&canvas, &MosaicCanvas::edited);
+    const auto press = [&](Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(&window, key);
+    };
+
+    press(Qt::Key_Left);
+    press(Qt::Key_Up);
+    EXPECT_EQ(canvas.cursor(), QPoint(0, 0)) << "not past the top left corner";
+    press(Qt::Key_Right, 3);
+    press(Qt::Key_Down, 2);
+    EXPECT_EQ(canvas.cursor(), QPoint(3, 2));
+    EXPECT_EQ(edited.count(), 0) << "moving changes no cell";
+    press(Qt::Key_Space);
+    EXPECT_EQ(markedCells(canvas.grid()), (QSet<QPoint> {{3, 2}}));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.last().first().toByteArray(), canvas.grid().toBytes());
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_EQ(markedCells(canvas.grid()), (QSet<QPoint> {{3, 2}, {4, 2}}));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(markedCells(canvas.grid()), (QSet<QPoint> {{3, 2}})) << "a marked cell is cleared";
+    EXPECT_EQ(edited.count(), 3);
+
+    press(Qt::Key_Right, 80);
+    press(Qt::Key_Down, 50);
+    EXPECT_EQ(canvas.cursor(), QPoint(MosaicGrid::kColumns - 1, MosaicGrid::kRows - 1))
+        << "not past the bottom right corner";
+    QTest::keyClick(&window, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(edited.count(), 3) << "with a modifier the key is not the canvas's";
+}
+
 TEST(MosaicCanvas, givenCells_replaceTheWorkingCopyOnlyWhenTheyDiffer)
 {
     MosaicCanvas canvas;
