@@ -906,6 +906,42 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_enteredByKeysOrPointer_focusO
     }
 }
 
+// A mosaic marked by the keyboard alone: the channel row's Mosaic action opens the editor, whose
+// canvas Tab reaches; the arrows move its cell cursor, Space marks the cell, and Return on OK
+// saves it.
+TEST_P(FleetKeyboardFlowTest, keyboardOnly_channelMosaic_cellMarkedOnTheCanvasAndSaved)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    ASSERT_TRUE(tabUntil(isTreeList));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; }));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(currentTreeRow("ChannelItem"));
+    ASSERT_TRUE(
+        tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Mosaic"); }, 4));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return firstOf("MediaMosaicSettingsScreen") != nullptr; }));
+    const auto isCanvas = [](QQuickItem *item) { return item->inherits("tolvex::mosaic::MosaicCanvas"); };
+    QTest::qWait(500);
+    ASSERT_TRUE(tabUntil(isCanvas, 20)) << "the canvas is a Tab stop";
+    QPointer<QQuickItem> canvas = focused();
+    const QByteArray before = canvas->property("cells").toByteArray();
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(canvas);
+    EXPECT_NE(canvas->property("cells").toByteArray(), before) << "Space marks the cursor's cell";
+    screenshot(QStringLiteral("mosaic_keyboard_marked"));
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("OK"); }, 20));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] {
+        return requests(QStringLiteral("/gps/v2/openapi/device/expand/save/channel/mosaic")) == 1
+            && firstOf("MediaMosaicSettingsScreen") == nullptr;
+    })) << "OK saves the mosaic and closes the editor";
+}
+
 // The status chip by the keyboard: Return opens its themed menu with the first choice
 // highlighted, Down moves the highlight and Return chooses; the tree then lists the online
 // devices alone.
