@@ -1,5 +1,6 @@
 #include "features/mosaic/editor/mosaic_canvas.h"
 
+#include "core/widgets/arrow_step.h"
 #include "features/mosaic/domain/cell_runs.h"
 
 #include <QKeyEvent>
@@ -260,32 +261,19 @@ void MosaicCanvas::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    QPoint step;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        step = {-1, 0};
-        break;
-    case Qt::Key_Right:
-        step = {1, 0};
-        break;
-    case Qt::Key_Up:
-        step = {0, -1};
-        break;
-    case Qt::Key_Down:
-        step = {0, 1};
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         m_grid.setCell(m_cursor.x(), m_cursor.y(), !m_grid.isCellSet(m_cursor.x(), m_cursor.y()));
         handOut();
         return;
-    default:
+    }
+    const std::optional<QPoint> step = arrowStep(key);
+    if (!step) {
         event->ignore();
         return;
     }
-    m_cursor = QPoint(std::clamp(m_cursor.x() + step.x(), 0, MosaicGrid::kColumns - 1),
-        std::clamp(m_cursor.y() + step.y(), 0, MosaicGrid::kRows - 1));
+    m_cursor = QPoint(std::clamp(m_cursor.x() + step->x(), 0, MosaicGrid::kColumns - 1),
+        std::clamp(m_cursor.y() + step->y(), 0, MosaicGrid::kRows - 1));
     m_dragDirty = true;
     update();
 }

@@ -44,6 +44,24 @@ protected:
     }
 };
 
+/// The canvas, 640 x 360 with dark lines and blue marks, on a black window and away from its
+/// origin, where a node drawn without the item's position lands.
+struct CanvasWindow
+{
+    CanvasWindow()
+    {
+        window.setColor(Qt::black);
+        window.resize(740, 420);
+        holder.setPosition(QPointF(100, 60));
+        canvas.setSize(QSizeF(640, 360));
+        canvas.setLineColor(QColor(40, 40, 40));
+        canvas.setMarkColor(QColor(0, 0, 255));
+    }
+    QQuickWindow window;
+    QQuickItem holder {window.contentItem()};
+    MosaicCanvas canvas {&holder};
+};
+
 class MosaicCanvasDrawing : public testing::Test
 {
 protected:
@@ -56,16 +74,9 @@ TEST_F(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
 {
     for (const bool startEmpty : {true, false}) {
         SCOPED_TRACE(startEmpty ? "empty grid" : "grid with a cell");
-        QQuickWindow window;
-        window.setColor(Qt::black);
-        window.resize(740, 420);
-        // Away from the window's origin, where a node drawn without the item's position lands.
-        QQuickItem holder(window.contentItem());
-        holder.setPosition(QPointF(100, 60));
-        MosaicCanvas canvas(&holder);
-        canvas.setSize(QSizeF(640, 360));
-        canvas.setLineColor(QColor(40, 40, 40));
-        canvas.setMarkColor(QColor(0, 0, 255));
+        CanvasWindow shown;
+        QQuickWindow &window = shown.window;
+        MosaicCanvas &canvas = shown.canvas;
         MosaicGrid start = MosaicGrid::empty(1).copy();
         if (!startEmpty)
             start.setCell(63, 35, true);
@@ -124,15 +135,9 @@ TEST_F(MosaicCanvasDrawing, gridLines_stayOverAPlayingPicture_offWholePixels)
 
 TEST_F(MosaicCanvasDrawing, keyboardCursor_outlinedWhileTheCanvasHasTheFocus)
 {
-    QQuickWindow window;
-    window.setColor(Qt::black);
-    window.resize(740, 420);
-    QQuickItem holder(window.contentItem());
-    holder.setPosition(QPointF(100, 60));
-    MosaicCanvas canvas(&holder);
-    canvas.setSize(QSizeF(640, 360));
-    canvas.setLineColor(QColor(40, 40, 40));
-    canvas.setMarkColor(QColor(0, 0, 255));
+    CanvasWindow shown;
+    QQuickWindow &window = shown.window;
+    MosaicCanvas &canvas = shown.canvas;
     canvas.setCells(MosaicGrid::empty(1).toBytes());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

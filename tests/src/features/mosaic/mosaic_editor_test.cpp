@@ -43,6 +43,20 @@ QSet<QPoint> span(QPoint first, QPoint last)
     return cells;
 }
 
+/// The canvas filling a window of 640 x 360: cells of 10 x 10.
+struct ShownCanvas
+{
+    bool show()
+    {
+        window.resize(640, 360);
+        canvas.setSize(QSizeF(640, 360));
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    QQuickWindow window;
+    MosaicCanvas canvas {window.contentItem()};
+};
+
 TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
 {
     // 640 x 360: cells of 10 x 10; (105, 55) is the middle of cell (10, 5).
@@ -65,12 +79,10 @@ TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
         {"a click without movement", false, false, {105, 55}, {105, 55}, {}, false},
     };
     for (const Case &c : cases) {
-        QQuickWindow window;
-        window.resize(640, 360);
-        MosaicCanvas canvas(window.contentItem());
-        canvas.setSize(QSizeF(640, 360));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShownCanvas shown;
+        ASSERT_TRUE(shown.show());
+        QQuickWindow &window = shown.window;
+        MosaicCanvas &canvas = shown.canvas;
         const MosaicGrid start = c.startFull ? MosaicGrid::full(1) : MosaicGrid::empty(1).copy();
         canvas.setCells(start.toBytes());
         canvas.setErasing(c.erasing);
@@ -94,12 +106,10 @@ TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
 
 TEST(MosaicCanvas, keyboard_arrowsMoveTheCellCursorWithinTheGrid_spaceAndReturnTurnItsMaskOver)
 {
-    QQuickWindow window;
-    window.resize(640, 360);
-    MosaicCanvas canvas(window.contentItem());
-    canvas.setSize(QSizeF(640, 360));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownCanvas shown;
+    ASSERT_TRUE(shown.show());
+    QQuickWindow &window = shown.window;
+    MosaicCanvas &canvas = shown.canvas;
     canvas.setCells(MosaicGrid::empty(1).toBytes());
     canvas.forceActiveFocus();
     ASSERT_TRUE(canvas.hasActiveFocus());
