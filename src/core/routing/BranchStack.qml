@@ -25,6 +25,9 @@ Item {
             focus: current
             PageVisibility.hidden: !current
             source: view
+            // The keyboard on the branch rests on its view, which names the section, also when the
+            // view is built while the branch takes the focus; Tab goes on from there.
+            onLoaded: item.focus = true
         }
     }
 }

@@ -176,40 +176,13 @@ ContextMenuRegion {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             spacing: 8
-            ProgressBar {
+            TaskProgressBar {
                 id: bar
                 Layout.fillWidth: true
                 Layout.preferredHeight: 6
-                from: 0
-                to: 1
                 value: cell.barValue
                 indeterminate: cell.barState === 0
-                background: Rectangle {
-                    implicitHeight: 6
-                    radius: 3
-                    color: AppTheme.surfaceContainerHighest
-                }
-                contentItem: Item {
-                    implicitHeight: 6
-                    clip: true
-                    Rectangle {
-                        // How far the moving bar is across the track, from just before its start to
-                        // its end: a fraction, so that it moves across the track's width when the
-                        // row is laid out after it started; a bar that stops moving (a burn-in that
-                        // ended) starts at the left again rather than where the sweep last was.
-                        property real sweep
-                        x: bar.indeterminate ? (sweep * 1.3 - 0.3) * parent.width : 0
-                        height: parent.height
-                        radius: 3
-                        color: cell.roleColour(cell.barColor)
-                        width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.visualPosition
-                        SequentialAnimation on sweep {
-                            running: bar.indeterminate && bar.visible
-                            loops: Animation.Infinite
-                            NumberAnimation { from: 0; to: 1; duration: 1200 }
-                        }
-                    }
-                }
+                fillColor: cell.roleColour(cell.barColor)
             }
             Text {
                 Layout.preferredWidth: 40

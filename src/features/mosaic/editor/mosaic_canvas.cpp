@@ -1,7 +1,9 @@
 #include "features/mosaic/editor/mosaic_canvas.h"
 
+#include "core/widgets/arrow_step.h"
 #include "features/mosaic/domain/cell_runs.h"
 
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGRectangleNode>
@@ -131,6 +133,7 @@ MosaicCanvas::MosaicCanvas(QQuickItem *parent)
 {
     setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::LeftButton);
+    setActiveFocusOnTab(true);
 }
 
 void MosaicCanvas::setCells(const QByteArray &cells)
@@ -238,13 +241,55 @@ void MosaicCanvas::finishDrag()
             }
         }
     }
-    if (!changed)
-        return;
+    if (changed)
+        handOut();
+}
+
+void MosaicCanvas::handOut()
+{
     m_cellsDirty = true;
+    update();
     // What goes out equals the working copy, so handing it back in changes nothing.
     m_given = m_grid.toBytes();
     emit edited(m_given);
     emit cellsChanged();
+}
+
+void MosaicCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        event->ignore();
+        return;
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        m_grid.setCell(m_cursor.x(), m_cursor.y(), !m_grid.isCellSet(m_cursor.x(), m_cursor.y()));
+        handOut();
+        return;
+    }
+    const std::optional<QPoint> step = arrowStep(key);
+    if (!step) {
+        event->ignore();
+        return;
+    }
+    m_cursor = QPoint(std::clamp(m_cursor.x() + step->x(), 0, MosaicGrid::kColumns - 1),
+        std::clamp(m_cursor.y() + step->y(), 0, MosaicGrid::kRows - 1));
+    m_dragDirty = true;
+    update();
+}
+
+void MosaicCanvas::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event);
+    m_dragDirty = true;
+    update();
+}
+
+void MosaicCanvas::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    m_dragDirty = true;
+    update();
 }
 
 void MosaicCanvas::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -310,6 +355,13 @@ QSGNode *MosaicCanvas::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
             rects.append(*rect);
             colours.append(translucent(m_markColor));
             for (const QRectF &side : outline(*rect, 2)) {
+                rects.append(side);
+                colours.append(m_markColor);
+            }
+        } else if (hasActiveFocus()) {
+            const QRectF cell(m_cursor.x() * w / MosaicGrid::kColumns, m_cursor.y() * h / MosaicGrid::kRows,
+                w / MosaicGrid::kColumns, h / MosaicGrid::kRows);
+            for (const QRectF &side : outline(cell, 2)) {
                 rects.append(side);
                 colours.append(m_markColor);
             }

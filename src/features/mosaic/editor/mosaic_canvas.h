@@ -15,7 +15,9 @@ namespace tolvex::mosaic {
 /// resize, cells on a grid change, the rectangle per move): on OpenGL each one geometry, on Qt
 /// Quick's software renderer, which draws no geometry of its own, rectangle nodes. A finished
 /// drag marks (or, erasing, clears) every cell it spans on a private copy of the grid and hands
-/// the new cells out when any changed; a click without movement does nothing.
+/// the new cells out when any changed; a click without movement does nothing. By the keyboard, a
+/// cell cursor, outlined while the canvas has the focus, moves by the arrows within the grid, and
+/// Space, Return or Enter turns its cell's mask over.
 class MosaicCanvas : public QQuickItem
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ public:
     const MosaicGrid &grid() const { return m_grid; }
     /// The drag's rectangle in this item, none outside a drag.
     std::optional<QRectF> dragRect() const;
+    /// The keyboard's cell: its column and row.
+    QPoint cursor() const { return m_cursor; }
 
 signals:
     void cellsChanged();
@@ -57,11 +61,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private:
     void finishDrag();
+    /// Takes the working copy out as edited cells.
+    void handOut();
 
     QByteArray m_given;
     MosaicGrid m_grid = MosaicGrid::empty(0).copy();
@@ -71,6 +80,7 @@ private:
     std::optional<QPointF> m_pressPoint;
     std::optional<QPointF> m_dragStart;
     std::optional<QPointF> m_dragEnd;
+    QPoint m_cursor;
     /// Where the lines were put on whole pixels: the item's top left corner in device pixels.
     QPointF m_linesOrigin;
     bool m_linesDirty = true;

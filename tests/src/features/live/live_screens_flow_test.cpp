@@ -1026,3 +1026,115 @@ TEST_F(LiveScreensFlowTest, actionBar_staysOnItsCard_whenTheWindowChangesSize)
         EXPECT_NEAR(now->y(), opened->y(), 1) << size.width();
     }
 }
+
+// A channel row's preview closes as soon as the pointer has left both the row and the preview,
+// however it leaves: at once or step by step onto the playing cell beside, off the preview onto
+// the cell, out of the window, or while the list scrolls the row from under a pointer at rest.
+TEST_F(LiveScreensFlowTest, channelPreview_closesOnceThePointerLeavesRowAndPreview_everyWay)
+{
+    router()->go(QStringLiteral("/live"));
+    ASSERT_TRUE(waitForText("A place for all your live stream channels"));
+    add(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byName(cellName(1)) != nullptr; }, 15'000));
+    const auto row = [&](qint64 channel) {
+        return findItem(view(), [&](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ChannelItem")
+                && item->property("channelId").toLongLong() == channel && item->isVisible();
+        });
+    };
+    const auto deviceRow = [&] {
+        return findItem(view(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"DeviceItem")
+                && item->property("imei").toString() == kImei;
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deviceRow() != nullptr; }, 10'000));
+    ASSERT_TRUE(click(deviceRow()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(2) != nullptr; }, 10'000));
+    QTest::qWait(300);
+    // The preview of the row's channel (another row the pointer comes to rest on shows its own).
+    const auto preview = [&] {
+        return findItem(window.contentItem(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ChannelLivePlayerCard")
+                && item->property("channelId").toLongLong() == 2;
+        });
+    };
+    const auto middle = [](QQuickItem *item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const QPoint cell = middle(byName(cellName(1)));
+    /// Moves the pointer from to to in steps, each a frame apart.
+    const auto glide = [&](QPoint from, QPoint to, int steps) {
+        for (int step = 1; step <= steps; ++step) {
+            QTest::mouseMove(&window, from + (to - from) * step / steps);
+            QTest::qWait(16);
+        }
+    };
+    const auto openPreview = [&]() -> QQuickItem * {
+        QTest::mouseMove(&window, QPoint(cell.x(), 4));
+        QTest::qWait(100);
+        QTest::mouseMove(&window, middle(row(2)));
+        return QTest::qWaitFor([&] { return preview() != nullptr; }, 5000) ? preview() : nullptr;
+    };
+    const auto closed = [&] { return QTest::qWaitFor([&] { return preview() == nullptr; }, 2000); };
+
+    ASSERT_TRUE(openPreview());
+    QTest::mouseMove(&window, QPoint(middle(row(2)).x(), window.height() - 20));
+    EXPECT_TRUE(closed()) << "at once off the row, away from the preview";
+
+    ASSERT_TRUE(openPreview());
+    glide(middle(row(2)), QPoint(middle(row(2)).x(), window.height() - 20), 20);
+    EXPECT_TRUE(closed()) << "step by step off the row";
+
+    QPointer<QQuickItem> card = openPreview();
+    ASSERT_TRUE(card);
+    QTest::qWait(300);
+    const QPoint onCard = middle(card);
+    const QPoint beyond(card->mapToScene(QPointF(card->width() + 40, 0)).toPoint().x(), onCard.y());
+    // Across to the preview beside the row, then down it: never over another row.
+    const QPoint cardEdge(card->mapToScene(QPointF(20, 0)).toPoint().x(), middle(row(2)).y());
+    const auto ontoCard = [&] {
+        glide(middle(row(2)), cardEdge, 10);
+        glide(cardEdge, onCard, 10);
+    };
+    ontoCard();
+    QTest::qWait(600);
+    EXPECT_TRUE(card) << "the preview stays while the pointer goes onto it";
+    ASSERT_TRUE(preview());
+    glide(onCard, beyond, 10);
+    EXPECT_TRUE(closed()) << "off the preview onto the playing cell";
+
+    ASSERT_TRUE(openPreview());
+    QTest::qWait(300);
+    ontoCard();
+    QTest::mouseMove(&window, beyond);
+    EXPECT_TRUE(closed()) << "at once off the preview onto the playing cell";
+
+    ASSERT_TRUE(openPreview());
+    QTest::qWait(300);
+    ontoCard();
+    QEvent leave(QEvent::Leave);
+    QGuiApplication::sendEvent(&window, &leave);
+    EXPECT_TRUE(closed()) << "out of the window from the preview";
+
+    ASSERT_TRUE(openPreview());
+    const QPoint rest = middle(row(2));
+    QQuickItem *list = row(2);
+    while (list && !list->inherits("QQuickListView"))
+        list = list->parentItem();
+    ASSERT_TRUE(list);
+    for (int turn = 0; turn < 6; ++turn) {
+        QWheelEvent wheel(rest, window.mapToGlobal(rest), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&window, &wheel);
+        QTest::qWait(60);
+    }
+    const auto rowUnder = [&] {
+        QQuickItem *under = row(2);
+        return under && under->contains(under->mapFromScene(rest));
+    };
+    if (!rowUnder())
+        EXPECT_TRUE(closed()) << "the list scrolled the row from under the pointer";
+    else
+        ADD_FAILURE() << "the list did not scroll";
+}

@@ -44,6 +44,24 @@ protected:
     }
 };
 
+/// The canvas, 640 x 360 with dark lines and blue marks, on a black window and away from its
+/// origin, where a node drawn without the item's position lands.
+struct CanvasWindow
+{
+    CanvasWindow()
+    {
+        window.setColor(Qt::black);
+        window.resize(740, 420);
+        holder.setPosition(QPointF(100, 60));
+        canvas.setSize(QSizeF(640, 360));
+        canvas.setLineColor(QColor(40, 40, 40));
+        canvas.setMarkColor(QColor(0, 0, 255));
+    }
+    QQuickWindow window;
+    QQuickItem holder {window.contentItem()};
+    MosaicCanvas canvas {&holder};
+};
+
 class MosaicCanvasDrawing : public testing::Test
 {
 protected:
@@ -56,16 +74,9 @@ TEST_F(MosaicCanvasDrawing, dragRectangleAndMarkedCells_areDrawnOnAStillScene)
 {
     for (const bool startEmpty : {true, false}) {
         SCOPED_TRACE(startEmpty ? "empty grid" : "grid with a cell");
-        QQuickWindow window;
-        window.setColor(Qt::black);
-        window.resize(740, 420);
-        // Away from the window's origin, where a node drawn without the item's position lands.
-        QQuickItem holder(window.contentItem());
-        holder.setPosition(QPointF(100, 60));
-        MosaicCanvas canvas(&holder);
-        canvas.setSize(QSizeF(640, 360));
-        canvas.setLineColor(QColor(40, 40, 40));
-        canvas.setMarkColor(QColor(0, 0, 255));
+        CanvasWindow shown;
+        QQuickWindow &window = shown.window;
+        MosaicCanvas &canvas = shown.canvas;
         MosaicGrid start = MosaicGrid::empty(1).copy();
         if (!startEmpty)
             start.setCell(63, 35, true);
@@ -120,4 +131,31 @@ TEST_F(MosaicCanvasDrawing, gridLines_stayOverAPlayingPicture_offWholePixels)
     for (int at = 60; at < 399; ++at)
         rows += shot.pixelColor(int(100.5 + 300 + 4), at).red() > 150 ? 1 : 0;
     EXPECT_GE(rows, 37) << "the 37 horizontal lines";
+}
+
+TEST_F(MosaicCanvasDrawing, keyboardCursor_outlinedWhileTheCanvasHasTheFocus)
+{
+    CanvasWindow shown;
+    QQuickWindow &window = shown.window;
+    MosaicCanvas &canvas = shown.canvas;
+    canvas.setCells(MosaicGrid::empty(1).toBytes());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    // Cell (2, 1) spans (120, 70) to (130, 80) in the window; its outline is 2 pixels wide.
+    const QPoint edge(125, 71);
+    const QPoint middle(125, 75);
+    EXPECT_FALSE(isMarked(window.grabWindow(), edge)) << "no cursor without the focus";
+    canvas.forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_Right);
+    QTest::keyClick(&window, Qt::Key_Right);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::qWait(200);
+    const QImage shot = window.grabWindow();
+    EXPECT_TRUE(isMarked(shot, edge)) << "the cursor's outline";
+    EXPECT_FALSE(isMarked(shot, middle)) << "an outline only: the cell stays unmarked";
+    EXPECT_FALSE(isMarked(shot, QPoint(105, 61))) << "the cursor left the first cell";
+    canvas.setFocus(false);
+    QTest::qWait(200);
+    EXPECT_FALSE(isMarked(window.grabWindow(), edge)) << "gone with the focus";
 }

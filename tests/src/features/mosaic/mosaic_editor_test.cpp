@@ -43,6 +43,20 @@ QSet<QPoint> span(QPoint first, QPoint last)
     return cells;
 }
 
+/// The canvas filling a window of 640 x 360: cells of 10 x 10.
+struct ShownCanvas
+{
+    bool show()
+    {
+        window.resize(640, 360);
+        canvas.setSize(QSizeF(640, 360));
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    QQuickWindow window;
+    MosaicCanvas canvas {window.contentItem()};
+};
+
 TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
 {
     // 640 x 360: cells of 10 x 10; (105, 55) is the middle of cell (10, 5).
@@ -65,12 +79,10 @@ TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
         {"a click without movement", false, false, {105, 55}, {105, 55}, {}, false},
     };
     for (const Case &c : cases) {
-        QQuickWindow window;
-        window.resize(640, 360);
-        MosaicCanvas canvas(window.contentItem());
-        canvas.setSize(QSizeF(640, 360));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShownCanvas shown;
+        ASSERT_TRUE(shown.show());
+        QQuickWindow &window = shown.window;
+        MosaicCanvas &canvas = shown.canvas;
         const MosaicGrid start = c.startFull ? MosaicGrid::full(1) : MosaicGrid::empty(1).copy();
         canvas.setCells(start.toBytes());
         canvas.setErasing(c.erasing);
@@ -90,6 +102,47 @@ TEST(MosaicCanvas, drag_marksOrClearsTheCellsItSpans)
             EXPECT_EQ(edited.first().first().toByteArray(), canvas.grid().toBytes()) << c.what;
         }
     }
+}
+
+TEST(MosaicCanvas, keyboard_arrowsMoveTheCellCursorWithinTheGrid_spaceAndReturnTurnItsMaskOver)
+{
+    ShownCanvas shown;
+    ASSERT_TRUE(shown.show());
+    QQuickWindow &window = shown.window;
+    MosaicCanvas &canvas = shown.canvas;
+    canvas.setCells(MosaicGrid::empty(1).toBytes());
+    canvas.forceActiveFocus();
+    ASSERT_TRUE(canvas.hasActiveFocus());
+    QSignalSpy edited(&canvas, &MosaicCanvas::edited);
+    const auto press = [&](Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(&window, key);
+    };
+
+    press(Qt::Key_Left);
+    press(Qt::Key_Up);
+    EXPECT_EQ(canvas.cursor(), QPoint(0, 0)) << "not past the top left corner";
+    press(Qt::Key_Right, 3);
+    press(Qt::Key_Down, 2);
+    EXPECT_EQ(canvas.cursor(), QPoint(3, 2));
+    EXPECT_EQ(edited.count(), 0) << "moving changes no cell";
+    press(Qt::Key_Space);
+    EXPECT_EQ(markedCells(canvas.grid()), (QSet<QPoint> {{3, 2}}));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.last().first().toByteArray(), canvas.grid().toBytes());
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_EQ(markedCells(canvas.grid()), (QSet<QPoint> {{3, 2}, {4, 2}}));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(markedCells(canvas.grid()), (QSet<QPoint> {{3, 2}})) << "a marked cell is cleared";
+    EXPECT_EQ(edited.count(), 3);
+
+    press(Qt::Key_Right, 80);
+    press(Qt::Key_Down, 50);
+    EXPECT_EQ(canvas.cursor(), QPoint(MosaicGrid::kColumns - 1, MosaicGrid::kRows - 1))
+        << "not past the bottom right corner";
+    QTest::keyClick(&window, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(edited.count(), 3) << "with a modifier the key is not the canvas's";
 }
 
 TEST(MosaicCanvas, givenCells_replaceTheWorkingCopyOnlyWhenTheyDiffer)

@@ -541,3 +541,41 @@ TEST_F(UploadScreensTest, confirmDialog_returnEnterAndEscape)
 }
 
 } // namespace
+
+TEST_F(UploadScreensTest, taskList_waitingTasksBarSweepsAcrossItsWholeTrack)
+{
+    openList();
+    const auto waitingBar = [&]() -> QQuickItem * {
+        QQuickItem *progress = findItem(root(), [](QQuickItem *item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"UploadProgressCell")
+                && item->isVisible() && item->property("indeterminate").toBool();
+        });
+        return progress
+            ? findItem(progress, [](QQuickItem *item) { return item->inherits("QQuickProgressBar"); })
+            : nullptr;
+    };
+    ASSERT_TRUE(settle([&] { return waitingBar() != nullptr; }));
+    QQuickItem *bar = waitingBar();
+    const auto *track = bar->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(track && track->width() > 60);
+    const QRect trackRect = track->mapRectToScene(QRectF(0, 0, track->width(), track->height())).toRect();
+    const QColor primary = bar->property("fillColor").value<QColor>();
+    const auto filledAt = [&](const QImage &shot, int x) {
+        const QColor pixel = shot.pixelColor(x, trackRect.center().y());
+        return std::abs(pixel.red() - primary.red()) + std::abs(pixel.green() - primary.green())
+            + std::abs(pixel.blue() - primary.blue())
+            < 24;
+    };
+    // Looked at for longer than one sweep: the bar is seen at the track's far end and, at
+    // another moment, away from its start.
+    bool reachedEnd = false;
+    bool leftStart = false;
+    for (int shot = 0; shot < 30 && !(reachedEnd && leftStart); ++shot) {
+        const QImage picture = window.grabWindow();
+        reachedEnd |= filledAt(picture, trackRect.right() - 4);
+        leftStart |= !filledAt(picture, trackRect.left() + 2) && filledAt(picture, trackRect.center().x());
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(reachedEnd) << "the sweep reaches the track's end";
+    EXPECT_TRUE(leftStart) << "the sweep moves away from the track's start";
+}

@@ -67,6 +67,8 @@ Item {
                     status: card.online ? 2 : 1
                     statusColor: card.statusColor
                     statusLabel: card.statusLabel
+                    // Pressing it does nothing: it tells whether the device is online.
+                    Accessible.name: card.statusLabel
                 }
             }
         }

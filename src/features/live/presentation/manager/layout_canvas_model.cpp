@@ -1,5 +1,6 @@
 #include "layout_canvas_model.h"
 
+#include "core/widgets/arrow_step.h"
 #include "features/live/application/grid_layout_controller.h"
 
 namespace tolvex::live {
@@ -23,24 +24,10 @@ QPoint LayoutCanvasModel::countsAfterKey(int columns, int rows, int key, int mod
 {
     if (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier)
         return {};
-    QPoint step;
-    switch (key) {
-    case Qt::Key_Right:
-        step = {1, 0};
-        break;
-    case Qt::Key_Left:
-        step = {-1, 0};
-        break;
-    case Qt::Key_Down:
-        step = {0, 1};
-        break;
-    case Qt::Key_Up:
-        step = {0, -1};
-        break;
-    default:
+    const std::optional<QPoint> step = arrowStep(key);
+    if (!step)
         return {};
-    }
-    const GridLayout layout = GridLayout::clamped(columns + step.x(), rows + step.y());
+    const GridLayout layout = GridLayout::clamped(columns + step->x(), rows + step->y());
     return {layout.columns, layout.rows};
 }
 

@@ -226,17 +226,27 @@ FocusScope {
         }
     }
 
-    /// An empty-state card: the stored-video title over subtitle, scaled down to fit.
+    /// An empty-state card: the stored-video title over subtitle, scaled down to fit above the
+    /// control bar, which never covers its words.
     component CardMessage: Item {
+        id: message
+
         property string subtitle
 
-        EmptyView {
-            anchors.centerIn: parent
-            scale: Math.min(1, parent.height / Math.max(1, implicitHeight), parent.width / Math.max(1, implicitWidth))
-            icon: 0xE8B3
-            title: S.replayWatchStoredVideo
-            subtitle: parent.subtitle
+        Item {
+            width: parent.width
+            height: Math.max(0, bar.y - 8)
+
+            EmptyView {
+                anchors.centerIn: parent
+                scale: Math.min(1, parent.height / Math.max(1, implicitHeight), parent.width / Math.max(1, implicitWidth))
+                icon: 0xE8B3
+                title: S.replayWatchStoredVideo
+                subtitle: message.subtitle
+            }
         }
-        InertControlsBar {}
+        InertControlsBar {
+            id: bar
+        }
     }
 }

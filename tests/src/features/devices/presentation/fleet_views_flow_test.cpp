@@ -883,6 +883,105 @@ TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_tabAndShiftTabMoveOn)
     EXPECT_NE(focused(), next) << "Shift+Tab moves back";
 }
 
+// A device picked in the tree by the keyboard, no channel: Replay, entered from the rail by the
+// keyboard or by the pointer, in the largest and the smallest window, puts the focus on a named
+// stop that Tab and Shift+Tab leave.
+TEST_P(FleetKeyboardFlowTest, replayWithoutChannel_enteredByKeysOrPointer_focusOnANamedStopThatTabLeaves)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    const QString first = treeRows().at(0)->property("imei").toString();
+    ASSERT_TRUE(tabUntil(isTreeList));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        const auto selected = root.container->read(devices::globalDeviceSelectedControllerProvider);
+        return selected.imei == first && !selected.channelId;
+    })) << "Return on the tree's row picks the device alone";
+    for (const QSize size : {QSize(1440, 900), QSize(800, 500)}) {
+        for (const bool byKeys : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2 %3")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(byKeys ? QStringLiteral("keys") : QStringLiteral("pointer"))
+                             .toStdString());
+            window.resize(size);
+            ASSERT_TRUE(click(railItem(QStringLiteral("Monitor"))));
+            QTest::qWait(500);
+            if (byKeys) {
+                ASSERT_TRUE(tabUntil(
+                    [&](QQuickItem *item) {
+                        return accessibleName(item) == QStringLiteral("Replay")
+                            && within(item, "NavRailItemButton");
+                    },
+                    120));
+                press(Qt::Key_Return);
+            } else {
+                ASSERT_TRUE(click(railItem(QStringLiteral("Replay"))));
+            }
+            QTest::qWait(800);
+            QPointer<QQuickItem> landed = focused();
+            ASSERT_TRUE(landed);
+            EXPECT_FALSE(accessibleName(landed).isEmpty()) << landed->metaObject()->className();
+            press(Qt::Key_Tab);
+            QPointer<QQuickItem> next = focused();
+            ASSERT_TRUE(next);
+            EXPECT_NE(next.data(), landed.data())
+                << "Tab moves on from " << landed->metaObject()->className();
+            EXPECT_FALSE(accessibleName(next).isEmpty()) << next->metaObject()->className();
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_NE(focused(), next.data()) << "Shift+Tab moves back";
+            // The card's words stand clear of its control bar.
+            QQuickItem *card = named(view(), "playerCard");
+            ASSERT_TRUE(card);
+            QQuickItem *words = findItem(card, [](QQuickItem *item) { return isA(item, "EmptyView"); });
+            QQuickItem *bar = named(card, "inertControls");
+            ASSERT_TRUE(words && bar);
+            const QRectF wordsRect = words->mapRectToScene(QRectF(0, 0, words->width(), words->height()));
+            const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+            EXPECT_LE(wordsRect.bottom(), barRect.top())
+                << "words down to " << wordsRect.bottom() << ", the bar from " << barRect.top();
+            screenshot(QStringLiteral("replay_without_channel_%1").arg(size.width()));
+        }
+    }
+}
+
+// A mosaic marked by the keyboard alone: the channel row's Mosaic action opens the editor, whose
+// canvas Tab reaches; the arrows move its cell cursor, Space marks the cell, and Return on OK
+// saves it.
+TEST_P(FleetKeyboardFlowTest, keyboardOnly_channelMosaic_cellMarkedOnTheCanvasAndSaved)
+{
+    signInByKeyboard();
+    ASSERT_TRUE(waitFor([&] { return treeRows().size() >= 3; }));
+    QTest::qWait(300);
+    ASSERT_TRUE(tabUntil(isTreeList));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(waitFor([&] { return firstOf("ChannelItem") != nullptr; }));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(currentTreeRow("ChannelItem"));
+    ASSERT_TRUE(
+        tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("Mosaic"); }, 4));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return firstOf("MediaMosaicSettingsScreen") != nullptr; }));
+    const auto isCanvas = [](QQuickItem *item) { return item->inherits("tolvex::mosaic::MosaicCanvas"); };
+    QTest::qWait(500);
+    ASSERT_TRUE(tabUntil(isCanvas, 20)) << "the canvas is a Tab stop";
+    QPointer<QQuickItem> canvas = focused();
+    const QByteArray before = canvas->property("cells").toByteArray();
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(canvas);
+    EXPECT_NE(canvas->property("cells").toByteArray(), before) << "Space marks the cursor's cell";
+    screenshot(QStringLiteral("mosaic_keyboard_marked"));
+    ASSERT_TRUE(tabUntil([&](QQuickItem *item) { return accessibleName(item) == QStringLiteral("OK"); }, 20));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] {
+        return requests(QStringLiteral("/gps/v2/openapi/device/expand/save/channel/mosaic")) == 1
+            && firstOf("MediaMosaicSettingsScreen") == nullptr;
+    })) << "OK saves the mosaic and closes the editor";
+}
+
 // The status chip by the keyboard: Return opens its themed menu with the first choice
 // highlighted, Down moves the highlight and Return chooses; the tree then lists the online
 // devices alone.
