@@ -104,6 +104,22 @@ QList<tolvex::FontSample> firstScreenFonts()
     };
 }
 
+/// Starts the window's render thread while the window is still hidden, where Qt Quick's software
+/// renderer draws on its threaded loop. That loop starts a window's render thread at the window's
+/// first exposure, and the thread's first turn, finding nothing asked of it yet, sleeps a display
+/// tick before it takes the frame that the exposure waits for: the splash would reach the screen a
+/// tick late. Grabbing the hidden window starts the thread while the root view compiles; the
+/// thread then sleeps until the window is shown. The grab draws nothing on the screen.
+void startRenderThreadEarly(QQuickWindow &window)
+{
+    if (QQuickWindow::sceneGraphBackend() != QLatin1String("software")
+        || qgetenv("QSG_RENDER_LOOP") != "threaded")
+        return;
+    // A window without a size has no pixels to draw the grab into.
+    window.resize(tolvex::window::kStartWindowSize.toSize());
+    window.grabWindow();
+}
+
 /// The process ends with this status when the single-instance socket cannot be created.
 constexpr int kSocketErrorStatus = 255;
 
@@ -207,6 +223,7 @@ public:
         m_signInScreen.loadUrl(routeView(QLatin1String("/login")), QQmlComponent::Asynchronous);
         // The store answers over the session bus, which takes a while.
         m_container->read(tolvex::auth::tokenStoreProvider)->prefetch();
+        startRenderThreadEarly(m_window);
         tolvex::registerBundledFonts();
         // While the root view compiles on the loader thread, rather than when it is made before
         // the splash's first frame and the sign-in screen's.
