@@ -29,7 +29,7 @@ constexpr std::pair<const char *, const char *> kLiveSettings[] = {
     {"cache-secs", "8"},
     {"force-seekable", "yes"},
     {"demuxer-seekable-cache", "yes"},
-    {"demuxer-max-back-bytes", "1MiB"},
+    {"demuxer-max-back-bytes", "128KiB"},
     {"demuxer-max-bytes", "2MiB"},
     {"network-timeout", "10"},
 };
