@@ -4,12 +4,25 @@
 
 #include <type_traits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tolvex::media {
 
 namespace {
 
 /// The libmpv major version whose client API these headers describe.
 constexpr int kMpvSoVersion = 2;
+
+#ifdef __GLIBC__
+// Blocks from this size up are mapped on their own and given back to the system when freed. A
+// player's large blocks (its demuxer's buffers, its decoder's context and picture planes) would
+// otherwise, once glibc has raised its threshold to the largest block freed so far, come from the
+// arenas of the player threads that made them, which keep what is freed between blocks in use:
+// a grid of 144 players held a quarter more resident memory so, with no gain in speed.
+constexpr int kMmapThreshold = 128 * 1024;
+#endif
 
 } // namespace
 
@@ -70,6 +83,9 @@ MpvLibrary::MpvLibrary(const QString &fileName, int majorVersion)
                   .arg(MPV_CLIENT_API_VERSION & 0xffff);
         return;
     }
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
     m_loaded = true;
 }
 

@@ -24,15 +24,18 @@ namespace {
 // Ahead of the picture the cache holds what a server may send at once after a reconnect (FFmpeg
 // waits up to 7 s before its next try) on top of the buffer range's second, so that the jump to
 // the live edge finds it there, and no more: mpv's own bounds are minutes of video, which a
-// paused player went on reading and a grid of 144 players held.
+// paused player went on reading and a grid of 144 players held. Nor does a player decode a
+// picture ahead to time its frame drops: it takes the stream's frame rate for that, which holds
+// one decoded picture less for each.
 constexpr std::pair<const char *, const char *> kLiveSettings[] = {
     {"cache", "yes"},
     {"cache-secs", "8"},
     {"force-seekable", "yes"},
     {"demuxer-seekable-cache", "yes"},
-    {"demuxer-max-back-bytes", "1MiB"},
+    {"demuxer-max-back-bytes", "128KiB"},
     {"demuxer-max-bytes", "2MiB"},
     {"network-timeout", "10"},
+    {"video-latency-hacks", "yes"},
 };
 
 } // namespace
