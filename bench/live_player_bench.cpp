@@ -129,7 +129,7 @@ Usage ownPlayers(const QString &origin, int count, const BackEnd &backEnd)
     Usage usage{cpuSeconds(RUSAGE_SELF) - cpuBefore, tolvex::bench::residentMiB(getpid()) - memoryBefore};
     for (auto &player : players) {
         if (player->value().hasError())
-            std::printf("  player error: %s\n", qPrintable(player->value().errorDescription));
+            std::printf("  player error: %s\n", qPrintable(player->value().errorDescription()));
         player->release();
     }
     players.clear();
@@ -210,7 +210,7 @@ void gridOfSixteen(const QString &origin, const BackEnd &backEnd)
         drawnRates.push_back(double(players[i]->videoSource()->frames()->latest().serial - drawnBefore[i]) / seconds);
         presentedRates.push_back(presented[i] / seconds);
         if (players[i]->value().hasError())
-            std::printf("  player error: %s\n", qPrintable(players[i]->value().errorDescription));
+            std::printf("  player error: %s\n", qPrintable(players[i]->value().errorDescription()));
     }
     const auto [minimum, maximum] = std::minmax_element(presentedRates.begin(), presentedRates.end());
     std::printf("16 players in a 4 x 4 grid (OpenGL on %s, %d x %d): per stream drawn %.1f fps, presented %.1f fps "

@@ -114,7 +114,8 @@ std::vector<SeekTimes> ownDrags(MpvReplayPlayer &player)
     for (int i = 0; i < kDrags; ++i) {
         restarted = false;
         releaseTarget = -1;
-        bar.press(0.1);
+        bar.hover(0.1);
+        bar.press();
         QElapsedTimer drag;
         drag.start();
         for (int step = 1; step <= 120; ++step) {
