@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <future>
 #include <utility>
 
 namespace {
@@ -179,11 +180,11 @@ void stopStartUp(const tolvex::PluginRegistry &registry, const QString &error)
 
 /// The start-up steps after the single-instance guard, in their order: the replay player's
 /// library, the log routing, the window sequence and the root view. The library loads on a
-/// worker thread, for a while; the UI thread meanwhile loads the bundled fonts and compiles the
-/// root view and the first screens without showing anything, so that the root view is made as
-/// soon as the library is ready, and the credential store is asked for the session token, which
-/// the root view's first route needs. Later launches handed over before the window sequence has
-/// started wait for it.
+/// worker thread, for a while; meanwhile the bundled fonts load and the root view and the first
+/// screens compile, without showing anything, so that the root view is made as soon as the
+/// library is ready, and the credential store is asked for the session token, which the root
+/// view's first route needs. Later launches handed over before the window sequence has started
+/// wait for it.
 class StartUp : public QObject
 {
 public:
@@ -223,8 +224,12 @@ public:
         m_signInScreen.loadUrl(routeView(QLatin1String("/login")), QQmlComponent::Asynchronous);
         // The store answers over the session bus, which takes a while.
         m_container->read(tolvex::auth::tokenStoreProvider)->prefetch();
+        // The render thread's start holds the UI thread for a display tick, which its first frame
+        // waits out: the font files load on a worker meanwhile.
+        std::future<int> fontFiles = std::async(std::launch::async, tolvex::addBundledFonts);
         startRenderThreadEarly(m_window);
-        tolvex::registerBundledFonts();
+        fontFiles.wait();
+        tolvex::useCjkFallback();
         // While the root view compiles on the loader thread, rather than when it is made before
         // the splash's first frame and the sign-in screen's.
         tolvex::prepareFonts(firstScreenFonts());

@@ -19,6 +19,13 @@ constexpr auto kFontFolder = ":/assets/fonts";
 
 int registerBundledFonts()
 {
+    const int failures = addBundledFonts();
+    useCjkFallback();
+    return failures;
+}
+
+int addBundledFonts()
+{
     int failures = 0;
     const QDir folder(QString::fromLatin1(kFontFolder));
     for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
@@ -27,10 +34,14 @@ int registerBundledFonts()
             ++failures;
         }
     }
+    return failures;
+}
+
+void useCjkFallback()
+{
     QFont font = QGuiApplication::font();
     font.setFamilies({font.family(), FontFamilies::kCjkFallback});
     QGuiApplication::setFont(font);
-    return failures;
 }
 
 void prepareFonts(const QList<FontSample> &samples)

@@ -21,6 +21,15 @@ inline const QString kCjkFallback = QStringLiteral("WenQuanYi Micro Hei");
 /// font files that failed to load (0 when all is well).
 int registerBundledFonts();
 
+/// The first half of registerBundledFonts(): loads every bundled font file into QFontDatabase.
+/// Any thread may call it (the font database's functions are thread-safe), once the
+/// QGuiApplication exists; returns the number of font files that failed to load.
+int addBundledFonts();
+
+/// The second half of registerBundledFonts(): gives the application font the CJK fallback. On
+/// the UI thread, after addBundledFonts() has returned.
+void useCjkFallback();
+
 /// A text in the font it will first be shown in.
 struct FontSample
 {

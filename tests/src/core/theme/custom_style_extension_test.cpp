@@ -6,13 +6,36 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QRegularExpression>
 
 #include <map>
+#include <thread>
 
 namespace tolvex {
 namespace {
+
+QStringList bundledFamilies()
+{
+    return {FontFamilies::kBrand, FontFamilies::kCode, FontFamilies::kSymbols, FontFamilies::kSymbolsFilled};
+}
+
+// The start-up loads the font files on a worker while the UI thread waits for the render
+// thread; the UI thread's texts must then find every family. First in the file, so that no
+// earlier test has loaded them on the UI thread.
+TEST(BundledFonts, addBundledFonts_onAWorker_everyFamilyResolvesOnTheUiThread)
+{
+    int failures = -1;
+    std::thread worker([&failures] { failures = addBundledFonts(); });
+    worker.join();
+    useCjkFallback();
+    EXPECT_EQ(failures, 0);
+    for (const QString &family : bundledFamilies())
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family) << family.toStdString();
+    EXPECT_EQ(QGuiApplication::font().families().value(1), FontFamilies::kCjkFallback);
+}
 
 TEST(CustomStyleExtension, code_boldStyle_keepsEverythingButTheFamily)
 {
@@ -37,8 +60,7 @@ TEST(BundledFonts, registerBundledFonts_resources_loadEveryFamily)
 {
     EXPECT_EQ(registerBundledFonts(), 0);
     const QStringList families = QFontDatabase::families();
-    for (const QString &family : {FontFamilies::kBrand, FontFamilies::kCode, FontFamilies::kSymbols,
-                                  FontFamilies::kSymbolsFilled})
+    for (const QString &family : bundledFamilies())
         EXPECT_TRUE(families.contains(family)) << family.toStdString();
 }
 
