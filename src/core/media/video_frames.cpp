@@ -4,9 +4,16 @@ namespace tolvex::media {
 
 void VideoFrames::publish(QImage image)
 {
-    std::lock_guard lock(m_mutex);
-    m_frame.image = std::move(image);
-    ++m_frame.serial;
+    {
+        std::lock_guard lock(m_mutex);
+        // The replaced picture is let go, and the listener called, outside the frame's lock: the
+        // listener wakes the UI thread, whose views read the frame at once, and a player's thread
+        // still holding the lock then (preempted by the thread it woke, and on a busy machine
+        // slow to get the processor back at its lower priority) held the window with it.
+        std::swap(m_frame.image, image);
+        ++m_frame.serial;
+    }
+    std::lock_guard lock(m_listenerMutex);
     if (m_listener)
         m_listener();
 }
@@ -19,7 +26,7 @@ VideoFrames::Frame VideoFrames::latest() const
 
 void VideoFrames::setListener(std::function<void()> listener)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_listenerMutex);
     m_listener = std::move(listener);
 }
 

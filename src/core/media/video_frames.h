@@ -35,6 +35,8 @@ private:
     mutable std::mutex m_mutex;
     Frame m_frame;
     QSize m_sizeBound;
+    // Apart from the frame's, so that reading the frame never waits for a listener's call.
+    std::mutex m_listenerMutex;
     std::function<void()> m_listener;
 };
 

@@ -38,6 +38,14 @@ constexpr std::pair<const char *, const char *> kLiveSettings[] = {
     {"video-latency-hacks", "yes"},
 };
 
+// FFmpeg's options for opening every live stream, beside those the stream properties give. Its
+// probe would read 20 pictures of the stream, paced by the camera (0.8 s at 25 a second), only to
+// guess a frame rate that the FLV header gives: each cell of a new layout waited that long for its
+// first picture, and held one of the few opening places meanwhile.
+const std::pair<QString, QString> kLiveFormatOptions[] = {
+    {QStringLiteral("fpsprobesize"), QStringLiteral("0")},
+};
+
 } // namespace
 
 std::optional<MpvLivePlayer::Option> MpvLivePlayer::mpvOption(const QString &key, const QString &value)
@@ -143,6 +151,8 @@ media::MpvStarter::Options MpvLivePlayer::startOptions() const
         options.plain.append({QByteArray(name), QString::fromLatin1(value)});
     // Key-value lists go to mpv whole; plain options one by one, in the order they were given.
     QMap<QByteArray, QList<std::pair<QString, QString>>> lists;
+    for (const auto &entry : kLiveFormatOptions)
+        lists[QByteArrayLiteral("demuxer-lavf-o")].append(entry);
     for (const Option &option : std::as_const(m_options)) {
         if (option.key.isEmpty())
             options.plain.append({option.name, option.value});

@@ -144,6 +144,20 @@ TEST_F(MpvLivePlayerTest, open_liveStream_firstFrameInTimeThenFramesAdvance)
         << "frames stopped at " << frames->latest().serial;
 }
 
+// The stream's first picture shows without FFmpeg reading 20 pictures of it to guess the frame
+// rate the FLV header gives: at 25 a second the camera takes 0.8 s to send them, and each cell of
+// a new layout would wait that long.
+TEST_F(MpvLivePlayerTest, open_liveStream_firstPictureWithoutWaitingForAFrameRateGuess)
+{
+    const QUrl address = testing::streamUrl(*m_hub);
+    MpvLivePlayer &player = open(address);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
+    // The stream's own clock, which starts as the player connects: twenty pictures end at 760 ms.
+    const std::optional<qint64> streamTime = m_hub->liveStreams().streamTimeMs(address.path());
+    ASSERT_TRUE(streamTime);
+    EXPECT_LT(*streamTime, 700);
+}
+
 TEST_F(MpvLivePlayerTest, frames_drawnForTheLargestViewNeverAboveTheStream)
 {
     MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
@@ -164,7 +178,16 @@ TEST_F(MpvLivePlayerTest, frames_drawnForTheLargestViewNeverAboveTheStream)
 TEST_F(MpvLivePlayerTest, open_backlogAtConnect_catchesUpToTheBufferRange)
 {
     m_hub->liveStreams().setSettings({.backlogMs = 3000});
-    MpvLivePlayer &player = open(testing::streamUrl(*m_hub));
+    // The stream has run for a while before the player connects, so that it has a past to send.
+    const QUrl address = testing::streamUrl(*m_hub);
+    QTcpSocket earlier;
+    earlier.connectToHost(QHostAddress::LocalHost, quint16(address.port()));
+    ASSERT_TRUE(earlier.waitForConnected(5000));
+    earlier.write("GET " + address.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_hub->liveStreams().streamTimeMs(address.path()).value_or(0) >= 3500; }, 10000));
+    earlier.abort();
+    MpvLivePlayer &player = open(address);
     QSignalSpy jumps(&player, &MpvLivePlayer::jumpedToLiveEdge);
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.value().initialized; }, kFirstFrameBoundMs));
     // The backlog arrives at once: without a jump to the live edge, 3 s would stay buffered.
