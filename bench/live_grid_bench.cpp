@@ -143,7 +143,11 @@ public:
     void setViews(const std::vector<VideoView *> &views)
     {
         std::lock_guard lock(m_mutex);
-        m_views.assign(views.begin(), views.end());
+        // Each view's path is read here once: parsed from its name at every synchronisation, it
+        // cost the application's side of the measurement work of the benchmark's own.
+        m_views.clear();
+        for (VideoView *view : views)
+            m_views.push_back({view, streamPath(view)});
     }
     /// Starts counting afresh.
     void restart()
@@ -206,12 +210,12 @@ private:
         ++m_syncs;
         m_longestSyncGap = std::max(m_longestSyncGap, now - m_lastSync);
         m_lastSync = now;
-        for (const QPointer<VideoView> &view : m_views) {
+        for (const auto &[view, path] : m_views) {
             // Cells that left the grid are gone; none goes while the UI thread waits here.
             if (!view)
                 continue;
             const quint64 shown = view->shownSerial();
-            Entry &entry = m_counts[streamPath(view)];
+            Entry &entry = m_counts[path];
             if (entry.last == Clock::time_point{})
                 entry.last = m_started;
             if (shown != 0 && shown != entry.serial) {
@@ -227,7 +231,7 @@ private:
     }
 
     mutable std::mutex m_mutex;
-    std::vector<QPointer<VideoView>> m_views;
+    std::vector<std::pair<QPointer<VideoView>, QString>> m_views;
     std::map<QString, Entry> m_counts;
     int m_syncs = 0;
     Clock::time_point m_started = Clock::now();

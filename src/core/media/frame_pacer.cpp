@@ -39,13 +39,24 @@ FramePacer::FramePacer(QQuickWindow &window)
 
 void FramePacer::request(QQuickItem *item, Duration slack)
 {
+    await(slack);
+    if (std::find(m_pending.begin(), m_pending.end(), item) == m_pending.end())
+        m_pending.emplace_back(item);
+}
+
+void FramePacer::requestSync(Duration slack)
+{
+    await(slack);
+    m_syncPending = true;
+}
+
+void FramePacer::await(Duration slack)
+{
     const qint64 due = m_clock.elapsed() + std::max(slack, Duration::zero()).count();
-    if (m_pending.empty() || due < m_dueMs) {
+    if (!waiting() || due < m_dueMs) {
         m_dueMs = due;
         schedule();
     }
-    if (std::find(m_pending.begin(), m_pending.end(), item) == m_pending.end())
-        m_pending.emplace_back(item);
 }
 
 FramePacer::Duration FramePacer::tick() const
@@ -68,6 +79,8 @@ void FramePacer::schedule()
 void FramePacer::redraw()
 {
     m_redrawnMs = m_clock.elapsed();
+    if (std::exchange(m_syncPending, false))
+        m_window.update();
     // Qt draws every item it was asked to update in the window's next frame: one frame for all.
     for (const QPointer<QQuickItem> &item : std::exchange(m_pending, {})) {
         if (item)

@@ -40,15 +40,23 @@ public:
 
     /// item has a new frame that may wait up to slack: it is updated with the others by then.
     void request(QQuickItem *item, Duration slack);
+    /// Something that puts its new frames on screen itself, at the window's synchronisation, has
+    /// one that may wait up to slack: the window is drawn again by then, no item marked for an
+    /// update. Qt walks every item of the window under the pointer at each frame in which any
+    /// item was marked, to keep hovering current while items move; a new picture moves nothing.
+    void requestSync(Duration slack);
 
 private:
     explicit FramePacer(QQuickWindow &window);
     Duration tick() const;
+    bool waiting() const { return !m_pending.empty() || m_syncPending; }
+    void await(Duration slack);
     void schedule();
     void redraw();
 
     QQuickWindow &m_window;
     std::vector<QPointer<QQuickItem>> m_pending;
+    bool m_syncPending = false;
     QTimer m_timer;
     // Both on m_clock, which runs from the pacer's start.
     QElapsedTimer m_clock;

@@ -64,6 +64,8 @@ VideoView::VideoView(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
+    // Made with a parent in a window, the item heard of that window before it was a view.
+    followWindow(window());
 }
 
 // The base's destructor no longer reaches this class's releaseResources().
@@ -131,8 +133,27 @@ void VideoView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
 void VideoView::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange)
+        followWindow(data.window);
     if (change == ItemVisibleHasChanged || change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         reportSize();
+}
+
+void VideoView::followWindow(QQuickWindow *window)
+{
+    disconnect(m_synchronizing);
+    // The node stays with the scene graph of the window left, which deletes it; the next window's
+    // comes from an update.
+    m_node = nullptr;
+    m_shownSerial = 0;
+    if (window)
+        m_synchronizing = connect(window, &QQuickWindow::beforeSynchronizing, this, &VideoView::showNewFrame, Qt::DirectConnection);
+}
+
+void VideoView::invalidateSceneGraph()
+{
+    m_node = nullptr;
+    m_shownSerial = 0;
 }
 
 void VideoView::reportSize()
@@ -168,8 +189,23 @@ void VideoView::onFrameArrived()
     const FrameSlack::Duration slack = m_slack.next(interval, sinceShown);
     if (m_shownSerial >= serial)
         return;
-    if (QQuickWindow *shownIn = window())
+    QQuickWindow *shownIn = window();
+    if (!shownIn)
+        return;
+    // Nothing shown yet: the node, if any, may be gone, and only the item's update makes one.
+    if (m_shownSerial == 0)
         FramePacer::of(*shownIn).request(this, slack);
+    else
+        FramePacer::of(*shownIn).requestSync(slack);
+}
+
+void VideoView::showNewFrame()
+{
+    if (!m_node || !m_frames)
+        return;
+    const VideoFrames::Frame frame = m_frames->latest();
+    if (frame.serial != m_shownSerial && !frame.image.isNull())
+        show(*m_node, frame);
 }
 
 QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
@@ -179,6 +215,7 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     const VideoFrames::Frame frame = m_frames ? m_frames->latest() : VideoFrames::Frame{};
     if (frame.image.isNull() || width() <= 0 || height() <= 0) {
         delete node;
+        m_node = nullptr;
         m_shownSerial = 0;
         if (m_provider)
             m_provider->replace(nullptr);
@@ -188,9 +225,16 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node = window()->createImageNode();
         m_shownSerial = 0;
     }
+    m_node = node;
+    show(*node, frame);
+    return node;
+}
+
+void VideoView::show(QSGImageNode &node, const VideoFrames::Frame &frame)
+{
     if (frame.serial != m_shownSerial) {
         QSGTexture *texture = window()->createTextureFromImage(frame.image);
-        node->setTexture(texture);
+        node.setTexture(texture);
         // One owner, the provider, so that a filtering item never holds a dropped texture.
         textureProvider();
         m_provider->replace(texture);
@@ -203,9 +247,8 @@ QSGNode *VideoView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     // renderer draws a filtered image through the slow path of its painter, which hands each
     // view of more than 96 lines to a pool of threads and waits for them.
     const bool pixelForPixel = picture.size() == QSizeF(frame.image.size()) / ratio;
-    node->setFiltering(pixelForPixel ? QSGTexture::Nearest : QSGTexture::Linear);
-    node->setRect(picture);
-    return node;
+    node.setFiltering(pixelForPixel ? QSGTexture::Nearest : QSGTexture::Linear);
+    node.setRect(picture);
 }
 
 } // namespace tolvex::media

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+class QSGImageNode;
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -23,7 +25,9 @@ QRectF pictureRect(QSize frameSize, QSizeF itemSize, qreal devicePixelRatio);
 
 /// Shows the frames of a VideoSource, fitted into the item and centred, through a texture node
 /// (any Qt Quick back end). Several views may show one source; each uploads the frame it finds,
-/// none renders one. Keeps the last frame when the source goes away.
+/// none renders one. Keeps the last frame when the source goes away. Once its node is there, a
+/// new frame goes onto it at the window's synchronisation: the window is drawn again, the item
+/// is not marked for an update (see FramePacer::requestSync).
 class VideoView : public QQuickItem
 {
     Q_OBJECT
@@ -56,6 +60,11 @@ signals:
     void sourceChanged();
     void hasFrameChanged();
 
+private slots:
+    /// Called by Qt on the scene-graph thread, while the UI thread waits, when the window's scene
+    /// graph goes with every node of it.
+    void invalidateSceneGraph();
+
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void releaseResources() override;
@@ -66,11 +75,20 @@ private:
     void onFrameArrived();
     /// Tells the source the pixels this view shows its frames in, and whether it is shown.
     void reportSize();
+    /// Brings the node of the window the item is in now up to date at each synchronisation.
+    void followWindow(QQuickWindow *window);
+    /// The scene graph's thread, while the UI thread waits: puts the newest frame on the node.
+    void showNewFrame();
+    void show(QSGImageNode &node, const VideoFrames::Frame &frame);
 
     QPointer<VideoSource> m_source;
     // Kept apart from the source so that a released player's last frame stays on screen.
     std::shared_ptr<VideoFrames> m_frames;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_synchronizing;
+    // The node updatePaintNode made last, while it is in the scene graph; like the members below
+    // it is written during the synchronisation.
+    QSGImageNode *m_node = nullptr;
     quint64 m_shownSerial = 0;
     bool m_hasFrame = false;
     // When the last new frame came and its serial, and when a new frame was last put on screen

@@ -1,7 +1,9 @@
 // Video views on the software scene graph: frames published from another thread reach every
 // view of the source, fitted and centred, and a view keeps the last frame of a source that goes.
 // Frames are drawn no larger than the largest shown view of the source needs (the hidden ones'
-// while none is shown), and one drawn for the view's own size is shown pixel for pixel.
+// while none is shown), and one drawn for the view's own size is shown pixel for pixel. A new
+// frame redraws the window without marking the view for an update, in whichever window the view
+// is now.
 #include "core/media/frame_renderer.h"
 #include "core/media/video_source.h"
 #include "core/media/video_view.h"
@@ -23,6 +25,21 @@ QImage filled(QSize size, QColor colour)
     image.fill(colour);
     return image;
 }
+
+/// Counts the hover moves it is sent.
+class HoverCounter : public QQuickItem
+{
+public:
+    explicit HoverCounter(QQuickItem *parent)
+        : QQuickItem(parent)
+    {
+        setAcceptHoverEvents(true);
+    }
+    int moves = 0;
+
+protected:
+    void hoverMoveEvent(QHoverEvent *) override { ++moves; }
+};
 
 class VideoViewTest : public ::testing::Test
 {
@@ -74,6 +91,48 @@ TEST_F(VideoViewTest, frames_oneSourceTwoViews_bothShowEachFrameFitted)
     source.reset();
     QTest::qWait(50);
     EXPECT_EQ(grab().pixelColor(100, 50), QColor(Qt::blue));
+}
+
+TEST_F(VideoViewTest, newFrames_redrawTheWindowWithoutAHoverWalk)
+{
+    // Qt sends the items under a resting pointer a hover in every frame in which any item was
+    // marked for an update, walking all items of the window: a new picture moves none of them.
+    HoverCounter counter(m_window.contentItem());
+    counter.setSize(m_window.size());
+    VideoSource source;
+    m_views[0]->setSource(&source);
+    QTest::mouseMove(&m_window, QPoint(100, 50));
+    publish(source, filled(QSize(160, 90), Qt::red));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_views[0]->shownSerial() == 1; }, 5000));
+    QTest::qWait(50);
+    const int movesBefore = counter.moves;
+    for (quint64 serial = 2; serial <= 6; ++serial) {
+        publish(source, filled(QSize(160, 90), serial % 2 ? Qt::red : Qt::blue));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_views[0]->shownSerial() == serial; }, 5000));
+    }
+    EXPECT_EQ(counter.moves, movesBefore);
+    EXPECT_EQ(grab().pixelColor(100, 50), QColor(Qt::blue));
+}
+
+TEST_F(VideoViewTest, viewMovedToAnotherWindow_showsTheNewFramesThere)
+{
+    VideoSource source;
+    m_views[0]->setSource(&source);
+    publish(source, filled(QSize(160, 90), Qt::red));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_views[0]->shownSerial() == 1; }, 5000));
+
+    QQuickWindow other;
+    other.resize(200, 100);
+    other.setColor(Qt::black);
+    other.show();
+    m_views[0]->setParentItem(other.contentItem());
+    m_views[0]->setPosition(QPointF(0, 0));
+    publish(source, filled(QSize(160, 90), Qt::blue));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.grabWindow().pixelColor(100, 50) == QColor(Qt::blue); }, 5000));
+    publish(source, filled(QSize(160, 90), Qt::green));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.grabWindow().pixelColor(100, 50) == QColor(Qt::green); }, 5000));
+    EXPECT_EQ(grab().pixelColor(100, 50), QColor(Qt::black));
+    m_views[0]->setParentItem(nullptr);
 }
 
 TEST_F(VideoViewTest, sizeBound_followsTheLargestShownViewOfTheSource)
