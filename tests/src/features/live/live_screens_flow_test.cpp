@@ -346,6 +346,17 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
     };
     const auto cards = [&] { return visibleItems(view(), [](QQuickItem *item) { return item->objectName() == "live-card"; }); };
     const auto isWaitingView = [&](QQuickItem *item) { return named(item, "LiveLoadingView"); };
+    // The texts and loader marks of a card's waiting views.
+    const auto marks = [&](QQuickItem *card) {
+        const auto drawn = [&](QQuickItem *item) {
+            return (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+                || named(item, "LoadingIcon");
+        };
+        QList<QQuickItem *> found;
+        for (QQuickItem *waiting : visibleItems(card, isWaitingView))
+            found += visibleItems(waiting, drawn);
+        return found;
+    };
     // Every cell is at its place, where a moving cell's spring ends exactly, and shows its
     // waiting view.
     const auto atRestAndWaiting = [&] {
@@ -361,7 +372,12 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
                 || place->y() != step + place->property("row").toInt() * (place->height() + step))
                 return false;
         }
-        return std::all_of(shown.cbegin(), shown.cend(), [&](QQuickItem *card) { return !visibleItems(card, isWaitingView).isEmpty(); });
+        // A mark has its size once its view is laid out, a polish after the cell's change.
+        return std::all_of(shown.cbegin(), shown.cend(), [&](QQuickItem *card) {
+            const QList<QQuickItem *> found = marks(card);
+            return !visibleItems(card, isWaitingView).isEmpty()
+                && std::none_of(found.cbegin(), found.cend(), [](QQuickItem *mark) { return mark->boundingRect().isEmpty(); });
+        });
     };
     for (const auto &[columns, rows] : {std::pair{2, 2}, std::pair{4, 3}, std::pair{4, 4}, std::pair{8, 6}, std::pair{16, 9}}) {
         SCOPED_TRACE(::testing::Message() << columns << " x " << rows);
@@ -378,17 +394,11 @@ TEST_F(LiveScreensFlowTest, waitingCells_everyLayout_waitingViewClearOfTheChips)
                     EXPECT_FALSE(rect.intersects(other)) << "two chips overlap";
                 chips.append(rect);
             }
-            for (QQuickItem *waiting : visibleItems(card, isWaitingView)) {
-                const auto drawn = [&](QQuickItem *item) {
-                    return (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
-                        || named(item, "LoadingIcon");
-                };
-                for (QQuickItem *mark : visibleItems(waiting, drawn)) {
-                    const QRectF rect = inCard(mark);
-                    EXPECT_TRUE(picture.contains(rect)) << mark->property("text").toString().toStdString();
-                    for (const QRectF &chip : chips)
-                        EXPECT_FALSE(rect.intersects(chip)) << mark->property("text").toString().toStdString();
-                }
+            for (QQuickItem *mark : marks(card)) {
+                const QRectF rect = inCard(mark);
+                EXPECT_TRUE(picture.contains(rect)) << mark->property("text").toString().toStdString();
+                for (const QRectF &chip : chips)
+                    EXPECT_FALSE(rect.intersects(chip)) << mark->property("text").toString().toStdString();
             }
         }
         screenshot(QStringLiteral("live-waiting-%1x%2-en-US").arg(columns).arg(rows));
