@@ -20,7 +20,9 @@ namespace tolvex::live {
 namespace {
 
 // Settings every live player runs with. A live stream is read as it comes: the cache may be
-// jumped through (the buffer range does that), and little of what was already shown is kept.
+// jumped through (the buffer range does that), and little of what was already shown is kept:
+// no more than the back bound, which mpv would otherwise stretch by whatever of the forward
+// bound is unused, near the live edge nearly all of it (2 MiB of shown stream per player).
 // Ahead of the picture the cache holds what a server may send at once after a reconnect (FFmpeg
 // waits up to 7 s before its next try) on top of the buffer range's second, so that the jump to
 // the live edge finds it there, and no more: mpv's own bounds are minutes of video, which a
@@ -33,6 +35,7 @@ constexpr std::pair<const char *, const char *> kLiveSettings[] = {
     {"force-seekable", "yes"},
     {"demuxer-seekable-cache", "yes"},
     {"demuxer-max-back-bytes", "128KiB"},
+    {"demuxer-donate-buffer", "no"},
     {"demuxer-max-bytes", "2MiB"},
     {"network-timeout", "10"},
     {"video-latency-hacks", "yes"},
