@@ -195,8 +195,7 @@ void MosaicCanvas::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragStart)
         m_dragStart = m_pressPoint;
     m_dragEnd = event->position();
-    m_dragDirty = true;
-    update();
+    redrawMarks();
 }
 
 void MosaicCanvas::mouseReleaseEvent(QMouseEvent *event)
@@ -218,8 +217,7 @@ void MosaicCanvas::finishDrag()
     m_pressPoint.reset();
     m_dragStart.reset();
     m_dragEnd.reset();
-    m_dragDirty = true;
-    update();
+    redrawMarks();
     if (!rect || width() <= 0 || height() <= 0)
         return;
     const double cellWidth = width() / MosaicGrid::kColumns;
@@ -274,6 +272,11 @@ void MosaicCanvas::keyPressEvent(QKeyEvent *event)
     }
     m_cursor = QPoint(std::clamp(m_cursor.x() + step->x(), 0, MosaicGrid::kColumns - 1),
         std::clamp(m_cursor.y() + step->y(), 0, MosaicGrid::kRows - 1));
+    redrawMarks();
+}
+
+void MosaicCanvas::redrawMarks()
+{
     m_dragDirty = true;
     update();
 }
@@ -281,15 +284,13 @@ void MosaicCanvas::keyPressEvent(QKeyEvent *event)
 void MosaicCanvas::focusInEvent(QFocusEvent *event)
 {
     QQuickItem::focusInEvent(event);
-    m_dragDirty = true;
-    update();
+    redrawMarks();
 }
 
 void MosaicCanvas::focusOutEvent(QFocusEvent *event)
 {
     QQuickItem::focusOutEvent(event);
-    m_dragDirty = true;
-    update();
+    redrawMarks();
 }
 
 void MosaicCanvas::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -71,6 +71,8 @@ private:
     void finishDrag();
     /// Takes the working copy out as edited cells.
     void handOut();
+    /// Draws the drag's marks and the keyboard cursor again, the cells as they are.
+    void redrawMarks();
 
     QByteArray m_given;
     MosaicGrid m_grid = MosaicGrid::empty(0).copy();
